@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflection/type_of.h"
+
+namespace engine {
+
+/// A fault in a content file. The message names the file and the line.
+class ContentError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+/// A JSON value of a content file that knows where it was written. Asking it for what it is not throws `ContentError`.
+class ContentNode {
+public:
+    enum class Shape { Null, Bool, Number, Text, List, Record };
+
+    /// Comments are allowed. `file` is only for messages.
+    static ContentNode Parse(std::string_view text, std::string file);
+    /// The parsed content file of that name, such as "physics.json". Files are read once.
+    static const ContentNode& Load(std::string_view file);
+
+    bool IsNull() const { return shape == Shape::Null; }
+    bool IsBool() const { return shape == Shape::Bool; }
+    bool IsNumber() const { return shape == Shape::Number; }
+    bool IsText() const { return shape == Shape::Text; }
+    bool IsList() const { return shape == Shape::List; }
+    bool IsRecord() const { return shape == Shape::Record; }
+
+    bool Bool() const;
+    double Number() const;
+    const std::string& Text() const;
+    const std::vector<ContentNode>& Items() const;
+    /// The members of a record in the order of the file, each with its `Key`.
+    const std::vector<ContentNode>& Members() const;
+    const std::string& Key() const { return key; }
+    /// The member of a record with that key, or null.
+    const ContentNode* Find(std::string_view memberKey) const;
+    const ContentNode& At(std::string_view memberKey) const;
+
+    /// Reads the node into a value of any described type.
+    void ReadInto(Value target) const;
+    /// Reads a record's members into the described fields, passing over the type's own content form.
+    void ReadFields(Value target) const;
+    template <class T>
+    T As() const {
+        T value{};
+        ReadInto({&TypeOf<T>(), &value});
+        return value;
+    }
+
+    /// "file:line".
+    std::string Place() const;
+    [[noreturn]] void Fail(std::string_view problem) const;
+
+    /// Lays another node over this one: records merge member by member, anything else is replaced.
+    void Merge(const ContentNode& patch);
+    void Remove(std::string_view memberKey);
+    /// Replaces each text "$name" by the member "name" of `parameters`, where there is one.
+    void Substitute(const ContentNode& parameters);
+
+private:
+    friend class ContentParser;
+
+    void Expect(Shape expected) const;
+
+    Shape shape = Shape::Null;
+    int line = 0;
+    double number = 0;
+    std::string key;
+    std::string text;
+    std::vector<ContentNode> children;
+    std::shared_ptr<const std::string> file;
+};
+
+}  // namespace engine
