@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+/// A file that is written under a temporary name and takes its real one only when it is whole and on disk.
+/// Without a successful Commit, whatever stood under the real name is left alone.
+class AtomicFile {
+public:
+    /// Creates the missing parent folders.
+    explicit AtomicFile(std::filesystem::path destination);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    bool Append(std::string_view bytes);
+    bool Commit();
+
+    /// The first thing that went wrong.
+    std::error_code Error() const { return error; }
+
+private:
+    bool Check(bool hasSucceeded);
+
+    std::filesystem::path destination;
+    std::string temporary;
+    int descriptor = -1;
+    std::error_code error;
+};
+
+/// Creates or replaces a file, all or nothing.
+[[nodiscard]] std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// All bytes of a file; none when it is missing or cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+/// Whether the error says that there is no room for more data.
+bool IsDiskFull(std::error_code error);
+
+/// Keeps other copies of the program out of a data folder. The system drops the lock however the process ends.
+class DataFolderLock {
+public:
+    /// Creates the folder. Throws, with a message for the player, when it cannot be written or is in use.
+    explicit DataFolderLock(const std::filesystem::path& folder);
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    ~DataFolderLock();
+
+private:
+    int descriptor = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The player's persistent settings and saves: integers, floats and texts under text keys. For the main thread only.
+///
+/// Reads and writes go to memory; Flush puts them on disk. The application flushes when it is paused and when it ends.
+/// A key holds one value, and reading it as another kind gives the fallback.
+class KeyValueStore {
+public:
+    /// Loads the file, or creates it. One that cannot be read is renamed to "<name>.unreadable-N" and a new one begun.
+    /// Throws when there can be no store at all.
+    static void Open(const std::filesystem::path& file);
+
+    /// Flushes, and forgets everything.
+    static void Close();
+
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+
+    /// Every key, sorted.
+    static std::vector<std::string> Keys();
+
+    /// Writes all changes in one transaction. After a failure the file is as it was and the changes wait for the next
+    /// flush.
+    static bool Flush();
+};
+
+}  // namespace engine
