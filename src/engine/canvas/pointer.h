@@ -1,0 +1,82 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+struct Touch;
+
+/// A finger or the mouse on a canvas. Places are pixels from the screen's bottom left corner.
+struct Pointer {
+    int finger = 0;
+    Vec2 position;
+    Vec2 pressPosition;
+    /// Since the frame before.
+    Vec2 delta;
+    /// The object of the graphic on which it came down.
+    Ref<Object> hit;
+};
+
+/// For components that react to a press. The press goes to the topmost graphic under it, and from there up to the
+/// nearest object with an enabled handler.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+
+    /// While false, a press still ends its search here, but does nothing.
+    virtual bool IsInteractable() const { return true; }
+    virtual void OnPointerDown(const Pointer&) {}
+    /// Follows every `OnPointerDown`: when the pointer lifts, is cancelled, or is taken over by a drag further up.
+    virtual void OnPointerUp(const Pointer&) {}
+    /// After `OnPointerUp`, if the pointer lifted over the object that it pressed.
+    virtual void OnClick(const Pointer&) {}
+};
+
+/// For components that follow a pointer that moves. It is found from the same graphic, by a search of its own.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+
+    virtual void OnDragBegin(const Pointer&) {}
+    virtual void OnDrag(const Pointer&) = 0;
+    virtual void OnDragEnd(const Pointer&) {}
+};
+
+/// Hands the touches to the handlers on the canvases, ahead of all other frame hooks. Nothing on a canvas reacts
+/// without one; of several, the first does the work.
+class PointerRouter final : public Component {
+public:
+    static void Describe(Type<PointerRouter>& type);
+
+    /// The object of the topmost graphic that catches the pointer at this pixel.
+    static Ref<Object> HitAt(Vec2 pixel);
+    /// The pixel at the control's centre, if that is visible, interactable and uncovered.
+    static std::optional<Vec2> TapPoint(const Object& control);
+    /// The objects with a pointer handler that have a tap point, bottom first.
+    static std::vector<Ref<Object>> TappableControls();
+
+private:
+    struct Press {
+        Pointer pointer;
+        Ref<Object> pressed;
+        std::vector<Ref<PointerHandler>> handlers;
+        Ref<DragHandler> dragHandler;
+        bool isDragging = false;
+    };
+
+    void OnFrame() override;
+    void OnDisable() override;
+
+    void Route(const Touch& touch);
+    static Press Begin(const Touch& touch);
+    static void Move(Press& press);
+    static void Release(Press& press);
+    static void End(Press press, bool mayClick);
+
+    static inline Ref<PointerRouter> working;
+    std::vector<Press> presses;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/canvas/alignment.h"
+#include "engine/canvas/rectangle.h"
+
+namespace engine {
+
+enum class StackDirection { Row, Column };
+
+/// Lines up its active children from left to right or from top to bottom. They keep their own sizes.
+class Stack final : public Component {
+public:
+    static void Describe(Type<Stack>& type);
+
+    /// It does this by itself whenever a child comes, goes or changes its size.
+    void Arrange();
+
+private:
+    void OnAttach() override;
+    void OnEnable() override { Arrange(); }
+    void OnLateFrame() override;
+
+    Vec2 Extent(std::span<Rectangle* const> line) const;
+    void PlaceLine(std::span<Rectangle* const> line, Vec2 topLeft, Vec2 extent) const;
+
+    StackDirection direction = StackDirection::Row;
+    float spacing = 0;
+    Margins padding;
+    Alignment alignment = Alignment::Center;
+    /// Starts another line after this many children, which makes a grid; 0 never does.
+    int perLine = 0;
+    /// Gives its own rectangle the size of its content, on each axis on which that is not stretched.
+    bool fitsContent = false;
+
+    Ref<Rectangle> rectangle;
+    std::vector<Rectangle*> items;
+    std::uint64_t arrangedVersion = 0;
+    bool isArranging = false;
+};
+
+}  // namespace engine
