@@ -53,7 +53,7 @@ public:
     void Run();
     /// Ends the fiber: at once, or at its next wait when called from inside it.
     void Stop();
-    bool IsRunning() const { return root && !stopped && (owner.IsAlive() || owner.IsEmpty()); }
+    bool IsRunning() const { return root && !stopped && (owner || owner.GetHandle().IsEmpty()); }
     /// Names the coroutine that `Run` goes on with, without a wait.
     void ContinueWith(std::coroutine_handle<> coroutine) { next = coroutine; }
     /// Logs an exception under the owner's name.
@@ -61,6 +61,8 @@ public:
 
     /// Resumes every fiber whose wait at this point is over, oldest first.
     static void ResumeAll(ResumePoint point);
+    /// Ends the fibers whose owners have died.
+    static void StopOrphans();
     static void StopAll();
 
 private:
@@ -72,8 +74,7 @@ private:
     std::coroutine_handle<> root;
     std::coroutine_handle<> next;
     const Wait* wait = nullptr;
-    Ref<const Tracked> ownerObject;
-    Handle owner;
+    Ref<const Tracked> owner;
     bool executing = false;
     bool stopped = false;
     bool scheduled = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/async/routine.h"
@@ -39,6 +40,8 @@ private:
     std::exception_ptr exception;
     bool done = false;
     bool observed = false;
+    /// For the log, when it failed.
+    std::string ownerPath;
 };
 
 template <class T>

@@ -62,12 +62,19 @@ public:
     /// Lays another node over this one: records merge member by member, anything else is replaced.
     void Merge(const ContentNode& patch);
     void Remove(std::string_view memberKey);
-    /// Replaces each text "$name" by the member "name" of `parameters`, where there is one.
-    void Substitute(const ContentNode& parameters);
+    /// A copy in which each text "$name" is replaced by the argument of that name, or else by its default. The defaults
+    /// are this record's member `parametersKey`, which the copy lacks. `arguments` may be null.
+    ContentNode WithArguments(std::string_view parametersKey, const ContentNode* arguments) const;
+
+    static bool IsLoaded(std::string_view file);
+    static void ForgetFiles();
 
 private:
     friend class ContentParser;
 
+    void Substitute(const ContentNode& parameters);
+    /// Takes over the other node's value, but keeps its own key.
+    void Replace(const ContentNode& other);
     void Expect(Shape expected) const;
 
     Shape shape = Shape::Null;

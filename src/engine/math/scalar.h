@@ -10,6 +10,7 @@ namespace engine {
 
 inline constexpr float Pi = std::numbers::pi_v<float>;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+inline constexpr float ShortestSmoothTime = 1e-4f;
 
 constexpr float ToRadians(float degrees) {
     return degrees * (Pi / 180);

@@ -39,9 +39,8 @@ public:
 
     template <class Result, class... Parameter>
     Type& Method(std::string name, Result (*function)(Parameter...)) {
-        return AddMethod<Parameter...>(std::move(name), true, [function](void*, auto&... argument) {
-            static_cast<void>(function(argument...));
-        });
+        return AddMethod<Parameter...>(
+            std::move(name), true, [function](void*, auto&... argument) { static_cast<void>(function(argument...)); });
     }
 
     template <class Mark>
@@ -89,7 +88,6 @@ private:
     TypeInfo& info;
 };
 
-class Asset;
 class Component;
 
 /// Registers the types of one module under the names that content and saves know them by:

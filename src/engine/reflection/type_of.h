@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Asset;
+
 template <class T>
 const TypeInfo& TypeOf();
 
@@ -25,7 +27,7 @@ TypeInfo& WithLifetime(TypeInfo& type) {
     if constexpr (std::is_default_constructible_v<T>) {
         type.factory = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     }
-    if constexpr (std::is_copy_assignable_v<T> && !std::is_base_of_v<Tracked, T>) {
+    if constexpr (std::is_copy_assignable_v<T> && !std::is_base_of_v<Tracked, T> && !std::is_base_of_v<Asset, T>) {
         type.copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
     }
     return type;

@@ -71,8 +71,8 @@ public:
     }
 
     template <class U>
-        requires(!std::same_as<U, T> && std::convertible_to<U*, T*>)
-    Ref(const Ref<U>& other) : target(other.Get()), handle(other.GetHandle()) {}
+    requires(!std::same_as<U, T> && std::convertible_to<U*, T*>) Ref(const Ref<U>& other)
+        : target(other.Get()), handle(other.GetHandle()) {}
 
     explicit operator bool() const { return handle.IsAlive(); }
     /// The target, or null.

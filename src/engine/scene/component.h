@@ -76,7 +76,7 @@ protected:
 private:
     friend class Lifecycle;
     friend class Object;
-    friend class TreeBuilder;
+    friend class Trees;
 
     enum Phase { PhysicsStep, Frame, LateFrame, PhaseCount };
 

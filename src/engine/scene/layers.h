@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class ContentNode;
+
 /// The 32 layers that objects can be on, named by the content file "layers.json". Layer 0 is "Default".
 namespace Layers {
 
@@ -16,6 +18,8 @@ inline constexpr int Count = 32;
 int Find(std::string_view name);
 /// Throws when no layer has that name.
 int Index(std::string_view name);
+/// The layer that a content file names.
+int Read(const ContentNode& name);
 const std::string& Name(int layer);
 void Load();
 

@@ -134,7 +134,7 @@ private:
     friend class Component;
     friend class Lifecycle;
     friend class Scenes;
-    friend class TreeBuilder;
+    friend class Trees;
 
     struct WorldPose {
         Mat4 matrix;
@@ -153,11 +153,9 @@ private:
     /// Answers whether a component in the tree watches its transform.
     bool MarkMoved();
     void NotifyMoved(Object& moved);
-    void Adopt(std::shared_ptr<Component> component);
-    /// The list that owns this object; null for the root of a template.
-    std::vector<std::unique_ptr<Object>>* Siblings() const;
-    std::unique_ptr<Object> Detach();
-    void SetSceneRecursively(Scene* newScene);
+    void Adopt(const std::shared_ptr<Component>& component);
+    /// The list that owns this object. Throws for the root of a template, which has none.
+    std::vector<std::unique_ptr<Object>>& Siblings() const;
 
     template <class T>
     void Collect(std::vector<Ref<T>>& found) const;
@@ -181,6 +179,7 @@ private:
     std::uint32_t transformVersion = 0;
     mutable bool worldIsStale = true;
     bool hasTransformWatcher = false;
+    bool treeIsWatched = false;
     bool active = true;
     bool activeInHierarchy = false;
     bool dying = false;

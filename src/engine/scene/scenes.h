@@ -17,7 +17,7 @@ public:
 private:
     friend class Object;
     friend class Scenes;
-    friend class TreeBuilder;
+    friend class Trees;
 
     std::string name;
     std::vector<std::unique_ptr<Object>> roots;

@@ -1,0 +1,70 @@
+enable_testing()
+include(GoogleTest)
+
+set(standard_headers
+    <algorithm> <any> <array> <chrono> <cmath> <coroutine> <filesystem> <functional> <map> <memory> <optional> <span>
+    <string> <unordered_map> <vector> <fmt/core.h> <glm/common.hpp> <glm/ext/quaternion_float.hpp> <glm/geometric.hpp>
+    <glm/mat4x4.hpp>)
+
+add_library(basics INTERFACE)
+target_include_directories(basics INTERFACE src)
+target_link_libraries(basics INTERFACE fmt::fmt glm::glm Threads::Threads)
+
+add_library(test_basics INTERFACE)
+target_include_directories(test_basics INTERFACE tests)
+target_link_libraries(test_basics INTERFACE GTest::gmock GTest::gtest)
+
+# One precompiled header for the program and one for the tests, each shared by all their targets.
+file(CONFIGURE OUTPUT empty.cpp CONTENT "")
+add_library(program_headers OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+target_link_libraries(program_headers PRIVATE basics)
+target_precompile_headers(program_headers PRIVATE ${standard_headers})
+add_library(test_headers OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
+target_link_libraries(test_headers PRIVATE basics test_basics)
+target_precompile_headers(test_headers PRIVATE ${standard_headers} <gmock/gmock.h> <gtest/gtest.h>)
+
+set(layer_below basics)
+set(support_below test_basics)
+
+# Makes a library of the given folders of src/, on top of the layer that was added last. Of the same folders of tests/
+# it makes NAME_test_support, from support/, and the program NAME_tests.
+function(add_layer name)
+    set(sources "")
+    set(tests "")
+    foreach(folder ${ARGN})
+        string(REGEX REPLACE "^src" "tests" test_folder ${folder})
+        file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        file(GLOB_RECURSE folder_tests CONFIGURE_DEPENDS ${test_folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+        list(APPEND tests ${folder_tests})
+    endforeach()
+    set(support ${tests})
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER support INCLUDE REGEX "/support/[^/]*$")
+    list(FILTER tests EXCLUDE REGEX "/support/[^/]*$")
+
+    add_library(${name} STATIC ${sources} ${CMAKE_BINARY_DIR}/empty.cpp)
+    target_link_libraries(${name} PUBLIC ${layer_below})
+    target_precompile_headers(${name} REUSE_FROM program_headers)
+
+    add_library(${name}_test_support STATIC ${support} ${CMAKE_BINARY_DIR}/empty.cpp)
+    target_link_libraries(${name}_test_support PUBLIC ${name} ${support_below} PRIVATE PkgConfig::httplib)
+    target_precompile_headers(${name}_test_support REUSE_FROM test_headers)
+
+    if(tests)
+        add_executable(${name}_tests ${tests})
+        target_link_libraries(${name}_tests PRIVATE ${name}_test_support GTest::gtest_main)
+        target_precompile_headers(${name}_tests REUSE_FROM test_headers)
+        set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
+        gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    endif()
+
+    set(layer_below ${name} PARENT_SCOPE)
+    set(support_below ${name}_test_support PARENT_SCOPE)
+endfunction()
+
+function(add_program name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE app)
+    target_precompile_headers(${name} REUSE_FROM program_headers)
+endfunction()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/runtime/application.h"
+
+namespace app {
+
+/// The whole game, booted and ready for its first frame. The game's own executable and the tools each make one.
+class Program {
+public:
+    /// Adds the title and the packaged content to the options. Throws when the game cannot start.
+    explicit Program(engine::ApplicationOptions options);
+
+    engine::Application& Engine() { return application; }
+
+private:
+    engine::Application application;
+};
+
+}  // namespace app

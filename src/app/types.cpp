@@ -1,0 +1,14 @@
+#include "app/types.h"
+
+#include "engine/reflection/type_info.h"
+#include "engine/types.h"
+
+namespace app {
+
+// The order matters: services that do not depend on each other start in the order of their registration.
+void RegisterTypes() {
+    engine::RegisterEngineTypes();
+    engine::Types::Verify();
+}
+
+}  // namespace app

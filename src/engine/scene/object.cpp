@@ -1,0 +1,241 @@
+#include "engine/scene/object.h"
+
+#include <glm/matrix.hpp>
+
+#include "engine/runtime/log.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/lifecycle.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/trees.h"
+
+namespace engine {
+
+namespace {
+
+/// Divides by a scale, in which an axis of 0 gives 0.
+Vec3 Unscale(const Vec3& vector, const Vec3& scale) {
+    const auto divide = [](float value, float by) { return by == 0 ? 0 : value / by; };
+    return {divide(vector.x, scale.x), divide(vector.y, scale.y), divide(vector.z, scale.z)};
+}
+
+}  // namespace
+
+Ref<Object> Object::Create(std::string name, Ref<Object> parent) {
+    std::unique_ptr<Object> made = Trees::NewObject(std::move(name));
+    Object& object =
+        parent ? Trees::Attach(std::move(made), *parent) : Trees::Attach(std::move(made), *Scenes::Active());
+    Lifecycle::UpdateActivity(object);
+    return &object;
+}
+
+Object::~Object() = default;
+
+std::string Object::Path() const {
+    return parent ? parent->Path() + "/" + name : name;
+}
+
+void Object::SetLayer(int newLayer) {
+    if (newLayer < 0 || newLayer >= Layers::Count) return Log::Error("\"{}\" cannot be on layer {}.", name, newLayer);
+    if (std::exchange(layer, newLayer) != newLayer) Lifecycle::RaiseLayerChanged(*this);
+}
+
+void Object::SetActive(bool newActive) {
+    if (std::exchange(active, newActive) != newActive) Lifecycle::UpdateActivity(*this);
+}
+
+void Object::Destroy() {
+    Lifecycle::Doom(*this);
+}
+
+void Object::DestroyNow() {
+    Lifecycle::DestroyNow(*this);
+}
+
+Ref<Object> Object::Root() {
+    return parent ? parent->Root() : this;
+}
+
+void Object::SetParent(Ref<Object> newParent, Keep keep) {
+    if (newParent == parent || dying) return;
+    if (newParent && newParent->IsInside(*this)) return Log::Error("\"{}\" cannot be put inside itself.", name);
+
+    const WorldPose before = World();
+    if (newParent) {
+        Trees::Attach(Trees::Detach(*this), *newParent);
+    } else {
+        Trees::Attach(Trees::Detach(*this), *scene);
+    }
+    if (keep == Keep::WorldPose) {
+        const Vec3 position(before.matrix[3]);
+        localPosition = parent ? parent->PointToLocal(position) : position;
+        localRotation = parent ? Inverse(parent->Rotation()) * before.rotation : before.rotation;
+        localScale = parent ? Unscale(before.scale, parent->WorldScale()) : before.scale;
+    }
+    // The parent hooks come first, so that the watchers of transforms know where they are.
+    const bool isWatched = MarkMoved();
+    Lifecycle::RaiseParentChanged(*this);
+    if (isWatched) NotifyMoved(*this);
+    Lifecycle::UpdateActivity(*this);
+}
+
+bool Object::IsInside(const Object& ancestor) const {
+    return this == &ancestor || (parent && parent->IsInside(ancestor));
+}
+
+Ref<Object> Object::Child(int index) const {
+    if (index < 0 || index >= ChildCount())
+        throw std::out_of_range(fmt::format("\"{}\" has no child {}.", name, index));
+    return children[index].get();
+}
+
+std::vector<Ref<Object>> Object::Children() const {
+    std::vector<Ref<Object>> list;
+    for (const auto& child : children) list.push_back(child.get());
+    return list;
+}
+
+std::vector<std::unique_ptr<Object>>& Object::Siblings() const {
+    if (!parent && !scene) throw std::logic_error(fmt::format("\"{}\" is a template: instantiate it first.", name));
+    return parent ? parent->children : scene->roots;
+}
+
+int Object::SiblingIndex() const {
+    const auto& siblings = Siblings();
+    return static_cast<int>(std::ranges::find(siblings, this, &std::unique_ptr<Object>::get) - siblings.begin());
+}
+
+void Object::SetSiblingIndex(int index) {
+    if (dying) return;
+    auto& siblings = Siblings();
+    const auto from = siblings.begin() + SiblingIndex();
+    const auto to = siblings.begin() + Clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from < to) {
+        std::rotate(from, from + 1, to + 1);
+    } else {
+        std::rotate(to, from, from + 1);
+    }
+    ++hierarchyVersion;
+}
+
+Ref<Object> Object::Find(std::string_view path) {
+    if (path.empty()) return this;
+    const std::string_view step = path.substr(0, path.find('/'));
+    const std::string_view rest = path.substr(std::min(step.size() + 1, path.size()));
+    if (step == ".") return Find(rest);
+    if (step == "..") return parent ? parent->Find(rest) : nullptr;
+    for (const auto& child : children) {
+        if (child->name == step) return child->Find(rest);
+    }
+    return nullptr;
+}
+
+void Object::SetLocalPosition(const Vec3& position) {
+    SetLocalPose(position, localRotation);
+}
+
+void Object::SetLocalRotation(const Quat& rotation) {
+    SetLocalPose(localPosition, rotation);
+}
+
+void Object::SetLocalScale(const Vec3& scale) {
+    if (!IsFinite(scale)) return Log::Error("The scale of \"{}\" must be finite.", name);
+    localScale = scale;
+    Moved();
+}
+
+void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
+    if (!IsFinite(position) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+        return Log::Error("The pose of \"{}\" must be finite.", name);
+    }
+    localPosition = position;
+    if (rotation != localRotation) localRotation = Normalize(rotation);
+    Moved();
+}
+
+void Object::SetPosition(const Vec3& position) {
+    SetLocalPosition(parent ? parent->PointToLocal(position) : position);
+}
+
+void Object::SetRotation(const Quat& rotation) {
+    SetLocalRotation(parent ? Inverse(parent->Rotation()) * rotation : rotation);
+}
+
+void Object::SetPose(const Vec3& position, const Quat& rotation) {
+    if (!parent) return SetLocalPose(position, rotation);
+    SetLocalPose(parent->PointToLocal(position), Inverse(parent->Rotation()) * rotation);
+}
+
+void Object::LookAt(const Vec3& point, const Vec3& up) {
+    const Vec3 direction = Normalize(point - Position());
+    if (direction != Vec3()) SetRotation(LookRotation(direction, up));
+}
+
+void Object::Rotate(const Vec3& eulerDegrees) {
+    SetLocalRotation(localRotation * FromEuler(eulerDegrees));
+}
+
+Vec3 Object::PointToLocal(const Vec3& point) const {
+    const Vec3 inParent = parent ? parent->PointToLocal(point) : point;
+    return Unscale(Inverse(localRotation) * (inParent - localPosition), localScale);
+}
+
+void Object::RefreshWorld() const {
+    world = {Compose(localPosition, localRotation, localScale), localRotation, localScale};
+    if (parent) {
+        const WorldPose& above = parent->World();
+        world = {above.matrix * world.matrix, above.rotation * localRotation, above.scale * localScale};
+    }
+    worldIsStale = false;
+}
+
+void Object::Moved() {
+    // The whole tree is marked before the first watcher can read a pose.
+    if (MarkMoved()) NotifyMoved(*this);
+}
+
+bool Object::MarkMoved() {
+    worldIsStale = true;
+    ++transformVersion;
+    treeIsWatched = hasTransformWatcher;
+    for (const auto& child : children) treeIsWatched |= child->MarkMoved();
+    return treeIsWatched;
+}
+
+void Object::NotifyMoved(Object& moved) {
+    if (hasTransformWatcher) {
+        for (const auto& component : components) {
+            if (component->watchesTransform) Lifecycle::RaiseTransformChanged(*component, moved);
+        }
+    }
+    for (const auto& child : children) {
+        if (child->treeIsWatched) child->NotifyMoved(moved);
+    }
+}
+
+Ref<Component> Object::Add(const TypeInfo& type) {
+    const std::shared_ptr<Component> component = Trees::NewComponent(type);
+    Adopt(component);
+    return component.get();
+}
+
+void Object::Adopt(const std::shared_ptr<Component>& component) {
+    Trees::Attach(component, *this);
+    Lifecycle::Introduce(*component);
+}
+
+bool Object::Send(std::string_view method, Value argument) {
+    bool received = false;
+    for (const Ref<Component>& component : GetAll<Component>()) {
+        const Component* receiver = component.Get();
+        const TypeInfo* type = receiver ? Types::Find(typeid(*receiver)) : nullptr;
+        if (!type) continue;
+        const MethodInfo* found = type->FindMethod(method, argument.type);
+        if (!found) found = type->FindMethod(method, nullptr);
+        if (!found) continue;
+        received = true;
+        Contain(Path(), [&] { found->Invoke(ValueOf(*receiver), argument); });
+    }
+    return received;
+}
+
+}  // namespace engine

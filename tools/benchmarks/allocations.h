@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+
+/// Reports how often `operator new` was called per iteration, from its creation to the end of its scope.
+/// Make it just before the benchmark's loop.
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state);
+    ~AllocationCounter();
+
+private:
+    benchmark::State& state;
+    std::uint64_t start;
+};

@@ -1,0 +1,64 @@
+#include "benchmarks/allocations.h"
+#include "engine/scene/component.h"
+#include "engine/support/sandbox.h"
+
+namespace {
+
+struct Counter : engine::Component {
+    void Count(int amount) { total += amount; }
+
+    engine::Routine CountFrames() {
+        for (;;) {
+            co_await engine::NextFrame();
+            ++total;
+        }
+    }
+
+    std::int64_t total = 0;
+};
+
+engine::Ref<Counter> NewCounter() {
+    return engine::Object::Create("Counter")->Add<Counter>();
+}
+
+void RunFrames(benchmark::State& state, Sandbox& sandbox) {
+    sandbox.RunFrames(10);
+    const AllocationCounter allocations(state);
+    for (auto _ : state) sandbox.RunFrames(1);
+}
+
+void RaiseEventWithTenHandlers(benchmark::State& state) {
+    Sandbox sandbox;
+    engine::Event<int> event;
+    for (int index = 0; index < 10; ++index) event.Add(NewCounter().Get(), &Counter::Count);
+    const AllocationCounter allocations(state);
+    for (auto _ : state) event.Raise(1);
+}
+BENCHMARK(RaiseEventWithTenHandlers);
+
+void FollowRef(benchmark::State& state) {
+    Sandbox sandbox;
+    const engine::Ref<Counter> counter = NewCounter();
+    const AllocationCounter allocations(state);
+    for (auto _ : state) benchmark::DoNotOptimize(++counter->total);
+}
+BENCHMARK(FollowRef);
+
+void FrameWithThousandRoutines(benchmark::State& state) {
+    Sandbox sandbox;
+    for (int index = 0; index < 1000; ++index) {
+        const engine::Ref<Counter> counter = NewCounter();
+        counter->Start(counter->CountFrames());
+    }
+    RunFrames(state, sandbox);
+}
+BENCHMARK(FrameWithThousandRoutines);
+
+void FrameWithIdleObjects(benchmark::State& state) {
+    Sandbox sandbox;
+    for (int index = 0; index < state.range(0); ++index) NewCounter();
+    RunFrames(state, sandbox);
+}
+BENCHMARK(FrameWithIdleObjects)->Arg(0)->Arg(10'000);
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+/// How often `operator new` has been called on this thread. Always 0 under the sanitizers, which bring their own.
+std::uint64_t AllocationCount();
