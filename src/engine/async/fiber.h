@@ -30,7 +30,7 @@ public:
 
     bool await_ready() const { return false; }
     template <std::derived_from<FiberPromise> Promise>
-    void await_suspend(std::coroutine_handle<Promise> coroutine) {
+    void await_suspend(std::coroutine_handle<Promise> coroutine) const {
         Suspend(*coroutine.promise().fiber, coroutine);
     }
     void await_resume() const {}

@@ -119,7 +119,7 @@ public:
     bool IsOver() const override { return IsDone(); }
     bool await_ready() const { return IsDone(); }
     template <std::derived_from<FiberPromise> Promise>
-    void await_suspend(std::coroutine_handle<Promise> coroutine) {
+    void await_suspend(std::coroutine_handle<Promise> coroutine) const {
         Wait::await_suspend(coroutine);
         result->waiters.push_back(coroutine.promise().fiber->shared_from_this());
     }
