@@ -1,0 +1,132 @@
+#include "engine/runtime/scope_exit.h"
+#include "engine/scene/component.h"
+#include "engine/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+std::string trace;
+
+struct Actor : Component {
+    Routine Beat(char mark) {
+        const ScopeExit onEnd([] { trace += '.'; });
+        for (;;) {
+            trace += mark;
+            co_await NextFrame();
+        }
+    }
+
+    Routine Nest(Routine inner) {
+        co_await inner;
+        trace += "after";
+    }
+
+    Routine Do(std::function<void()> action) {
+        co_await NextFrame();
+        action();
+        trace += "ran on";
+        co_await NextFrame();
+        trace += ", resumed";
+    }
+
+    Task<int> Twice(Task<int> source) { co_return 2 * co_await source; }
+
+    Task<> Print(Task<int> source) {
+        const ScopeExit onEnd([this] { trace += Name(); });
+        const int value = co_await source;
+        trace += std::to_string(value);
+    }
+
+    Task<> Count(Routine routine) { co_await routine; }
+
+    template <class Delay>
+    Routine After(Delay delay, char mark) {
+        co_await delay;
+        trace += mark;
+    }
+};
+
+class Coroutines : public EngineTest {
+protected:
+    Coroutines() { trace.clear(); }
+
+    Ref<Actor> actor = Object::Create("A")->Add<Actor>();
+    Ref<Actor> other = Object::Create("B")->Add<Actor>();
+};
+
+TEST_F(Coroutines, DeactivationEndsRoutinesButOnlyDestructionEndsTasks) {
+    actor->Start(actor->Nest(actor->Beat('r')));
+    actor->Count(actor->Beat('t'));
+    actor->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(trace, "rtrt");
+
+    actor->Owner().SetActive(false);
+    RunFrames(1);
+    EXPECT_EQ(trace, "rtrt.t");
+
+    actor->Owner().Destroy();
+    RunFrames(3);
+    EXPECT_EQ(trace, "rtrt.tt.");
+}
+
+TEST_F(Coroutines, ARoutineThatEndsItselfRunsOnToItsNextWait) {
+    RoutineHandle own;
+    own = actor->Start(actor->Nest(actor->Do([&] { own.Stop(); })));
+    RunFrames(3);
+    EXPECT_EQ(std::exchange(trace, {}), "ran on");
+
+    actor->Start(actor->Do([&] { actor->Owner().DestroyNow(); }));
+    RunFrames(3);
+    EXPECT_EQ(trace, "ran on");
+}
+
+TEST_F(Coroutines, AnExceptionEndsItsChainAloneAndNamesTheObject) {
+    const auto fail = [] { throw std::runtime_error("boom"); };
+    actor->Start(actor->Nest(actor->Do(fail)));
+    other->Start(other->Beat('b'));
+    RunFrames(2);
+    EXPECT_EQ(trace, "bbb");
+    ExpectError("boom (in a routine of A)");
+
+    actor->Count(actor->Do(fail));
+    RunFrames(1);
+    ExpectError("boom (in a task of A)");
+}
+
+TEST_F(Coroutines, ResultsFlowInsideTheCompletingCall) {
+    const TaskSource<int> source;
+    other->Print(actor->Twice(source.GetTask()));
+    RunFrames(2);
+    source.Complete(21);
+    source.Complete(1);
+    EXPECT_EQ(trace, "42B");
+}
+
+TEST_F(Coroutines, WaitingForATaskThatLostItsOwnerEndsInSilence) {
+    const TaskSource<int> source;
+    const Task<> printing = other->Print(actor->Twice(source.GetTask()));
+    actor->Owner().Destroy();
+    RunFrames(1);
+    source.Complete(21);
+    EXPECT_TRUE(printing.IsDone());
+    EXPECT_EQ(trace, "B");
+}
+
+TEST_F(Coroutines, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
+    Time::SetScale(0);
+    actor->Start(actor->After(Seconds(1), 'g'));
+    actor->Start(actor->After(RealSeconds(1), 'r'));
+    actor->Start(actor->After(NextPhysicsStep(), 's'));
+    RunFrames(59);
+    EXPECT_EQ(trace, "");
+    RunFrames(1);
+    EXPECT_EQ(trace, "r");
+
+    Time::SetScale(2);
+    RunFrames(30);
+    EXPECT_EQ(trace, "rsg");
+}
+
+}  // namespace

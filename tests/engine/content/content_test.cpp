@@ -1,0 +1,140 @@
+#include "engine/content/assets.h"
+#include "engine/content/content_node.h"
+#include "engine/math/color.h"
+#include "engine/math/random.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scenes.h"
+#include "engine/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Size { Small, Large };
+
+struct Paint : Asset {
+    static void Describe(Type<Paint>& type) {
+        type.Field("color", &Paint::color);
+        type.Field("gloss", &Paint::gloss);
+    }
+
+    Color color;
+    float gloss = 0;
+};
+
+struct Socket {
+    static void Describe(Type<Socket>& type) { type.Field("target", &Socket::target); }
+
+    Ref<Object> target;
+};
+
+struct Gadget : Component {
+    static void Describe(Type<Gadget>& type) {
+        type.Field("count", &Gadget::count);
+        type.Field("prices", &Gadget::prices);
+        type.Field("paint", &Gadget::paint);
+        type.Field("sockets", &Gadget::sockets);
+        type.Field("partner", &Gadget::partner);
+    }
+
+    int count = 0;
+    OrderedMap<Size, int> prices;
+    std::shared_ptr<Paint> paint;
+    std::vector<std::shared_ptr<Socket>> sockets;
+    Ref<Gadget> partner;
+};
+
+class Content : public EngineTest {
+protected:
+    Content() {
+        TypeModule types("Tests");
+        types.AddEnum<Size>("Tests.Size", {{"Small", Size::Small}, {"Large", Size::Large}});
+        types.Add<Gadget>("Tests.Gadget");
+        types.Add<Paint>("Tests.Paint");
+        types.Add<Socket>("Tests.Socket");
+        WriteContent("paints/plain.json", R"({"color": "#00f", "gloss": 0.5})");
+        WriteContent("paints/red.json", R"({"$base": "paints/plain", "color": "#ff0000"})");
+        WriteContent("gadget.json", R"({
+            "parameters": {"count": 1}, // A comment.
+            "components": {"Gadget": {"count": "$count", "prices": {"Large": 9, "Small": 2}, "paint": "paints/red",
+                                      "sockets": [{"target": "#plug"}], "partner": "@gadget"}},
+            "children": [{"name": "Plug", "id": "plug"}, {"name": "Spare"}]})");
+    }
+};
+
+TEST_F(Content, TemplatesTakeParametersAndOverridesAndKeepTheirIdsApart) {
+    WriteContent("scenes/Shop.json", R"({"objects": [
+        {"template": "gadget", "with": [{"count": 5}, {}], "components": {"Gadget": {"prices": {"Small": 3}}},
+         "overrides": {"Plug": {"position": [1, 2, 3]}, "Spare": null}}]})");
+    Scenes::Load("Shop");
+
+    const auto gadgets = Scenes::FindAll<Gadget>();
+    ASSERT_EQ(gadgets.size(), 2U);
+    EXPECT_EQ(gadgets[0]->count, 5);
+    EXPECT_EQ(gadgets[1]->count, 1);
+    for (const Ref<Gadget>& gadget : gadgets) {
+        EXPECT_EQ(gadget->prices, (OrderedMap<Size, int>{{Size::Large, 9}, {Size::Small, 3}}));
+        EXPECT_EQ(gadget->paint->color, Colors::Red);
+        EXPECT_EQ(gadget->paint->gloss, 0.5f);
+        EXPECT_EQ(gadget->Owner().ChildCount(), 1);
+        EXPECT_EQ(gadget->sockets.at(0)->target, gadget->Owner().Child(0));
+        EXPECT_EQ(gadget->sockets.at(0)->target->Position(), Vec3(1, 2, 3));
+    }
+}
+
+TEST_F(Content, CopiesRemapInnerReferencesCopyRecordsAndShareAssets) {
+    const Ref<Gadget> original = Assets::LoadTemplate("gadget")->Get<Gadget>();
+    const Ref<Object> outsider = Object::Create("Outsider");
+    original->sockets.push_back(std::make_shared<Socket>(Socket{outsider}));
+
+    const Ref<Gadget> copy = Instantiate(original, {.parent = outsider, .position = Vec3(0, 0, 4)});
+    EXPECT_FALSE(original->IsCreated());
+    EXPECT_TRUE(copy->IsCreated());
+    EXPECT_EQ(copy->Owner().Path(), "Outsider/gadget(Clone)");
+    EXPECT_EQ(copy->Owner().Position(), Vec3(0, 0, 4));
+    EXPECT_EQ(copy->paint, original->paint);
+    EXPECT_EQ(copy->sockets.at(0)->target, copy->Owner().Find("Plug"));
+    EXPECT_EQ(copy->sockets.at(1)->target, outsider);
+    EXPECT_EQ(original->sockets.at(0)->target, original->Owner().Find("Plug"));
+}
+
+TEST_F(Content, FaultsNameTheFileAndTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("components": {"Gizmo": {}})", "unknown type \"Gizmo\""},
+        {R"("components": {"Paint": {}})", "is no component"},
+        {R"("components": {"Gadget": {"cont": 1}})", "Gadget has no field \"cont\""},
+        {R"("components": {"Gadget": {"count": 1.5}})", "expected a whole number"},
+        {R"("components": {"Gadget": {"count": "two"}})", "expected a number"},
+        {R"("components": {"Gadget": {"prices": {"Huge": 1}}})", "\"Huge\" is no Size"},
+        {R"("components": {"Gadget": {"partner": "Nobody"}})", "\"Nobody\" leads to no object"},
+        {R"("components": {"Gadget": {"partner": "#nobody"}})", "no object has the id"},
+        {R"("components": {"Gadget": {"paint": "paints/green"}})", "no Paint \"paints/green\""},
+        {R"("components": {"Gadget": {"paint": {"$type": "Socket"}}})", "is no Paint"},
+        {R"("template": "gadget", "with": {"amount": 1})", "no parameter \"amount\""},
+        {R"("template": "../outside")", "no template"},
+        {R"("children": [{"template": "faulty"}])", "contains itself"},
+        {R"("layer": "Nowhere")", "unknown layer"},
+        {R"("postion": [0, 0, 0])", "has no \"postion\""},
+        {R"("name": "a", "name": "b")", "given twice"},
+        {R"("name": )", "syntax error"},
+    };
+    for (const auto& [members, problem] : cases) {
+        WriteContent("faulty.json", fmt::format("{{\n\n{}}}", members));
+        Restart();
+        EXPECT_THAT([] { Assets::LoadTemplate("faulty"); },
+                    testing::ThrowsMessage<ContentError>(
+                        testing::AllOf(testing::StartsWith("faulty.json:3: "), testing::HasSubstr(problem))));
+    }
+}
+
+TEST_F(Content, GarbageIsRefused) {
+    EXPECT_THROW(ContentNode::Parse(std::string(100'000, '['), "deep"), ContentError);
+    RandomStream random(3);
+    for (int count = 0; count < 500; ++count) {
+        std::string text = "{";
+        while (text.size() < 40) text += "{[\":,0e-\\/*\xC3 \n"[random.Range(0, 14)];
+        EXPECT_THROW(ContentNode::Parse(text, "noise"), ContentError);
+    }
+}
+
+}  // namespace

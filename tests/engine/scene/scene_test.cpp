@@ -1,0 +1,148 @@
+#include "engine/scene/scenes.h"
+#include "engine/support/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+std::string trace;
+
+class Probe : public Component {
+public:
+    std::function<void()> onFrame;
+    int steps = 0;
+
+    void Note(const std::string& word) { trace += Name() + ":" + word + " "; }
+
+private:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnPhysicsStep() override { ++steps; }
+    void OnFrame() override {
+        if (onFrame) onFrame();
+        Note("frame");
+    }
+    void OnLateFrame() override { Note("late"); }
+    void OnPause(bool) override { Note("pause"); }
+    void OnQuit() override { Note("quit"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct EarlyProbe : Probe {};
+
+class SceneTest : public EngineTest {
+protected:
+    SceneTest() {
+        TypeModule types("Tests");
+        types.Add<Probe>("Probe", [](Type<Probe>& type) { type.Method("Note", &Probe::Note); });
+        types.Add<EarlyProbe>("EarlyProbe", [](Type<EarlyProbe>& type) { type.Attribute(HookOrder{-1}); });
+        WriteContent("scenes/Two.json", R"({"objects": [{"name": "a", "components": {"Probe": {}}},
+                                                        {"name": "b", "components": {"EarlyProbe": {}}}]})");
+        WriteContent("scenes/Empty.json", R"({"objects": []})");
+        trace.clear();
+    }
+
+    static std::string Trace() { return std::exchange(trace, {}); }
+};
+
+TEST_F(SceneTest, HooksRunInTheirOrderFromLoadToQuit) {
+    Scenes::Load("Two");
+    EXPECT_EQ(Trace(), "b:create b:enable a:create a:enable ");
+    RunFrames(1);
+    EXPECT_EQ(Trace(), "b:first a:first b:frame a:frame b:late a:late ");
+    Stop();
+    EXPECT_EQ(Trace(), "b:pause a:pause b:quit a:quit a:disable a:destroy b:disable b:destroy ");
+}
+
+TEST_F(SceneTest, CreationWaitsForActivationAndDestructionForTheFramesEnd) {
+    const Ref<Object> parent = Object::Create("parent");
+    parent->SetActive(false);
+    const Ref<Probe> probe = Object::Create("p", parent)->Add<Probe>();
+    RunFrames(1);
+    EXPECT_EQ(Trace(), "");
+
+    parent->SetActive(true);
+    parent->Destroy();
+    EXPECT_EQ(Trace(), "p:create p:enable ");
+    RunFrames(1);
+    EXPECT_EQ(Trace(), "p:first p:frame p:late p:disable p:destroy ");
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(Scenes::ObjectCount(), 0);
+}
+
+TEST_F(SceneTest, AHookMayThrowOrUnloadItsOwnScene) {
+    Scenes::Load("Two");
+    const Ref<Probe> early = Scenes::FindObject("b")->Get<Probe>();
+    early->onFrame = [] { Ref<Object>()->Destroy(); };
+    RunFrames(1);
+    EXPECT_THAT(Trace(), testing::EndsWith("a:frame b:late a:late "));
+    ExpectError("An empty reference to a engine::Object was followed. (in EarlyProbe on b)");
+
+    early->onFrame = [] { Scenes::Load("Empty"); };
+    RunFrames(2);
+    EXPECT_EQ(Trace(), "a:disable a:destroy b:disable b:destroy b:frame ");
+}
+
+TEST_F(SceneTest, PhysicsStepsFollowGameTimeAtAnyFrameRate) {
+    for (const int rate : {30, 60, 144}) {
+        framesPerSecond = rate;
+        Restart();
+        const Ref<Probe> probe = Object::Create("p")->Add<Probe>();
+        Time::SetScale(0);
+        RunFrames(1);
+        Time::SetScale(1.5f);
+        RunFor(2);
+        EXPECT_EQ(probe->steps, 150) << rate;
+    }
+}
+
+TEST_F(SceneTest, SlowLoadsRunInTurnAndSpareMarkedObjects) {
+    const Ref<Object> kept = Object::Create("kept");
+    const Ref<Object> lost = Object::Create("lost");
+    Scenes::KeepAcrossLoads(*kept);
+    const auto held = Scenes::LoadAsync("Empty");
+    const auto missing = Scenes::LoadAsync("Nowhere");
+    const auto added = Scenes::LoadAsync("Two", LoadMode::Additive);
+    held->SetActivationAllowed(false);
+    RunFrames(10);
+    EXPECT_EQ(held->Progress(), SceneOperation::ReadyProgress);
+    EXPECT_TRUE(lost);
+
+    held->SetActivationAllowed(true);
+    ASSERT_TRUE(RunUntil([&] { return added->IsDone(); }));
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(lost);
+    EXPECT_TRUE(missing->HasFailed());
+    ExpectError("scenes/Nowhere.json");
+    EXPECT_EQ(Scenes::Active()->Name(), "Empty");
+    EXPECT_EQ(Scenes::All().size(), 2U);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseAndRefusesCircles) {
+    const Ref<Object> parent = Object::Create("parent");
+    parent->SetPose({1, 2, 3}, FromEuler({0, 90, 0}));
+    parent->SetLocalScale(Vec3(2));
+    const Ref<Object> child = Object::Create("child");
+    child->SetPosition({5, 2, 3});
+    child->SetParent(parent);
+    EXPECT_LT(Distance(child->LocalPosition(), Vec3(0, 0, 2)), 1e-5f);
+    EXPECT_LT(Distance(child->Forward(), Axis::Forward), 1e-5f);
+
+    parent->SetPosition({0, 0, 0});
+    EXPECT_LT(Distance(child->Position(), Vec3(4, 0, 0)), 1e-5f);
+    parent->SetParent(child);
+    ExpectError("inside itself");
+}
+
+TEST_F(SceneTest, MessagesReachDescribedMethods) {
+    Scenes::Load("Two");
+    Trace();
+    const std::string word = "hello";
+    EXPECT_TRUE(Scenes::FindObject("a")->Send("Note", ValueOf(word)));
+    EXPECT_FALSE(Scenes::FindObject("a")->Send("Unknown"));
+    EXPECT_EQ(Trace(), "a:hello ");
+}
+
+}  // namespace
