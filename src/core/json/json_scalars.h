@@ -12,6 +12,10 @@ namespace Halvenir::Serialization::Json {
 
 /// Whether values of the type are written as one text rather than as an object or an array.
 bool IsScalar(const engine::TypeInfo& type);
+/// Whether a map with such keys can be written: texts, enumerations, numbers, flags and characters.
+bool IsValidKeyType(const engine::TypeInfo& type);
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerCaseWord);
 
 /// The text of a scalar, neither escaped nor quoted: a float with 7 significant digits and a double with 15, a date as
 /// yyyy-MM-ddTHH:mm:ss, a time span as [-][d.]hh:mm:ss[.fffffff], an enumerator by its name. Null gives "null", and

@@ -1,0 +1,157 @@
+#include "core/config/config_tools.h"
+
+#include "core/config/config.h"
+#include "core/config/counter_patch.h"
+#include "core/core.h"
+#include "core/json/json_text.h"
+#include "core/log.h"
+#include "core/utility/cryptography_utility.h"
+#include "core/utility/file_utility.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/paths.h"
+
+namespace Halvenir::Config {
+namespace {
+
+namespace Json = Serialization::Json;
+using engine::KeyValueStore;
+using Utility::CryptographyUtility;
+using Utility::FileUtility;
+using Utility::TargetDirectory;
+
+constexpr TargetDirectory PatchDirectory = TargetDirectory::PersistentDataPath;
+
+std::shared_ptr<Config> lastLoadedConfig;
+bool isConfigFileUnchanged = false;
+
+bool HasStoredPatch() {
+    return FileUtility::FileExists(ConfigTools::LastPatchFilename, PatchDirectory);
+}
+
+bool IsStoredPatchForThisBuild() {
+    return KeyValueStore::GetString(ConfigTools::PatchedConfigHashKey) == ConfigTools::BuildDigest();
+}
+
+void DiscardStoredPatch() {
+    KeyValueStore::SetString(ConfigTools::PatchedConfigHashKey, "");
+    KeyValueStore::SetString(ConfigTools::LastPatchIdKey, "");
+    try {
+        FileUtility::DeleteFile(ConfigTools::LastPatchFilename, PatchDirectory);
+        FileUtility::DeleteFile(ConfigTools::LastCounterPatchFilename, PatchDirectory);
+    } catch (const std::exception& exception) {
+        Log::ErrorFormat("Could not delete the stored patch: {0}", exception.what());
+    }
+}
+
+void ApplyStoredPatch(Config& config) {
+    if (!IsStoredPatchForThisBuild()) return DiscardStoredPatch();
+
+    std::shared_ptr<PropertyTree> patch;
+    try {
+        patch = Json::GetPropertyTreeFromJson(
+            FileUtility::ReadTextFile(ConfigTools::LastPatchFilename, PatchDirectory).value_or(""));
+    } catch (const std::exception& exception) {
+        Log::ErrorFormat("The stored config patch cannot be read and is discarded: {0}", exception.what());
+        return DiscardStoredPatch();
+    }
+    config.Update(*patch);
+}
+
+void StorePatch(std::string_view text, const std::string& id, const PropertyTree& counter) {
+    const std::string counterText = Json::GetJsonFromPropertyTree(counter);
+    if (!FileUtility::WriteTextFile(ConfigTools::LastCounterPatchFilename, counterText, PatchDirectory) ||
+        !FileUtility::WriteTextFile(ConfigTools::LastPatchFilename, text, PatchDirectory)) {
+        return Log::Error("Could not save patch on the disk because of I/O Exception");
+    }
+    KeyValueStore::SetString(ConfigTools::LastPatchIdKey, id);
+    KeyValueStore::SetString(ConfigTools::PatchedConfigHashKey, std::string(ConfigTools::BuildDigest()));
+    KeyValueStore::Flush();
+}
+
+/// Null, after an error in the log, when the text is malformed.
+std::shared_ptr<PropertyTree> ReadPatch(std::string_view text) {
+    try {
+        return Json::GetPropertyTreeFromJson(text);
+    } catch (const std::exception& exception) {
+        Log::ErrorFormat("Unable to apply patch. Invalid json format. Details in exception:\n{0}", exception.what());
+        return nullptr;
+    }
+}
+
+/// The counter-patch of the patch in force, or an empty one when there is none. Null when it has been lost.
+std::shared_ptr<PropertyTree> ReadCounterPatch() {
+    if (!HasStoredPatch() || !IsStoredPatchForThisBuild()) return std::make_shared<PropertyTree>();
+
+    const std::optional<std::string> text =
+        FileUtility::ReadBinaryFile(ConfigTools::LastCounterPatchFilename, PatchDirectory);
+    if (text && !text->empty()) return ReadPatch(*text);
+    Log::Error("Can't load last patch's counter-patch. To prevent data corruption, merge won't happen!");
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Config> ConfigTools::LoadConfig(bool forceReload) {
+    if (forceReload || !lastLoadedConfig) {
+        std::shared_ptr<Config> loaded = LoadConfigFromText(LoadConfigText());
+        // The first line logged while loading creates the logger, which loads the configuration too and keeps a node
+        // of it. That one must stay the only one.
+        if (forceReload || !lastLoadedConfig) lastLoadedConfig = std::move(loaded);
+    }
+    return lastLoadedConfig;
+}
+
+std::shared_ptr<Config> ConfigTools::LoadConfigFromText(const std::optional<std::string>& text) {
+    if (!text) return std::make_shared<Config>();
+
+    std::shared_ptr<Config> config;
+    try {
+        config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text));
+    } catch (const Json::InvalidJsonFormatException&) {
+        Log::Error("Corrupted config file. Check config.json.");
+        throw;
+    }
+    if (HasStoredPatch()) ApplyStoredPatch(*config);
+    return config;
+}
+
+std::optional<std::string> ConfigTools::LoadConfigText(bool checkStreamingAssets) {
+    if (checkStreamingAssets && FileUtility::FileExists(RelativeConfigPath, TargetDirectory::StreamingAssets)) {
+        return FileUtility::ReadTextFile(RelativeConfigPath, TargetDirectory::StreamingAssets);
+    }
+    std::optional<std::string> text = engine::Paths::ReadContent(RelativeConfigPath);
+    if (!text || text->empty()) {
+        Log::Warning("Local config not found");
+        return std::nullopt;
+    }
+    isConfigFileUnchanged = CryptographyUtility::MD5(*text) == BuildDigest();
+    return text;
+}
+
+void ConfigTools::ResetConfigCache() {
+    lastLoadedConfig.reset();
+}
+
+bool ConfigTools::IsHashValid() {
+    return isConfigFileUnchanged;
+}
+
+void ConfigTools::ApplyPatch(std::string_view patchText, bool permanent) {
+    const std::shared_ptr<Config> config = Core::Config() ? Core::Config() : LoadConfig();
+    const std::string id = CryptographyUtility::MD5(patchText);
+    if (KeyValueStore::GetString(LastPatchIdKey) == id && HasStoredPatch()) {
+        return Log::Info("New patch is identical to currently applied one");
+    }
+
+    const std::shared_ptr<PropertyTree> patch = ReadPatch(patchText);
+    const std::shared_ptr<PropertyTree> undo = patch ? ReadCounterPatch() : nullptr;
+    if (!undo) return;
+    if (permanent) StorePatch(patchText, id, *ThreeWayMerge(*patch, undo.get(), config.get()));
+
+    // One merge undoes the old patch and applies the new one, so listeners never see the state in between.
+    RemoveSwappedSubtrees(*config, *undo, patch.get());
+    undo->Update(*patch);
+    config->Update(*undo);
+}
+
+}  // namespace Halvenir::Config
