@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/types.h"
+#include "core/core.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scenes.h"
 
@@ -19,6 +20,7 @@ engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
 
 Program::Program(engine::ApplicationOptions options) : application(Prepare(std::move(options))) {
     engine::Scenes::Load("Boot");
+    Core::InitializeAutomatically();
 }
 
 }  // namespace app

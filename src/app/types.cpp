@@ -1,5 +1,6 @@
 #include "app/types.h"
 
+#include "core/types.h"
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
 
@@ -8,6 +9,7 @@ namespace app {
 // The order matters: services that do not depend on each other start in the order of their registration.
 void RegisterTypes() {
     engine::RegisterEngineTypes();
+    Halvenir::RegisterCoreTypes();
     engine::Types::Verify();
 }
 

@@ -64,9 +64,7 @@ public:
     template <class T>
     static std::shared_ptr<T> GetService() {
         for (const auto& service : Services()) {
-            if (auto match = std::dynamic_pointer_cast<T>(service)) {
-                return match;
-            }
+            if (auto match = std::dynamic_pointer_cast<T>(service)) return match;
         }
         return nullptr;
     }

@@ -30,9 +30,7 @@ public:
     /// Throws the exception or logs it. The caller must go on sensibly when this returns.
     template <std::derived_from<std::exception> Exception>
     static void Throw(const Exception& exception) {
-        if (IsThrowing()) {
-            throw exception;
-        }
+        if (IsThrowing()) throw exception;
         Report(exception);
     }
 

@@ -111,7 +111,7 @@ public:
     /// Makes the logger now rather than at the first message. Only the main thread ever makes it.
     static void Create();
 
-    /// Forgets the logger; the next message makes a new one.
+    /// Forgets the logger; the next message makes a new one. No other thread may be logging.
     static void Reset();
 
 private:

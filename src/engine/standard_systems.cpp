@@ -1,8 +1,11 @@
+#include "engine/platform/platform_system.h"
 #include "engine/runtime/application.h"
 
 namespace engine {
 
 // In each phase of a frame the systems work in this order.
-void Application::AddStandardSystems() {}
+void Application::AddStandardSystems() {
+    AddSystem<PlatformSystem>();
+}
 
 }  // namespace engine

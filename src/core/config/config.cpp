@@ -21,9 +21,11 @@ const std::string ExtensionsKey = "extensions";
 Boxed Config::GetDeserializedPropertyTree(const TypeInfo& type, std::string_view key) {
     const std::string path(key);
     try {
-        if (const std::shared_ptr<PropertyTree> tree = GetPropertyTree(path)) return DeserializePropertyTree(tree, type);
+        if (const std::shared_ptr<PropertyTree> tree = GetPropertyTree(path))
+            return DeserializePropertyTree(tree, type);
     } catch (const std::exception& exception) {
-        Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}. Defaulting values", key, exception.what());
+        Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}. Defaulting values", key,
+                         exception.what());
     }
     return DefaultNode(type, path);
 }

@@ -25,7 +25,8 @@ namespace {
 
 enum class WhenMissing { GiveNull, Create };
 
-std::shared_ptr<PropertyTree> Follow(std::shared_ptr<PropertyTree> tree, std::string_view path, WhenMissing whenMissing) {
+std::shared_ptr<PropertyTree> Follow(std::shared_ptr<PropertyTree> tree, std::string_view path,
+                                     WhenMissing whenMissing) {
     const size_t separator = path.find(PropertyTree::ConfigTreeSeparatorChar);
     const std::string key(path.substr(0, separator));
     if (whenMissing == WhenMissing::Create && !tree->ContainsPropertyTreeKey(key)) {

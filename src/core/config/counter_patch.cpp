@@ -41,8 +41,10 @@ std::shared_ptr<PropertyTree> OriginalSubtree(const PropertyTree* oldCounter, co
     auto original = std::make_shared<PropertyTree>();
     for (const PropertyTree* members : {config, oldCounter}) {
         if (!members) continue;
-        for (const auto& [key, subtree] : members->PropertyTrees()) AddOriginal(*original, key, nullptr, oldCounter, config);
-        for (const auto& [key, property] : members->Properties()) AddOriginal(*original, key, nullptr, oldCounter, config);
+        for (const auto& [key, subtree] : members->PropertyTrees())
+            AddOriginal(*original, key, nullptr, oldCounter, config);
+        for (const auto& [key, property] : members->Properties())
+            AddOriginal(*original, key, nullptr, oldCounter, config);
         if (members->HasSequentialLayout()) original->SetSequentialLayout(true);
     }
     return original;
@@ -53,7 +55,8 @@ std::shared_ptr<PropertyTree> OriginalSubtree(const PropertyTree* oldCounter, co
 std::shared_ptr<PropertyTree> ThreeWayMerge(const PropertyTree& patch, const PropertyTree* oldCounter,
                                             const PropertyTree* config) {
     auto counter = std::make_shared<PropertyTree>();
-    for (const auto& [key, subtree] : patch.PropertyTrees()) AddOriginal(*counter, key, subtree.get(), oldCounter, config);
+    for (const auto& [key, subtree] : patch.PropertyTrees())
+        AddOriginal(*counter, key, subtree.get(), oldCounter, config);
     for (const auto& [key, property] : patch.Properties()) AddOriginal(*counter, key, nullptr, oldCounter, config);
     return counter;
 }

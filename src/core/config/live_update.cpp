@@ -100,7 +100,8 @@ void UpdateSequence(Value target, const PropertyTree& patch) {
     const std::optional<size_t> needed = NeededLength(patch, length);
     if (!needed) return;
     if (*needed > length && target.type->kind == Kind::Array) {
-        return Log::Error("Dynamic expansion of arrays is not supported through reflection. Array will not be updated!");
+        return Log::Error(
+            "Dynamic expansion of arrays is not supported through reflection. Array will not be updated!");
     }
     access.resize(target.address, *needed);
     UpdateMembers(patch, [&](const std::string& key) {

@@ -24,8 +24,12 @@ void AddProperties(engine::TypeModule& types) {
     types.Add<ISmartProperty>("Halvenir.ISmartProperty");
     RegisterSmartProperties<bool, int, std::uint32_t, std::int64_t, std::uint64_t, float, double, std::string,
                             engine::DateTime, engine::TimeSpan>();
-    types.AddEnum<Json::JsonObjectType>("Halvenir.Serialization.Json.JsonObjectType",
-        {{"String", String}, {"Object", Object}, {"Number", Number}, {"Boolean", Boolean}, {"Array", Array}, {"Null", Null}});
+    types.AddEnum<Json::JsonObjectType>("Halvenir.Serialization.Json.JsonObjectType", {{"String", String},
+                                                                                       {"Object", Object},
+                                                                                       {"Number", Number},
+                                                                                       {"Boolean", Boolean},
+                                                                                       {"Array", Array},
+                                                                                       {"Null", Null}});
     types.Add<Json::JsonProperty>("Halvenir.Serialization.Json.JsonProperty");
     types.Add<PropertyTree>("Halvenir.PropertyTree");
 
@@ -51,9 +55,15 @@ void AddEvents(engine::TypeModule& types) {
     using namespace Events;
     using enum ParameterType;
 
-    types.AddEnum<ActionType>("Halvenir.Events.ActionType", {{"Static", ActionType::Static}, {"Instance", ActionType::Instance}});
-    types.AddEnum<ParameterType>("Halvenir.Events.ParameterType",
-        {{"EventDefined", EventDefined}, {"Void", Void}, {"Component", Component}, {"String", String}, {"Float", Float}, {"Int", Int}, {"Bool", Bool}});
+    types.AddEnum<ActionType>("Halvenir.Events.ActionType",
+                              {{"Static", ActionType::Static}, {"Instance", ActionType::Instance}});
+    types.AddEnum<ParameterType>("Halvenir.Events.ParameterType", {{"EventDefined", EventDefined},
+                                                                   {"Void", Void},
+                                                                   {"Component", Component},
+                                                                   {"String", String},
+                                                                   {"Float", Float},
+                                                                   {"Int", Int},
+                                                                   {"Bool", Bool}});
     types.Add<EventParameterComponent>("Halvenir.Events.EventParameterComponent");
     types.Add<EventActionParameters>("Halvenir.Events.EventActionParameters");
     types.Add<EventAction>("Halvenir.Events.EventAction");

@@ -62,7 +62,8 @@ void EventAction::Initialize(const TypeInfo* argumentType) {
 const MethodInfo* EventAction::FindMethod(const TypeInfo* argumentType) const {
     if (argumentType && parameterType == ParameterType::EventDefined) {
         // This kind of action alone does not know former names.
-        if (const TypeInfo* type = ReflectionUtility::GetType(classType)) return type->FindMethod(classMethod, argumentType);
+        if (const TypeInfo* type = ReflectionUtility::GetType(classType))
+            return type->FindMethod(classMethod, argumentType);
         Log::Warning("Undefined action");
         return nullptr;
     }

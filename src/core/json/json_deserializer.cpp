@@ -41,7 +41,8 @@ const TypeInfo& InstanceType(const TypeInfo& requested, const PropertyTree& tree
     const TypeInfo* named = name ? ReflectionUtility::GetTypeIncludingFormerNames(name->Value()) : nullptr;
     if (!named) return requested;
     if (requested.kind != Kind::Any && !named->IsA(requested)) {
-        throw std::invalid_argument(fmt::format("A {0} cannot stand for a {1}.", named->FullName(), requested.FullName()));
+        throw std::invalid_argument(
+            fmt::format("A {0} cannot stand for a {1}.", named->FullName(), requested.FullName()));
     }
     return *named;
 }
@@ -66,7 +67,8 @@ public:
         if (target.type->holder) {
             target.Assign(Create(target.type->Unwrapped(), tree));
         } else if (&InstanceType(*target.type, *tree) != target.type) {
-            throw std::invalid_argument(fmt::format("A plain {0} cannot hold a derived class.", target.type->FullName()));
+            throw std::invalid_argument(
+                fmt::format("A plain {0} cannot hold a derived class.", target.type->FullName()));
         } else {
             Fill(target, tree);
         }
@@ -85,7 +87,8 @@ private:
             case Kind::Map: return FillMap(object, *tree);
             case Kind::Record: return FillRecord(object, tree);
             default:
-                throw std::invalid_argument(fmt::format("An object cannot be stored as a {0}.", object.type->FullName()));
+                throw std::invalid_argument(
+                    fmt::format("An object cannot be stored as a {0}.", object.type->FullName()));
         }
     }
 

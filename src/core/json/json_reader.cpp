@@ -36,8 +36,8 @@ JsonObjectType KindOfBareValue(const std::string& value) {
     if (IsValidJsonNumber(value)) return JsonObjectType::Number;
     if (value == "true" || value == "false") return JsonObjectType::Boolean;
     if (value == PropertyTree::NullText) return JsonObjectType::Null;
-    Log::ErrorFormat("The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
-               value);
+    Log::ErrorFormat(
+        "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates", value);
     return JsonObjectType::String;
 }
 
@@ -127,9 +127,10 @@ private:
 
     void ReadBare(Level& level) {
         if (!level.isReadingValue) {
-            Fail(fmt::format("Read a '{0}' character, but because currently not parsing neither key, nor value, this "
-                             "is not allowed.",
-                             CharacterAt(position)));
+            Fail(
+                fmt::format("Read a '{0}' character, but because currently not parsing neither key, nor value, this "
+                            "is not allowed.",
+                            CharacterAt(position)));
         }
         Token& token = level.token;
         if (!token.HasStarted()) token.start = position;

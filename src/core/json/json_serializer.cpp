@@ -67,7 +67,8 @@ private:
     }
 
     void WriteRecord(Value record, bool needsTypeName) {
-        if (!record.type->IsRegistered()) throw std::logic_error("An object of an unregistered type cannot be written.");
+        if (!record.type->IsRegistered())
+            throw std::logic_error("An object of an unregistered type cannot be written.");
         Open('{');
         if (needsTypeName || record.type->FindInherited<EncodeInstanceTypeToJson>()) {
             BeginMember(EncodedTypeKey);
@@ -103,7 +104,8 @@ private:
         const TypeInfo::ListAccess& access = *list.type->list;
         const int size = static_cast<int>(access.size(list.address));
         size_t next = 0;
-        WriteRows(list, access.lengths && size > 0 ? access.lengths(list.address) : std::span<const int>(&size, 1), next);
+        WriteRows(list, access.lengths && size > 0 ? access.lengths(list.address) : std::span<const int>(&size, 1),
+                  next);
     }
 
     /// Writes one level of brackets for each dimension.

@@ -35,9 +35,7 @@ public:
             inactive.pop_back();
             --count;
         }
-        if (inactive.empty()) {
-            Populate(1);
-        }
+        if (inactive.empty()) Populate(1);
         T element = std::move(inactive.back());
         inactive.pop_back();
         inUse.push_back(element);
@@ -47,17 +45,11 @@ public:
 
     /// Ignores an element that is not in use.
     void Release(T element) {
-        if (std::erase(inUse, element) == 0) {
-            return;
-        }
+        if (std::erase(inUse, element) == 0) return;
         const bool isKept = element && (maximumInactiveElements <= 0 || Inactive() < maximumInactiveElements);
-        if (isKept) {
-            inactive.push_back(element);
-        }
+        if (isKept) inactive.push_back(element);
         OnObjectReturned(element);
-        if (!isKept) {
-            DestroyElement(element);
-        }
+        if (!isKept) DestroyElement(element);
     }
 
     /// Creates elements until that many are ready.
@@ -112,15 +104,11 @@ private:
     Element CreateElement() override { return creator(); }
 
     void DestroyElement(const Element& element) override {
-        if (destructor) {
-            destructor(element);
-        }
+        if (destructor) destructor(element);
     }
 
     void OnObjectReturned(const Element& element) override {
-        if (resetter) {
-            resetter(element);
-        }
+        if (resetter) resetter(element);
     }
 
     std::function<Element()> creator;

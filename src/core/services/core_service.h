@@ -27,6 +27,10 @@ class ICoreService : public engine::Tracked {
 public:
     static void Describe(engine::Type<ICoreService>& type);
 
+    ICoreService() = default;
+    ICoreService(const ICoreService&) = delete;
+    ICoreService& operator=(const ICoreService&) = delete;
+
     virtual bool IsInitialized() const = 0;
     virtual void Initialize() = 0;
     virtual void Deinitialize() = 0;

@@ -34,6 +34,9 @@ struct ServiceInitializationConfigurationAttribute {
     bool failCoreInitializationOnServiceInitializationFail = false;
 };
 
+/// The usual choice.
+inline constexpr ServiceInitializationConfigurationAttribute FailsCoreInitialization{true};
+
 /// On an interface that is not keyed: the name by which others depend on the service that implements it.
 struct ServiceIdentifyingTypeAttribute {};
 

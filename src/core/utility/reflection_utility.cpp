@@ -63,7 +63,8 @@ std::vector<std::string_view> SplitArguments(std::string_view tail) {
     size_t start = 0;
     for (size_t position = 0; position < tail.size(); ++position) {
         if (tail[position] == '[' && ++level == ArgumentLevel) start = position + 1;
-        if (tail[position] == ']' && level-- == ArgumentLevel) arguments.push_back(tail.substr(start, position - start));
+        if (tail[position] == ']' && level-- == ArgumentLevel)
+            arguments.push_back(tail.substr(start, position - start));
     }
     return arguments;
 }

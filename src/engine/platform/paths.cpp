@@ -1,9 +1,9 @@
 #include "engine/platform/paths.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+#include "engine/platform/files.h"
 
 namespace engine::Paths {
 
@@ -36,12 +36,7 @@ std::optional<fs::path> FindContent(std::string_view name) {
 
 std::optional<std::string> ReadContent(std::string_view name) {
     const std::optional<fs::path> file = FindContent(name);
-    if (!file) return std::nullopt;
-    std::ifstream stream(*file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return std::move(bytes).str();
+    return file ? ReadFile(*file) : std::nullopt;
 }
 
 std::vector<std::string> ListContent(std::string_view folder) {

@@ -57,4 +57,18 @@ std::string EncodeUtf8(std::u32string_view codes) {
     return text;
 }
 
+std::u16string ToUtf16(std::string_view text) {
+    constexpr char32_t FirstPaired = 0x10000;
+    std::u16string units;
+    for (const char32_t code : DecodeUtf8(text)) {
+        if (code < FirstPaired) {
+            units += static_cast<char16_t>(code);
+        } else {
+            units += static_cast<char16_t>(0xD800 + ((code - FirstPaired) >> 10));
+            units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        }
+    }
+    return units;
+}
+
 }  // namespace engine

@@ -16,4 +16,7 @@ std::u32string DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& text, char32_t code);
 std::string EncodeUtf8(std::u32string_view codes);
 
+/// For formats that are defined on UTF-16 units.
+std::u16string ToUtf16(std::string_view text);
+
 }  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/platform/files.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t ReadChunkSize = 16384;
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+/// Makes a rename survive a power cut. Some file systems cannot do this, and the file is in place either way.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
+std::runtime_error UnwritableFolder(const std::filesystem::path& folder, std::error_code error) {
+    return std::runtime_error(
+        fmt::format("The data folder '{}' cannot be written: {}.", folder.string(), error.message()));
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path destination) : destination(std::move(destination)) {
+    const std::filesystem::path folder = this->destination.parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (error) return;
+    std::string name = folder / ".partial-XXXXXX";
+    descriptor = mkostemp(name.data(), O_CLOEXEC);
+    if (Check(descriptor >= 0)) temporary = std::move(name);
+}
+
+AtomicFile::~AtomicFile() {
+    if (descriptor >= 0) close(descriptor);
+    if (!temporary.empty()) unlink(temporary.c_str());
+}
+
+bool AtomicFile::Append(std::string_view bytes) {
+    while (!error && !bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+        if (Check(written >= 0)) bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return !error;
+}
+
+bool AtomicFile::Commit() {
+    const bool isInPlace = !error && Check(fsync(descriptor) == 0) &&
+                           Check(close(std::exchange(descriptor, -1)) == 0) &&
+                           Check(rename(temporary.c_str(), destination.c_str()) == 0);
+    if (isInPlace) {
+        temporary.clear();
+        SyncFolder(destination.parent_path());
+    }
+    return isInPlace;
+}
+
+bool AtomicFile::Check(bool hasSucceeded) {
+    if (!hasSucceeded) error = LastError();
+    return hasSucceeded;
+}
+
+std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    AtomicFile file(path);
+    file.Append(bytes);
+    file.Commit();
+    return file.Error();
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    std::string bytes;
+    std::array<char, ReadChunkSize> chunk;
+    ssize_t count = 0;
+    while ((count = TEMP_FAILURE_RETRY(read(descriptor, chunk.data(), chunk.size()))) > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+    if (count < 0) return std::nullopt;
+    return bytes;
+}
+
+bool IsDiskFull(std::error_code error) {
+    return error == std::errc::no_space_on_device || error == std::errc::file_too_large || error.value() == EDQUOT;
+}
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw UnwritableFolder(folder, error);
+    // The lock file may be left from a time when the folder could still be written, so opening it proves too little.
+    if (access(folder.c_str(), W_OK) == 0) {
+        descriptor = open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    }
+    if (descriptor < 0) throw UnwritableFolder(folder, LastError());
+    // Any other failure means a file system without locks, which is no reason not to play.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(descriptor);
+        throw std::runtime_error(
+            fmt::format("The data folder '{}' is in use by another copy of the program.", folder.string()));
+    }
+}
+
+DataFolderLock::~DataFolderLock() {
+    close(descriptor);
+}
+
+}  // namespace engine

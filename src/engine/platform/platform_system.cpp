@@ -1,0 +1,23 @@
+#include "engine/platform/platform_system.h"
+
+#include "engine/platform/background.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/paths.h"
+
+namespace engine {
+
+PlatformSystem::PlatformSystem() : lock(Paths::Data()) {
+    KeyValueStore::Open(Paths::Data() / StoreFileName);
+}
+
+PlatformSystem::~PlatformSystem() {
+    // The flush comes first, in case a thread is slow to stop and the player loses patience.
+    KeyValueStore::Close();
+    Background::StopAll();
+}
+
+void PlatformSystem::OnPause(bool paused) {
+    if (paused) KeyValueStore::Flush();
+}
+
+}  // namespace engine
