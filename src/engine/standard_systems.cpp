@@ -1,3 +1,5 @@
+#include "engine/audio/mixer.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform_system.h"
 #include "engine/runtime/application.h"
 
@@ -6,6 +8,8 @@ namespace engine {
 // In each phase of a frame the systems work in this order.
 void Application::AddStandardSystems() {
     AddSystem<PlatformSystem>();
+    AddSystem<InputSystem>();
+    AddSystem<Mixer>(options.sound);
 }
 
 }  // namespace engine

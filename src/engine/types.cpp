@@ -1,11 +1,15 @@
 #include "engine/types.h"
 
+#include "engine/animation/types.h"
+#include "engine/audio/types.h"
 #include "engine/content/basic_types.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
     RegisterBasicTypes();
+    RegisterAnimationTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

@@ -54,7 +54,6 @@ public:
     /// Takes a trigger, moves on and poses the object, even while disabled. Each frame does this by itself.
     void Advance(float seconds);
 
-    std::shared_ptr<AnimatorGraph> graph;
     /// Whether it ignores the time scale, as screens should.
     bool realTime = false;
     float speed = 1;
@@ -70,6 +69,7 @@ private:
     const Transition* FindTriggered() const;
     void Enter(const NamedState* newState);
 
+    std::shared_ptr<AnimatorGraph> graph;
     /// Null until the first state is entered.
     const NamedState* state = nullptr;
     std::vector<int> triggers;

@@ -12,6 +12,9 @@ class AnimatedProperty;
 /// Plays clips, one at a time, on one object. The animation player and the animator are both built on it.
 class ClipPlayback {
 public:
+    /// Animations pose their objects ahead of the other late hooks, such as those of cameras.
+    static constexpr int HookOrder = -100;
+
     ClipPlayback();
     ~ClipPlayback();
 

@@ -9,6 +9,8 @@ template <class T>
 class Type;
 
 struct CurveKey {
+    static void Describe(Type<CurveKey>& type);
+
     float time = 0;
     float value = 0;
     /// The slopes with which the curve arrives and leaves.
