@@ -1,0 +1,59 @@
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include "core/properties/smart_property.h"
+#include "data/binary/binary_serializer.h"
+
+namespace {
+
+using Halvenir::SmartProperty;
+using Halvenir::Serialization::BinarySerializer;
+
+/// What a data container keeps for each of its properties.
+struct Entry {
+    static void Describe(engine::Type<Entry>& type) {
+        type.Field("property", &Entry::property);
+        type.Field("version", &Entry::version);
+    }
+
+    std::shared_ptr<Halvenir::ISmartProperty> property;
+    std::uint32_t version = 0;
+};
+
+using Container = engine::OrderedMap<std::string, std::shared_ptr<Entry>>;
+
+Container MakeContainer(std::int64_t size) {
+    engine::TypeModule("Benchmark").Add<Entry>("Benchmark.Entry");
+    Container container;
+    for (int index = 0; index < size; ++index) {
+        const auto entry = container[fmt::format("level_{0}_progress", index)] = std::make_shared<Entry>();
+        switch (index % 3) {
+            case 0: entry->property = std::make_shared<SmartProperty<int>>(index); break;
+            case 1: entry->property = std::make_shared<SmartProperty<bool>>(true); break;
+            default: entry->property = std::make_shared<SmartProperty<std::string>>("a short note"); break;
+        }
+    }
+    return container;
+}
+
+void BySize(benchmark::internal::Benchmark* run) {
+    run->RangeMultiplier(10)->Range(1'000, 100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
+/// The target is under 1 ms for 1,000 properties.
+void SerializeContainer(benchmark::State& state) {
+    const Container container = MakeContainer(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(BinarySerializer::SerializeToString(engine::ValueOf(container)));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(SerializeContainer)->Apply(BySize);
+
+/// The target is under 2 ms for 1,000 properties.
+void DeserializeContainer(benchmark::State& state) {
+    const std::string text = BinarySerializer::SerializeToString(engine::ValueOf(MakeContainer(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(BinarySerializer::DeserializeFromString<Container>(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DeserializeContainer)->Apply(BySize);
+
+}  // namespace
