@@ -1,10 +1,9 @@
 enable_testing()
 include(GoogleTest)
 
-set(standard_headers
-    <algorithm> <any> <array> <chrono> <cmath> <coroutine> <filesystem> <functional> <map> <memory> <optional> <span>
-    <string> <unordered_map> <vector> <fmt/core.h> <glm/common.hpp> <glm/ext/quaternion_float.hpp> <glm/geometric.hpp>
-    <glm/mat4x4.hpp>)
+set(common_headers
+    <algorithm> <filesystem> <map> <set> <unordered_set> <engine/math/color.h> <engine/math/geometry.h>
+    <engine/runtime/log.h> <engine/scene/component.h>)
 
 add_library(basics INTERFACE)
 target_include_directories(basics INTERFACE src)
@@ -18,10 +17,10 @@ target_link_libraries(test_basics INTERFACE GTest::gmock GTest::gtest)
 file(CONFIGURE OUTPUT empty.cpp CONTENT "")
 add_library(program_headers OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
 target_link_libraries(program_headers PRIVATE basics)
-target_precompile_headers(program_headers PRIVATE ${standard_headers})
+target_precompile_headers(program_headers PRIVATE ${common_headers})
 add_library(test_headers OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
 target_link_libraries(test_headers PRIVATE basics test_basics)
-target_precompile_headers(test_headers PRIVATE ${standard_headers} <gmock/gmock.h> <gtest/gtest.h>)
+target_precompile_headers(test_headers PRIVATE ${common_headers} <gmock/gmock.h> <gtest/gtest.h>)
 
 set(layer_below basics)
 set(support_below test_basics)
