@@ -3,11 +3,13 @@
 #include "engine/animation/types.h"
 #include "engine/audio/types.h"
 #include "engine/content/basic_types.h"
+#include "engine/render/types.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
     RegisterBasicTypes();
+    RegisterRenderTypes();
     RegisterAnimationTypes();
     RegisterAudioTypes();
 }

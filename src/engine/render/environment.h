@@ -7,8 +7,6 @@ namespace engine {
 
 /// Sun, sky and fog.
 struct Weather {
-    static void Describe(Type<Weather>& type);
-
     Vec3 ToSun() const;
 
     /// Degrees above the horizon, and degrees to the right of the z axis.

@@ -13,12 +13,23 @@
 
 namespace engine {
 
+/// An amount from 0 to 1 as one from 0 to 255.
+inline std::uint8_t ToByte(float amount) {
+    return ToInt<std::uint8_t>(amount * 255 + 0.5f);
+}
+
 /// A colour in four bytes, as faces, vertices and images store it.
 struct PackedColor {
     PackedColor() = default;
+    PackedColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : r(r), g(g), b(b), a(a) {}
     PackedColor(const Color& color);
 
     Color Unpacked() const;
+    PackedColor operator*(PackedColor other) const {
+        const auto times = [](int x, int y) { return static_cast<std::uint8_t>((x * y + 255) >> 8); };
+        return {times(r, other.r), times(g, other.g), times(b, other.b), times(a, other.a)};
+    }
+    PackedColor Premultiplied() const { return *this * PackedColor(a, a, a, 255); }
     bool operator==(const PackedColor&) const = default;
 
     std::uint8_t r = 255;

@@ -90,7 +90,7 @@ private:
     void TrackCarrier(float seconds);
     void Move(float seconds);
     void EmitFor(float seconds);
-    void Emit(const Vec3& origin);
+    void Emit();
     float SizeOf(const Particle& particle) const;
     Color ColorOf(const Particle& particle) const;
     void SubmitMeshes(DrawQueue& queue) const;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/render/gl/shaders.h"
+#include "engine/render/material.h"
+#include "engine/render/painter.h"
+
+namespace engine {
+
+/// Records painted triangles, and draws them in the order of painting or in any other.
+class PaintList final : public Painter {
+public:
+    /// Triangles of one group that one draw call can paint.
+    struct Run {
+        Brush brush;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+        Vec3 position;
+        int queue = 0;
+    };
+
+    void Paint(const Brush& brush, std::span<const PaintVertex> newVertices,
+               std::span<const std::uint32_t> newIndices) override;
+    void PaintQuads(const Brush& brush, std::span<const PaintVertex> newVertices) override;
+    void BeginGroup(Vec3 position) override { BeginGroup(position, Material::TransparentQueue); }
+    void BeginGroup(Vec3 position, int queue);
+    void Clear();
+
+    const std::vector<Run>& Runs() const { return runs; }
+    /// Makes a run the next to be drawn. It joins `previous` where it can, and answers whether it did.
+    bool Schedule(Run& run, Run* previous);
+    /// Sends the scheduled runs to the graphics card.
+    void Upload();
+    void Draw(const Run& run, const Shaders& shaders, const Mat4& viewProjection) const;
+    /// Draws everything in the order of painting, in pixels of a target of this size.
+    void DrawFlat(const Shaders& shaders, Int2 size);
+
+private:
+    /// Answers the index of the first of them.
+    std::uint32_t AddVertices(const Brush& brush, std::span<const PaintVertex> newVertices);
+    void ExtendRun(const Brush& brush, std::size_t firstIndex);
+    void Upload(std::span<const std::uint32_t> order);
+
+    std::vector<PaintVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> scheduledIndices;
+    std::vector<Run> runs;
+    Vec3 groupPosition;
+    int groupQueue = Material::TransparentQueue;
+    std::size_t firstRunOfGroup = 0;
+    GpuTriangles gpu;
+};
+
+}  // namespace engine
