@@ -1,4 +1,5 @@
 #include "engine/audio/mixer.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_system.h"
@@ -11,6 +12,7 @@ void Application::AddStandardSystems() {
     AddSystem<RenderSystem>();
     AddSystem<PlatformSystem>();
     AddSystem<InputSystem>();
+    AddSystem<CanvasSystem>();
     AddSystem<Mixer>(options.sound);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/types.h"
 #include "engine/audio/types.h"
+#include "engine/canvas/types.h"
 #include "engine/content/basic_types.h"
 #include "engine/render/types.h"
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterAnimationTypes();
     RegisterAudioTypes();
+    RegisterCanvasTypes();
 }
 
 }  // namespace engine

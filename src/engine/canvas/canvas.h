@@ -86,6 +86,8 @@ private:
     int order = 0;
     CanvasScaler scaler;
     bool catchesPointer = true;
+
+    Ref<Rectangle> rectangle;
 };
 
 /// Fades, locks or lets the pointer through everything on and below its object.

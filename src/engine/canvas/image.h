@@ -31,7 +31,10 @@ private:
     float fillAmount = 1;
     FillDirection fillDirection = FillDirection::Right;
     bool keepsAspect = false;
+    /// Draws the border of a sliced sprite that many times as thick.
     float borderScale = 1;
+    /// For a place that may or may not get a picture.
+    bool hidesWithoutSprite = false;
 };
 
 }  // namespace engine

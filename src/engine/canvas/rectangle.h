@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/math/geometry.h"
 #include "engine/scene/component.h"
@@ -79,10 +80,11 @@ private:
     Vec2 pivot{0.5f};
     Vec2 position;
     Vec2 size;
+    /// Where it last put its object. A copy inherits this, and so notices when it was instantiated elsewhere.
+    std::optional<Vec2> placedAt;
 
     Vec2 actualSize;
     Rect placedArea;
-    Vec2 placedAt;
     bool isAttached = false;
 };
 

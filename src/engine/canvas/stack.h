@@ -16,12 +16,18 @@ public:
     void Arrange();
 
 private:
+    using Line = std::span<Rectangle* const>;
+
     void OnAttach() override;
     void OnEnable() override { Arrange(); }
     void OnLateFrame() override;
 
-    Vec2 Extent(std::span<Rectangle* const> line) const;
-    void PlaceLine(std::span<Rectangle* const> line, Vec2 topLeft, Vec2 extent) const;
+    /// The index of the axis on which the items of a line follow each other.
+    int Along() const { return direction == StackDirection::Row ? 0 : 1; }
+    Line LineAt(std::size_t first) const;
+    Vec2 Extent(Line line) const;
+    Vec2 ContentSize() const;
+    void PlaceLine(Line line, Vec2 topLeft, Vec2 extent) const;
 
     StackDirection direction = StackDirection::Row;
     float spacing = 0;

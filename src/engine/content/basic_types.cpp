@@ -50,8 +50,12 @@ void ReadColor(Color& color, const ContentNode& node) {
         color = {channels.x, channels.y, channels.z, channels.w};
         return;
     }
-    const std::optional<Color> parsed = Color::Parse(node.Text());
-    if (!parsed) node.Fail(fmt::format("\"{}\" is no colour; write \"#rrggbb\" or \"#rrggbbaa\"", node.Text()));
+    const ContentNode* named =
+        node.Text().starts_with('#') ? nullptr : ContentNode::Load("palette.json").Find(node.Text());
+    const std::optional<Color> parsed = Color::Parse((named ? *named : node).Text());
+    if (!parsed)
+        node.Fail(
+            fmt::format("\"{}\" is no colour; write \"#rrggbb\", \"#rrggbbaa\" or a name of the palette", node.Text()));
     color = *parsed;
 }
 

@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "engine/content/content_node.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
@@ -73,12 +71,7 @@ protected:
         return renderer;
     }
 
-    /// With SCRAPLINE_TEST_PICTURES set to a folder, a picture that has a name is kept there.
-    void Shoot(const std::string& name = "") {
-        picture = Graphics::TakePicture();
-        const char* folder = std::getenv("SCRAPLINE_TEST_PICTURES");
-        if (folder && !name.empty()) picture.SavePng(std::filesystem::path(folder) / (name + ".png"));
-    }
+    void Shoot(const std::string& name = "") { picture = TakeTestPicture(name); }
 
     /// Counted from the bottom left corner.
     Color Pixel(int x, int y) const { return picture.At(x, picture.height - 1 - y).Unpacked(); }

@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/canvas/controls/control.h"
+#include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/graphics.h"
+#include "engine/scene/instantiate.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/showcase.h"
 
@@ -65,6 +68,11 @@ TEST_F(WindowsSlow, RealWindowDrawsAndTakesClicksKeysAndANewSize) {
     Operate("windowfocus %1 mousemove --window %1 40 100 click 1");
     ASSERT_TRUE(RunUntilOtherThreads([] { return Input::FirstTouch() != nullptr; }));
     EXPECT_LT(Distance(Input::FirstTouch()->position, Vec2(40, 380)), 1);
+
+    const Ref<Object> gallery = Instantiate(Assets::LoadTemplate("ui/kit/gallery"));
+    const Vec2 close = PointerRouter::TapPoint(*gallery->Find("Popup/Close")).value();
+    Operate(fmt::format("mousemove --window %1 {} {} click 1", ToInt(close.x), Screen::Size().y - ToInt(close.y)));
+    EXPECT_TRUE(RunUntilOtherThreads([&] { return !gallery->Find("Popup")->IsActive(); }));
 
     Operate("key Escape");
     EXPECT_TRUE(RunUntilOtherThreads([] { return Input::WasPressed(Key::Escape); }));

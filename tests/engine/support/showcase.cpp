@@ -1,6 +1,9 @@
 #include "engine/support/showcase.h"
 
+#include <cstdlib>
+
 #include "engine/platform/paths.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 
 engine::RoutePoint WindingRoute::RouteAt(float distance) {
@@ -16,4 +19,11 @@ void LoadShowcase(Sandbox& sandbox) {
                                              "tests/engine/render/content");
     sandbox.Restart();
     engine::Scenes::Load("showcase");
+}
+
+engine::Bitmap TakeTestPicture(const std::string& name) {
+    engine::Bitmap picture = engine::Graphics::TakePicture();
+    const char* folder = std::getenv("SCRAPLINE_TEST_PICTURES");
+    if (folder && !name.empty()) picture.SavePng(std::filesystem::path(folder) / (name + ".png"));
+    return picture;
 }

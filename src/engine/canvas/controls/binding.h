@@ -12,7 +12,7 @@ struct Binding {
 
     /// Without one, the call goes to the nearest object from the sender upwards that has the method.
     Ref<Object> target;
-    /// Besides its components' methods, the target itself offers "SetActive".
+    /// Of one of the object's components, or else of the object itself.
     std::string method;
     /// As content wrote it. It takes the place of what the sender would pass.
     std::optional<std::string> argument;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/sounds.h"
 #include "engine/canvas/controls/binding.h"
 #include "engine/canvas/graphic.h"
 #include "engine/canvas/pointer.h"
@@ -42,8 +43,7 @@ private:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
     float fadeDuration = 0.12f;
-    /// The identifier of the sound that it plays when used.
-    std::string sound;
+    SoundId sound;
 
     int pressCount = 0;
     double releasedAt = -Infinity;

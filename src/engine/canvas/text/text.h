@@ -43,7 +43,9 @@ protected:
     void Invalidate();
 
 private:
-    void PaintCharacters(QuadPainter& painter, Vec2 origin, float growth, const Color* flatColor) const;
+    void SetTextFromContent(const std::string& value) { SetText(value); }
+    void PaintCharacters(QuadPainter& painter, Vec2 origin, float growth, std::optional<Color> flatColor) const;
+    void PaintSprite(QuadPainter& painter, std::size_t index, const Rect& area) const;
 
     std::string text;
     /// The name of the font; empty for the display face.

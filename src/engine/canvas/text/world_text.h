@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Atlas;
 class Camera;
 class Painter;
 
@@ -15,7 +16,7 @@ public:
 
     WorldText();
 
-    void PaintFor(const Camera& camera, Painter& painter) const;
+    void PaintFor(const Camera& camera, Painter& painter, Atlas& atlas) const;
 
 private:
     void OnAttach() override {}
