@@ -269,7 +269,7 @@ TEST_F(DrawingSlow, ShowcaseHasSkyRoadCarsAndShadowsWithinTheBudget) {
 
     const Vec3 road(-2.8f, 0, 19);
     const Vec3 castShadow(1.4f, 0, 18.6f);
-    const Vec3 blobShadow(0, 0, 15.8f);
+    const Vec3 blobShadow(0, 0, 15.95f);
     for (const Quality quality : {Quality::High, Quality::Low}) {
         Graphics::SetQualityLevel(quality);
         Shoot(quality == Quality::High ? "showcase_high" : "showcase_low");

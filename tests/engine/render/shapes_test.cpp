@@ -76,6 +76,7 @@ TEST_F(Shapes, ZoneColoursExactlyItsRegionAndOuterColourFillsTheRest) {
     const auto mesh = Build(R"({"box": 4, "color": "#0f0", "zones": [
         {"side": [[0, 0], [1, 0], [0, 1]], "facing": [1, 0, 0], "color": "#f00"}]})");
     EXPECT_TRUE(IsWatertight(*mesh));
+    EXPECT_LE(mesh->Faces().size(), 20U);
     EXPECT_NEAR(Area(*mesh, [](const Face& face) { return face.finish.color == PackedColor(Colors::Red); }), 0.5f,
                 1e-4f);
     EXPECT_NEAR(Area(*mesh, [](const Face& face) { return face.finish.color == PackedColor(Colors::Green); }), 95.5f,

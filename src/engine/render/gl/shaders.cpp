@@ -38,10 +38,10 @@ void main() {
     vec3 mirrored = reflect(forward, normal);
     float sunAngle = max(dot(normal, toSun), 0.0);
     float glint = pow(max(dot(mirrored, toSun), 0.0), 6.0) * min(sunAngle * 4.0, 1.0);
-    float grazing = 1.0 - abs(dot(forward, normal));
+    float sheen = mix(0.4, 0.1, abs(dot(forward, normal))) * smoothstep(-0.4, 0.3, mirrored.y);
 
     vec3 ambient = color.rgb * mix(groundLight, skyLight, normal.y * 0.5 + 0.5);
-    ambient = mix(ambient, SkyColor(mirrored), gloss * (0.1 + 0.3 * grazing) * smoothstep(-0.4, 0.3, mirrored.y));
+    ambient = mix(ambient, SkyColor(mirrored), gloss * gloss * sheen);
     ambient = mix(ambient, color.rgb, glow) + emission.rgb;
     vec3 direct = (color.rgb * sunAngle + glint * gloss * 0.6) * sunColor * (1.0 - glow);
     sunlit = vec4(ambient + direct, color.a);

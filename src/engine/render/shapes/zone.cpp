@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/render/shapes/simplify.h"
 #include "engine/render/shapes/solids.h"
 
 namespace engine {
@@ -199,8 +200,10 @@ void Zone::Describe(Type<Zone>& type) {
 }
 
 void Zone::ApplyTo(Shape& shape) const {
+    const std::size_t firstCutVertex = shape.vertices.size();
     ApplyOnOneSide(*this, shape, Vec3(1));
     if (mirror) ApplyOnOneSide(*this, shape, {-1, 1, 1});
+    Simplify(shape, firstCutVertex);
 }
 
 }  // namespace engine
