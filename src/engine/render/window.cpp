@@ -10,6 +10,18 @@
 #include "engine/render/gl/gl_objects.h"
 #include "engine/runtime/time.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Graphics drivers keep tables in their globals, which would read as leaks once the driver was unloaded.
+extern "C" int dlclose(void*) noexcept {
+    return 0;
+}
+
+// SDL asks the desktop over D-Bus to keep the screen awake, and that library drops a buffer on the way.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so";
+}
+#endif
+
 namespace engine {
 namespace {
 

@@ -26,7 +26,8 @@ bool CanMerge(const Shape& shape, const std::vector<Face>& fan, std::uint32_t ve
     const auto keepsAreaOfItsKind = [&](const Face& face) {
         Vec3 change;
         for (const Face& other : fan) {
-            if (other.finish == face.finish && other.label == face.label) change += areaAfter(other) - shape.AreaVector(other);
+            if (other.finish == face.finish && other.label == face.label)
+                change += areaAfter(other) - shape.AreaVector(other);
         }
         return Length(change) < SameArea;
     };
@@ -39,7 +40,8 @@ bool TryToDrop(Shape& shape, std::uint32_t vertex) {
     for (const Face& candidate : fan) {
         for (const std::uint32_t neighbour : candidate.corners) {
             if (neighbour == vertex || !CanMerge(shape, fan, vertex, neighbour)) continue;
-            std::erase_if(shape.faces, [&](const Face& face) { return Touches(face, vertex) && Touches(face, neighbour); });
+            std::erase_if(shape.faces,
+                          [&](const Face& face) { return Touches(face, vertex) && Touches(face, neighbour); });
             for (Face& face : shape.faces) face = Merged(face, vertex, neighbour);
             return true;
         }
