@@ -3,6 +3,7 @@
 #include "core/config/types.h"
 #include "core/host/frame_hook_host_service.h"
 #include "core/host/frame_hook_watcher.h"
+#include "core/input/input_service.h"
 #include "core/logging/logger_configurator.h"
 #include "core/plugins/plugins_remote_config_handler.h"
 #include "core/plugins/plugins_service.h"
@@ -76,6 +77,13 @@ void RegisterHostTypes() {
     types.Add<Engine::FrameHookHostService>("Halvenir.Engine.FrameHookHostService");
 }
 
+void RegisterInputTypes() {
+    engine::TypeModule types("Core");
+    types.Add<Input::IInputService>("Halvenir.Input.IInputService");
+    types.Add<Input::InputConfig>("Halvenir.Input.InputConfig");
+    types.Add<Input::InputService>("Halvenir.Input.InputService");
+}
+
 }  // namespace
 
 void RegisterCoreTypes() {
@@ -85,6 +93,7 @@ void RegisterCoreTypes() {
     RegisterLoggerTypes();
     RegisterLoggerConfiguratorTypes();
     RegisterHostTypes();
+    RegisterInputTypes();
 }
 
 }  // namespace Halvenir

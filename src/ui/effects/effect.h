@@ -73,12 +73,11 @@ public:
 private:
     /// The running state of one step of the timeline.
     struct EffectBehaviour {
-        void Resolve(float timelineProgress);
-        bool ShouldProcess() const { return lastProgress != progress; }
+        /// Answers whether its own progress has changed.
+        bool Resolve(float timelineProgress);
 
         BehaviourData data;
         float progress = 0;
-        float lastProgress = -1;
         int loopCount = 0;
     };
 

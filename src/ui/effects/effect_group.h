@@ -47,7 +47,9 @@ private:
     void Play(EffectState direction, Callback success, Callback fail);
     void PlayImmediate(EffectState direction);
     engine::Routine Run();
-    void CollectEffects(const engine::Object& object);
+    void Aim(EffectState direction);
+    void RecacheEffects();
+    bool Applies(const Effect& effect) const;
     void Apply();
     void Succeed();
 

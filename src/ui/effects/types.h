@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Halvenir::Effects {
+
+void RegisterEffectTypes();
+
+}  // namespace Halvenir::Effects
