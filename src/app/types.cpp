@@ -3,6 +3,7 @@
 #include "core/types.h"
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
+#include "game/types.h"
 
 namespace app {
 
@@ -10,6 +11,7 @@ namespace app {
 void RegisterTypes() {
     engine::RegisterEngineTypes();
     Halvenir::RegisterCoreTypes();
+    RegisterGameTypes();
     engine::Types::Verify();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/application.h"
@@ -14,6 +15,7 @@ void Application::AddStandardSystems() {
     AddSystem<InputSystem>();
     AddSystem<CanvasSystem>();
     AddSystem<Mixer>(options.sound);
+    AddSystem<PhysicsSystem>();
 }
 
 }  // namespace engine

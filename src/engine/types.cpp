@@ -4,6 +4,7 @@
 #include "engine/audio/types.h"
 #include "engine/canvas/types.h"
 #include "engine/content/basic_types.h"
+#include "engine/physics/types.h"
 #include "engine/render/types.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     RegisterAudioTypes();
     RegisterCanvasTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine

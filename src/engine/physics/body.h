@@ -108,6 +108,7 @@ private:
     Pose shown;
     bool isSimulated = false;
     bool isStale = false;
+    bool isDisplaced = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 class Joint;
 
 namespace simulation {
+enum class MeetingKind;
 struct Meeting;
 class World;
 }  // namespace simulation
@@ -21,6 +22,9 @@ class World;
 /// poses back and tells the listeners.
 class PhysicsSystem final : public System {
 public:
+    /// Holds the layer matrix and the named materials.
+    static constexpr std::string_view SettingsFile = "physics.json";
+
     PhysicsSystem();
     ~PhysicsSystem() override;
 
@@ -39,7 +43,7 @@ private:
     friend class Joint;
 
     struct Report {
-        enum class Kind { Contact, TriggerEnter, TriggerExit } kind;
+        simulation::MeetingKind kind;
         Contact contact;
     };
 

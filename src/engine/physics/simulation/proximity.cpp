@@ -1,0 +1,240 @@
+#include "engine/physics/simulation/proximity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace engine::simulation {
+namespace {
+
+constexpr int SweepIterations = 32;
+constexpr float SweepTolerance = 0.0005f;
+/// The deepest that one slice may carry a piece into another.
+constexpr float SliceDepth = 0.08f;
+constexpr int MostSlices = 24;
+/// A piece no further than this behind a triangle's plane lies on its face, whatever edge is nearer.
+constexpr float FaceDepth = 0.1f;
+
+using Contacts = btDiscreteCollisionDetectorInterface::Result;
+
+const btBoxShape* AsBox(const btConvexShape* shape) {
+    return shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+}
+
+const btTriangleShape* AsTriangle(const btConvexShape* shape) {
+    return shape->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE ? static_cast<const btTriangleShape*>(shape) : nullptr;
+}
+
+btDiscreteCollisionDetectorInterface::ClosestPointInput Poses(const Piece& first, const Piece& second) {
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = first.pose;
+    input.m_transformB = second.pose;
+    return input;
+}
+
+/// How a piece stands over the plane of a triangle, on whichever side its middle is.
+struct Stance {
+    Stance(const Piece& piece, const Piece& triangle)
+        : corner(triangle.pose(AsTriangle(triangle.shape)->m_vertices1[0])) {
+        const btVector3* corners = AsTriangle(triangle.shape)->m_vertices1;
+        normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]).safeNormalize();
+        low = HeightOf(Furthest(piece, -normal));
+        high = HeightOf(Furthest(piece, normal));
+        if (low + high < 0) {
+            normal = -normal;
+            low = -std::exchange(high, -low);
+        }
+    }
+
+    static btVector3 Furthest(const Piece& piece, const btVector3& direction) {
+        const btVector3 local = direction * piece.pose.getBasis();
+        return piece.pose(piece.shape->localGetSupportingVertex(local));
+    }
+
+    float HeightOf(const btVector3& point) const { return normal.dot(point - corner); }
+
+    btVector3 corner;
+    btVector3 normal;
+    float low;
+    float high;
+};
+
+bool LiesOver(const btVector3& point, const btTriangleShape& triangle) {
+    const btVector3* corners = triangle.m_vertices1;
+    const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    for (int edge = 0; edge < 3; ++edge) {
+        if ((corners[(edge + 1) % 3] - corners[edge]).cross(point - corners[edge]).dot(normal) <= 0) return false;
+    }
+    return true;
+}
+
+/// One closest point would leave a sliding box rocking, so all its corners that stand on the face are reported.
+void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& stance, Contacts& contacts) {
+    if (!piece.shape->isPolyhedral()) return;
+    const auto& polyhedron = static_cast<const btPolyhedralConvexShape&>(*piece.shape);
+    const float skin = AsBox(piece.shape) ? 0 : polyhedron.getMargin();
+    for (int index = 0; index < polyhedron.getNumVertices(); ++index) {
+        btVector3 local;
+        polyhedron.getVertex(index, local);
+        const btVector3 corner = piece.pose(local);
+        const float height = stance.HeightOf(corner);
+        if (height - skin < ContactDistance && LiesOver(triangle.pose.invXform(corner), *AsTriangle(triangle.shape))) {
+            contacts.addContactPoint(stance.normal, corner - stance.normal * height, height - skin);
+        }
+    }
+}
+
+void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
+    const Stance stance(piece, triangle);
+    if (stance.low > ContactDistance) return;
+    const Gap gap = Measure(piece, triangle);
+    if (gap.distance > ContactDistance) return;
+    if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
+
+    // The face's normal in place of the edge's is what lets a body slide from one triangle to the next.
+    contacts.addContactPoint(stance.normal, gap.point, std::max(gap.distance, stance.low));
+    FindCornersOnFace(piece, triangle, stance, contacts);
+}
+
+std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direction, float length,
+                                const btBoxShape& box) {
+    const btVector3 extent = box.getHalfExtentsWithMargin();
+    btVector3 normal(0, 0, 0);
+    float entry = -1;
+    float exit = length;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (btFuzzyZero(direction[axis])) {
+            if (std::abs(origin[axis]) > extent[axis]) return {};
+            continue;
+        }
+        const float side = direction[axis] > 0 ? -1.0f : 1.0f;
+        const float near = (side * extent[axis] - origin[axis]) / direction[axis];
+        exit = std::min(exit, (-side * extent[axis] - origin[axis]) / direction[axis]);
+        if (near > entry) {
+            entry = near;
+            normal.setZero();
+            normal[axis] = side;
+        }
+    }
+    if (entry < 0 || entry > exit) return {};
+    return Gap{origin + direction * entry, normal, entry};
+}
+
+std::optional<Gap> CastRayAtTriangles(const btVector3& origin, const btVector3& direction, float length,
+                                      btBvhTriangleMeshShape& triangles) {
+    struct Nearest : btTriangleRaycastCallback {
+        using btTriangleRaycastCallback::btTriangleRaycastCallback;
+
+        btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int, int) override {
+            normal = hitNormal;
+            return fraction;
+        }
+
+        std::optional<btVector3> normal;
+    } nearest(origin, origin + direction * length);
+
+    triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    if (!nearest.normal) return {};
+    const float distance = nearest.m_hitFraction * length;
+    return Gap{origin + direction * distance, *nearest.normal, distance};
+}
+
+}  // namespace
+
+Gap Measure(const Piece& first, const Piece& second) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btPointCollector found;
+    btGjkPairDetector(first.shape, second.shape, &simplex, &depth)
+        .getClosestPoints(Poses(first, second), found, nullptr);
+    // The search fails only where the surfaces coincide.
+    if (!found.m_hasResult) return {first.pose.getOrigin(), btVector3(0, 0, 0), 0};
+    return {found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
+}
+
+std::optional<Gap> Sweep(Piece moving, const btVector3& direction, float length, const Piece& fixed) {
+    const btVector3 start = moving.pose.getOrigin();
+    btVector3 normal = -direction;
+    float travelled = 0;
+    for (int iteration = 0; iteration < SweepIterations; ++iteration) {
+        const Gap gap = Measure(moving, fixed);
+        if (!gap.normal.fuzzyZero()) normal = gap.normal;
+        if (gap.distance <= SweepTolerance) return Gap{gap.point, normal, travelled};
+
+        // Nothing can be met before the plane that separates the two is reached.
+        const float approach = -direction.dot(normal);
+        if (approach <= 0 || travelled + gap.distance / approach > length) break;
+        travelled += gap.distance / approach;
+        moving.pose.setOrigin(start + direction * travelled);
+    }
+    return {};
+}
+
+std::optional<Gap> CastRay(const btVector3& origin, const btVector3& direction, float length, const Geometry& geometry,
+                           const btTransform& pose) {
+    const btVector3 localOrigin = pose.invXform(origin);
+    const btVector3 localDirection = direction * pose.getBasis();
+    const btConvexShape* convex = geometry.Convex();
+    std::optional<Gap> hit;
+    if (!convex) {
+        hit = CastRayAtTriangles(localOrigin, localDirection, length, *geometry.Triangles());
+    } else if (const btBoxShape* box = AsBox(convex)) {
+        hit = CastRayAtBox(localOrigin, localDirection, length, *box);
+    } else {
+        const btSphereShape tip(0);
+        hit = Sweep({&tip, btTransform(btMatrix3x3::getIdentity(), localOrigin)}, localDirection, length,
+                    {convex, btTransform::getIdentity()});
+        if (hit && hit->distance == 0) return {};
+    }
+    if (!hit) return {};
+    return Gap{origin + direction * hit->distance, pose.getBasis() * hit->normal, hit->distance};
+}
+
+void FindContacts(const Piece& first, const Piece& second, Contacts& contacts) {
+    if (AsTriangle(second.shape)) return FindTriangleContacts(first, second, contacts);
+
+    const btBoxShape* firstBox = AsBox(first.shape);
+    const btBoxShape* secondBox = AsBox(second.shape);
+    if (firstBox && secondBox) {
+        // Growing one box by the contact distance makes the detector report a whole face just before it lands.
+        struct Shrunk : Contacts {
+            explicit Shrunk(Contacts& contacts) : contacts(contacts) {}
+            void setShapeIdentifiersA(int, int) override {}
+            void setShapeIdentifiersB(int, int) override {}
+            void addContactPoint(const btVector3& normal, const btVector3& point, btScalar distance) override {
+                contacts.addContactPoint(normal, point, distance + ContactDistance);
+            }
+            Contacts& contacts;
+        } shrunk(contacts);
+        const btBoxShape grown(firstBox->getHalfExtentsWithMargin() + btVector3(1, 1, 1) * ContactDistance);
+        btBoxBoxDetector(&grown, secondBox).getClosestPoints(Poses(first, second), shrunk, nullptr);
+    } else if (const Gap gap = Measure(first, second); gap.distance < ContactDistance) {
+        contacts.addContactPoint(gap.normal, gap.point, gap.distance);
+    }
+}
+
+int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed) {
+    float distance = 0;
+    float approach = 0;
+    float depth = SliceDepth;
+    if (AsTriangle(fixed.shape)) {
+        const Stance stance(moving, fixed);
+        distance = stance.low;
+        approach = -move.dot(stance.normal);
+        depth = std::clamp((stance.high - stance.low) / 3, ContactDistance, SliceDepth);
+    } else if (move.length() > depth) {
+        const Gap gap = Measure(moving, fixed);
+        distance = gap.distance;
+        approach = -move.dot(gap.normal);
+    }
+    if (approach <= std::max(distance, 0.0f) + depth) return 1;
+    return static_cast<int>(std::min(std::ceil(approach / depth), static_cast<float>(MostSlices)));
+}
+
+}  // namespace engine::simulation

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the types of the game's topics.
+void RegisterGameTypes();
