@@ -1,5 +1,5 @@
 #include "engine/content/content_node.h"
-#include "engine/scene/layers.h"
+#include "engine/physics/casts.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/physics_props.h"
 #include "engine/support/scene_checks.h"
@@ -161,6 +161,21 @@ TEST_F(Paths, AnEditOrAMoveRebuildsThePathOfThatCopyAlone) {
     EXPECT_TRUE(IsNear(path.GetPoint(path.NumPoints() - 1), {0, 4, 110.5f}));
     copy->Owner().SetPosition({});
     EXPECT_TRUE(IsNear(copy->Path().GetPoint(1), Metre(100.5f)));
+}
+
+TEST_F(Paths, ARoadSweptAlongAPathIsSolidUnderEveryLane) {
+    const Ref<Object> object = Spawn(*this, R"({"name": "Road", "position": [30, 0, 0], "components": {
+        "RoutixSource": {"path": [[0, 1, 0], [0, 1, 100, 0], [60, 1, 250], [200, 15, 400], [400, 15, 450]]},
+        "Sweep": {"strips": [{"points": [[-7.5, 0], [7.5, 0]], "solid": true}]}, "MeshCollider": {}}})");
+    const auto road = object->Get<RoutixSource>();
+    for (float distance = 1; distance < road->RouteLength(); distance += 3.3f) {
+        for (const float lane : {-2.0f, 0.0f, 2.0f}) {
+            const RoutePoint place = road->SurfaceAt(distance, lane);
+            const auto hit = Raycast({place.position + Axis::Up, -Axis::Up}, 2);
+            ASSERT_TRUE(hit) << distance << ", " << lane;
+            ASSERT_NEAR(hit->distance, 1, 0.03) << distance << ", " << lane;
+        }
+    }
 }
 
 /// Notes where its object was when it was created.
