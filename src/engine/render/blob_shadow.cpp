@@ -10,6 +10,8 @@ constexpr Color Shade{0.02f, 0.04f, 0.12f, 0.5f};
 constexpr float UsualDrawDistance = 100;
 /// Above road markings, and above the ground where it bends.
 constexpr float Clearance = 0.07f;
+/// An object that stands on the ground may have its origin a little below the surface.
+constexpr float Headroom = 0.5f;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ void BlobShadow::Submit(DrawQueue& queue) {
     if (!queue.SightOf({position - margin, position + margin}, *this).IsInView()) return;
 
     std::optional<RayHit> hit = RayHit{.point = position, .normal = Owner().Up()};
+    if (ground != LayerMask()) hit = Raycast({position + Axis::Up * Headroom, -Axis::Up}, Headroom + reach, ground);
     if (!hit) return;
 
     const Vec3 centre = hit->point + hit->normal * Clearance;

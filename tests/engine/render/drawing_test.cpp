@@ -1,6 +1,8 @@
 #include "engine/content/content_node.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/graphics.h"
@@ -161,6 +163,20 @@ TEST_F(Drawing, SmallAndLargeMeshesFollowTheirPoseVerticesAndMaterial) {
         Shoot();
         EXPECT_THAT(Seen({3, 3, -1}), Shows(Color{1, 1, 0}));
         shape->Owner().DestroyNow();
+    }
+}
+
+TEST_F(Drawing, BlobShadowStaysOnTheGroundAndFadesAsItsObjectRises) {
+    camera->Owner().SetPosition({0, 10, -10});
+    camera->Owner().LookAt({});
+    AddShape({0, -1, 0}, Colors::White, R"({"box": [20, 2, 20], "glow": 1})")->Owner().Add<MeshCollider>();
+    const Ref<BlobShadow> blob = Object::Create("Car")->Add<BlobShadow>();
+    blob->size = {3, 3};
+    blob->ground = LayerMask::Of(0);
+    for (const auto& [height, brightness] : {std::pair(0.0f, 0.53f), {3.0f, 0.76f}, {7.0f, 1.0f}}) {
+        blob->Owner().SetPosition({0, height, 0});
+        Shoot();
+        EXPECT_NEAR(Brightness(Seen({})), brightness, 0.03f);
     }
 }
 
