@@ -21,6 +21,9 @@ void Notify(const Callback& callback, const Args&... arguments) {
     if (callback) callback(arguments...);
 }
 
+/// Adapts a callback that has no use for the error.
+SaveCallback WithoutError(ResultCallback callback);
+
 /// Runs the steps from 0 to `count - 1`, each once the one before it has reported. The first failure ends the sequence.
 void RunInSequence(std::size_t count, std::function<void(std::size_t index, ResultCallback next)> step,
                    ResultCallback callback);

@@ -31,7 +31,7 @@ public:
 
     /// The live property of that key: the same object on every call, holding the stored value or else the default.
     /// A container that is configured for the key wins over the one named here. Null, after an error, when the key
-    /// has another type. Throws when `T` was not registered: see "data/stored_types.h".
+    /// has another type. Throws for a type that needs `SmartProperty<T>::Register()` and never had it.
     template <class T>
     std::shared_ptr<SmartProperty<T>> GetProperty(std::string key, std::type_identity_t<T> defaultValue,
                                                   const std::string& containerKey) {

@@ -7,8 +7,8 @@
 
 namespace Halvenir::Data {
 
-class IDataConflict;
-class IDataConflictResolutionStatus;
+class DataConflict;
+class DataConflictResolutionStatus;
 class IReadonlyDataContainer;
 
 /// The events of the data service. The parts of the service raise them directly.
@@ -35,8 +35,8 @@ struct DataEvents {
     engine::Event<const std::string&> DataSaveError;
 
     /// Only for providers that can hold two versions of the data, which the key-value store cannot.
-    engine::Event<const std::shared_ptr<IDataConflict>&> DataConflict;
-    engine::Event<const std::shared_ptr<IDataConflictResolutionStatus>&> DataConflictResolutionFinished;
+    engine::Event<const std::shared_ptr<Data::DataConflict>&> DataConflict;
+    engine::Event<const std::shared_ptr<DataConflictResolutionStatus>&> DataConflictResolutionFinished;
     /// Once per container, and for the current profile alone: its key, the current and the alternative data, and the
     /// actions that choose the one or the other.
     engine::Event<const std::string&, const std::shared_ptr<IReadonlyDataContainer>&,

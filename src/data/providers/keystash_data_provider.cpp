@@ -1,0 +1,125 @@
+#include "data/providers/keystash_data_provider.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/platform/key_value_store.h"
+
+namespace Halvenir::Data {
+
+namespace {
+
+const std::string KeyListPrefix = "dict_formatter_meta_";
+
+}  // namespace
+
+ProviderKeysCache::ProviderKeysCache(std::string_view text) {
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t end = std::min(text.find(Separator, start), text.size());
+        AddNewKey(std::string(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    isKeysDirty = false;
+}
+
+void ProviderKeysCache::AddNewKey(const std::string& key) {
+    if (!members.insert(key).second) return;
+    keys.push_back(key);
+    isKeysDirty = true;
+}
+
+void ProviderKeysCache::RemoveKeys(const std::vector<std::string>& keysToRemove) {
+    for (const std::string& key : keysToRemove) members.erase(key);
+    if (std::erase_if(keys, [&](const std::string& key) { return !members.contains(key); }) > 0) isKeysDirty = true;
+}
+
+std::optional<std::string> ProviderKeysCache::TakeChangedText() {
+    if (!std::exchange(isKeysDirty, false)) return std::nullopt;
+    return fmt::to_string(fmt::join(keys, std::string_view(&Separator, 1)));
+}
+
+void KeysStoringDictionaryDataProvider::IsProfileEmpty(const std::string& profile, EmptinessCallback callback) {
+    Notify(callback, true, GetString(KeyListKey(profile)).empty());
+}
+
+void KeysStoringDictionaryDataProvider::DeleteProfileData(const std::string& profile, ResultCallback callback) {
+    if (profile == ProfileIdentifier()) return DeleteAll(std::move(callback));
+    const ProviderKeysCache list(GetString(KeyListKey(profile)));
+    for (const std::string& key : list.Keys()) DeleteKey(CreateProfileString(key, profile));
+    DeleteKey(KeyListKey(profile));
+    PersistAll(std::move(callback));
+}
+
+bool KeysStoringDictionaryDataProvider::CanStoreKey(const std::string& key) const {
+    return key.find(ProviderKeysCache::Separator) == std::string::npos;
+}
+
+void KeysStoringDictionaryDataProvider::SetProfileString(const std::string& key, std::string value) {
+    KeysCache().AddNewKey(key);
+    DictionaryDataProvider::SetProfileString(key, std::move(value));
+}
+
+void KeysStoringDictionaryDataProvider::DeleteProfileKeys(const Keys& keys) {
+    if (keys.empty()) return;
+    KeysCache().RemoveKeys(keys);
+
+    // A property that moved between two per-key containers has the same store key in both.
+    const std::unordered_set<std::string> taken = KeysOfOtherContainers();
+    Keys unused = keys;
+    std::erase_if(unused, [&](const std::string& key) { return taken.contains(key); });
+    DictionaryDataProvider::DeleteProfileKeys(unused);
+}
+
+void KeysStoringDictionaryDataProvider::Commit(ResultCallback callback) {
+    if (std::optional<std::string> list = KeysCache().TakeChangedText()) {
+        if (list->empty()) {
+            DeleteKey(KeyListKey(ProfileIdentifier()));
+        } else {
+            SetString(KeyListKey(ProfileIdentifier()), std::move(*list));
+        }
+    }
+    PersistAll(std::move(callback));
+}
+
+ProviderKeysCache& KeysStoringDictionaryDataProvider::KeysCache() {
+    if (!providerKeysCache) providerKeysCache.emplace(GetString(KeyListKey(ProfileIdentifier())));
+    return *providerKeysCache;
+}
+
+std::string KeysStoringDictionaryDataProvider::KeyListKey(const std::string& profile) const {
+    return CreateProfileString(KeyListPrefix + DataIdentifier(), profile);
+}
+
+std::unordered_set<std::string> KeysStoringDictionaryDataProvider::KeysOfOtherContainers() const {
+    const std::string prefix = CreateProfileString(KeyListPrefix, ProfileIdentifier());
+    std::unordered_set<std::string> keys;
+    for (const std::string& storeKey : GetStoreKeys()) {
+        if (!storeKey.starts_with(prefix) || storeKey == KeyListKey(ProfileIdentifier())) continue;
+        const ProviderKeysCache list(GetString(storeKey));
+        keys.insert(list.Keys().begin(), list.Keys().end());
+    }
+    return keys;
+}
+
+IDataProvider::Keys KeystashDataProvider::GetStoreKeys() const {
+    return engine::KeyValueStore::Keys();
+}
+
+std::string KeystashDataProvider::GetString(const std::string& storeKey) const {
+    return engine::KeyValueStore::GetString(storeKey);
+}
+
+void KeystashDataProvider::SetString(const std::string& storeKey, std::string value) {
+    engine::KeyValueStore::SetString(storeKey, std::move(value));
+}
+
+void KeystashDataProvider::DeleteKey(const std::string& storeKey) {
+    engine::KeyValueStore::DeleteKey(storeKey);
+}
+
+void KeystashDataProvider::PersistAll(ResultCallback callback) {
+    Notify(callback, engine::KeyValueStore::Flush());
+}
+
+}  // namespace Halvenir::Data

@@ -1,0 +1,86 @@
+#include "data/saving/automatic_save_controller.h"
+
+#include "core/core.h"
+#include "core/host/frame_hook_host.h"
+#include "core/log.h"
+#include "data/containers/data_container_controllers.h"
+#include "data/properties/properties.h"
+#include "data/saving/data_save_controller.h"
+
+namespace Halvenir::Data {
+
+void AutomaticSaveController::AttachSaveEvents(std::shared_ptr<Configuration::DataConfigNode> node) {
+    dataConfigNode = std::move(node);
+    dataConfigNode->UpdatedExternally.Add(this, &AutomaticSaveController::UpdateConfigSettings);
+    UpdateConfigSettings();
+
+    const auto host = Core::FrameHookHost();
+    host->ApplicationPause.Add(this, [this](bool isPaused) {
+        if (isPaused) SaveContainers();
+    });
+    host->ApplicationQuit.Add(this, [this] {
+        SaveContainers();
+        saveController.FinishPendingSaves();
+    });
+    properties.PropertyCreated.Add(this, &AutomaticSaveController::OnPropertyCreated);
+    properties.PropertyPlaced.Add(this, &AutomaticSaveController::UpdateWatch);
+    properties.PropertyRemoved.Add(this, &AutomaticSaveController::UpdateWatch);
+}
+
+void AutomaticSaveController::DetachSaveEvents() {
+    Expire();
+}
+
+void AutomaticSaveController::UpdateConfigSettings() {
+    engine::OrderedMap<std::string, SavingMode> modes;
+    for (const DataContainerController* controller : controllers.Controllers()) {
+        const auto* patched = dataConfigNode->GetDataContainerConfig(controller->Key());
+        modes[controller->Key()] = (patched ? *patched : controller->Configuration()).savingMode;
+    }
+    if (modes == savingModes) return;
+    savingModes = std::move(modes);
+
+    const auto count = [&](SavingMode mode) {
+        return std::ranges::count_if(savingModes, [mode](const auto& entry) { return entry.second == mode; });
+    };
+    Log::Info("Attaching automatic save events..");
+    Log::InfoFormat("Attaching automatic save events for '{0}' minimal containers.",
+                    count(SavingMode::Minimal) + count(SavingMode::Aggresive));
+    Log::InfoFormat("Attaching automatic save events for '{0}' aggressive containers.", count(SavingMode::Aggresive));
+    for (const auto& [containerKey, mode] : savingModes) {
+        for (const auto& [key, entry] : properties.GetContainerProperties(containerKey)) UpdateWatch(entry);
+    }
+}
+
+bool AutomaticSaveController::IsAggressive(const Entry& entry) const {
+    const SavingMode* mode = savingModes.Find(entry->CurrentDataContainerKey());
+    return mode && *mode == SavingMode::Aggresive && properties.Find(entry->key) == entry;
+}
+
+void AutomaticSaveController::UpdateWatch(const Entry& entry) {
+    entry->property->SmartPropertyValueChanged.RemoveAll(this);
+    if (!IsAggressive(entry)) return;
+    // The entry lives for as long as it is watched: it is in the registry.
+    entry->property->SmartPropertyValueChanged.Add(this, [this, watched = entry.get()] {
+        const std::string key = watched->key;
+        Log::InfoFormat("Saving property '{0}' in container '{1}' because its value changed.", key,
+                        watched->CurrentDataContainerKey());
+        saveController.SaveProperty(key, SaveTiming::Immediate, {});
+    });
+}
+
+void AutomaticSaveController::OnPropertyCreated(const Entry& entry) {
+    if (!IsAggressive(entry)) return;
+    Log::InfoFormat("Saving property '{0}' in container '{1}' because it was just created.", entry->key,
+                    entry->CurrentDataContainerKey());
+    saveController.SaveProperty(entry->key, SaveTiming::Immediate, {});
+    UpdateWatch(entry);
+}
+
+void AutomaticSaveController::SaveContainers() {
+    for (const auto& [key, mode] : savingModes) {
+        if (mode != SavingMode::ManualOnly) saveController.SaveContainer(key, SaveTiming::Immediate, {});
+    }
+}
+
+}  // namespace Halvenir::Data
