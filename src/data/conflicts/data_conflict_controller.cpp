@@ -26,6 +26,15 @@ void DataConflictController::Register(DataContainerController& controller) {
     controller.ContainerCreated.Add(this, [this, key](DataContainer& container) { Watch(key, container); });
 }
 
+void DataConflictController::Unregister(DataContainerController& controller) {
+    controller.ContainerCreated.RemoveAll(this);
+    if (const auto provider = controller.DataProvider()) {
+        provider->WillCheckDataConflict.RemoveAll(this);
+        provider->DataConflictChecked.RemoveAll(this);
+        provider->DataConflictResolutionFinished.RemoveAll(this);
+    }
+}
+
 void DataConflictController::Watch(const std::string& key, DataContainer& container) {
     container.DataConflict.Add(this, [this, key](const ConflictsByProfile& sides, const ConflictActions& actions) {
         pendingConflicts[key] = std::make_shared<DataContainerConflict>(sides, actions, profiles);

@@ -19,7 +19,7 @@ public:
     DataConflictController(IDataService& service, const Profiles& profiles) : service(service), profiles(profiles) {}
 
     void Register(DataContainerController& controller);
-    void UnregisterAll() { Expire(); }
+    void Unregister(DataContainerController& controller);
     bool IsResolvingConflict() const { return pendingStatus != nullptr; }
 
 private:

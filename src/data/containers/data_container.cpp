@@ -1,5 +1,7 @@
 #include "data/containers/data_container.h"
 
+#include <fmt/chrono.h>
+
 #include "core/exceptions.h"
 #include "core/host/thread_utility.h"
 #include "core/json/json.h"
@@ -20,12 +22,8 @@ using Utility::ReflectionUtility;
 namespace {
 
 std::string SortableLocalTime() {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(engine::Time::LocalNow().ToCalendar());
-    const year_month_day date(floor<days>(now));
-    const hh_mm_ss time(now - floor<days>(now));
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int{date.year()}, unsigned{date.month()},
-                       unsigned{date.day()}, time.hours().count(), time.minutes().count(), time.seconds().count());
+    const auto now = std::chrono::floor<std::chrono::seconds>(engine::Time::UtcNow().ToCalendar());
+    return fmt::format("{:%Y-%m-%dT%H:%M:%S}", fmt::localtime(std::chrono::system_clock::to_time_t(now)));
 }
 
 void DumpInvalidData(std::string_view className, const std::string& text) {

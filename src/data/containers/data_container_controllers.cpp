@@ -23,9 +23,9 @@ void DataContainerControllers::DeinitializeDataContainerControllers() {
         controller->InitializationSucceeded.RemoveAll(this);
         controller->InitializationFailed.RemoveAll(this);
         controller->DataFormatError.RemoveAll(this);
+        conflictController.Unregister(*controller);
         controller->Deinitialize();
     }
-    conflictController.UnregisterAll();
 }
 
 std::vector<DataContainerController*> DataContainerControllers::Controllers() const {

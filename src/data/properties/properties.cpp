@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include "core/exceptions.h"
+#include "core/json/json_scalars.h"
 #include "core/log.h"
 #include "core/utility/reflection_utility.h"
 #include "data/configuration/data_config_node.h"
@@ -37,12 +38,9 @@ std::shared_ptr<ISmartProperty> RequireType(const PropertyData& entry, const std
 
 std::shared_ptr<ISmartProperty> CreateUntyped(const engine::TypeInfo& valueType, const engine::Boxed& defaultValue) {
     if (defaultValue && defaultValue.type != &valueType.Unwrapped()) {
-        const auto* holder = ISmartProperty::TypeFor(*defaultValue.type);
-        const auto shown = holder ? holder->Create().As<ISmartProperty>() : nullptr;
-        if (shown) shown->SetUntypedValue(defaultValue);
         Exceptions::Throw(std::invalid_argument(
             fmt::format("Cannot assign value '{0}' of type '{1}' to SmartProperty of type '{2}'",
-                        shown ? shown->ToString() : "?", defaultValue.type->FullName(), valueType.FullName())));
+                        Serialization::Json::ObjectValueToString(defaultValue.View()), defaultValue.type->FullName(), valueType.FullName())));
         return nullptr;
     }
     const engine::TypeInfo* propertyType = ISmartProperty::TypeFor(valueType);

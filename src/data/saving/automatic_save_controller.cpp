@@ -28,7 +28,16 @@ void AutomaticSaveController::AttachSaveEvents(std::shared_ptr<Configuration::Da
 }
 
 void AutomaticSaveController::DetachSaveEvents() {
-    Expire();
+    if (const auto host = Core::FrameHookHost()) {
+        host->ApplicationPause.RemoveAll(this);
+        host->ApplicationQuit.RemoveAll(this);
+    }
+    dataConfigNode->UpdatedExternally.RemoveAll(this);
+    properties.PropertyCreated.RemoveAll(this);
+    properties.PropertyPlaced.RemoveAll(this);
+    properties.PropertyRemoved.RemoveAll(this);
+    savingModes.clear();
+    UpdateWatches();
 }
 
 void AutomaticSaveController::UpdateConfigSettings() {
@@ -47,8 +56,12 @@ void AutomaticSaveController::UpdateConfigSettings() {
     Log::InfoFormat("Attaching automatic save events for '{0}' minimal containers.",
                     count(SavingMode::Minimal) + count(SavingMode::Aggresive));
     Log::InfoFormat("Attaching automatic save events for '{0}' aggressive containers.", count(SavingMode::Aggresive));
-    for (const auto& [containerKey, mode] : savingModes) {
-        for (const auto& [key, entry] : properties.GetContainerProperties(containerKey)) UpdateWatch(entry);
+    UpdateWatches();
+}
+
+void AutomaticSaveController::UpdateWatches() {
+    for (const DataContainerController* controller : controllers.Controllers()) {
+        for (const auto& [key, entry] : properties.GetContainerProperties(controller->Key())) UpdateWatch(entry);
     }
 }
 

@@ -26,8 +26,9 @@ public:
 private:
     using Entry = std::shared_ptr<PropertyData>;
 
-    /// Reads the saving modes, and watches exactly the properties of aggressive containers.
     void UpdateConfigSettings();
+    /// Watches exactly the properties of aggressive containers.
+    void UpdateWatches();
     bool IsAggressive(const Entry& entry) const;
     void UpdateWatch(const Entry& entry);
     void OnPropertyCreated(const Entry& entry);
