@@ -1,9 +1,11 @@
 #include "app/types.h"
 
 #include "core/types.h"
+#include "data/types.h"
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
 #include "game/types.h"
+#include "store/types.h"
 
 namespace app {
 
@@ -11,6 +13,8 @@ namespace app {
 void RegisterTypes() {
     engine::RegisterEngineTypes();
     Halvenir::RegisterCoreTypes();
+    Halvenir::Data::RegisterDataTypes();
+    Halvenir::Store::RegisterStoreTypes();
     RegisterGameTypes();
     engine::Types::Verify();
 }

@@ -1,5 +1,6 @@
 #include "core/host/thread_utility.h"
 
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -18,6 +19,8 @@ constexpr std::size_t MaxThreadNameLength = 15;
 
 const std::thread::id mainThreadId = std::this_thread::get_id();
 bool wasDispatched = false;
+/// Taken from the queue but not yet run. A callback that drains the queue itself, to finish saves, runs these too.
+std::deque<std::function<void()>> dueCallbacks;
 
 std::mutex queueMutex;
 std::vector<std::function<void()>> awaitingCallbacks;
@@ -60,7 +63,10 @@ void ThreadUtility::ExecuteOnMainThread(std::function<void()> callback) {
 
 void ThreadUtility::InvokeAwaitingCallbacks() {
     wasDispatched = true;
-    for (const auto& callback : TakeAwaitingCallbacks()) {
+    std::ranges::move(TakeAwaitingCallbacks(), std::back_inserter(dueCallbacks));
+    while (!dueCallbacks.empty()) {
+        const std::function<void()> callback = std::move(dueCallbacks.front());
+        dueCallbacks.pop_front();
         try {
             callback();
         } catch (const std::exception& error) {
@@ -71,6 +77,7 @@ void ThreadUtility::InvokeAwaitingCallbacks() {
 
 void ThreadUtility::DiscardAwaitingCallbacks() {
     TakeAwaitingCallbacks();
+    dueCallbacks.clear();
 }
 
 void ThreadUtility::RunMethodInThread(std::string name, std::function<void()> targetMethod,

@@ -1,0 +1,298 @@
+#include "data/providers/formatters.h"
+#include "data/support/data_test.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/support/full_disk.h"
+
+using engine::KeyValueStore;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class Storage : public DataTest {
+protected:
+    static bool SaveNow(const std::string& containerKey = "Local") {
+        const Outcome outcome;
+        Data()->SaveImmediately(containerKey, outcome);
+        return outcome.HasSucceeded();
+    }
+
+    std::vector<std::filesystem::path> Dumps() const {
+        std::error_code ignored;
+        const std::filesystem::directory_iterator files(DataFolder() / "DataContainerDump", ignored);
+        return {begin(files), end(files)};
+    }
+};
+
+/// What must hold in both layouts.
+class Layouts : public Storage, public testing::WithParamInterface<bool> {
+protected:
+    static const std::string& Layout() { return GetParam() ? BinaryLayout : PerKeyLayout; }
+    static const std::string& OtherLayout() { return GetParam() ? PerKeyLayout : BinaryLayout; }
+
+    void BootWithProfiles() {
+        BootData(Container("Local", Layout()), R"("profiles": [{"key": "Ann", "uniqueIdentifier": ""},
+                                                               {"key": "Bob", "uniqueIdentifier": "b"}])");
+    }
+
+    static std::vector<bool> EmptyProfiles() {
+        std::vector<bool> flags;
+        Data()->GetProfilesStates([&](bool, const auto& states) {
+            for (const auto& state : states) flags.push_back(state.isEmpty);
+        });
+        return flags;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, Layouts, testing::Bool(), [](const auto& info) { return info.param ? "Binary" : "PerKey"; });
+
+TEST_P(Layouts, KeepValuesOverARestart) {
+    using Numbers = std::vector<int>;
+    BootData(Container("Local", Layout()));
+    Data()->SetPropertyValue<bool>("flag", true);
+    Data()->SetPropertyValue<std::int64_t>("gold", 1LL << 60);
+    Data()->SetPropertyValue<float>("health", 0.25f);
+    Data()->SetPropertyValue<std::string>("name", "Zoë \"Z\";\n");
+    Data()->GetProperty<Numbers>("laps");
+    Data()->GetProperty<Numbers>("stars");
+    RestartProgram();
+
+    // Two lists that are equal must still be two lists, and an edit in place is saved though it raises no event.
+    Data()->GetProperty<Numbers>("laps")->MutableValue().push_back(4);
+    RestartProgram();
+    EXPECT_TRUE(Data()->GetProperty<bool>("flag")->Value());
+    EXPECT_EQ(Data()->GetProperty<std::int64_t>("gold")->Value(), 1LL << 60);
+    EXPECT_EQ(Data()->GetProperty<float>("health")->Value(), 0.25f);
+    EXPECT_EQ(Data()->GetProperty<std::string>("name")->Value(), "Zoë \"Z\";\n");
+    EXPECT_THAT(Data()->GetProperty<Numbers>("laps")->Value(), ElementsAre(4));
+    EXPECT_THAT(Data()->GetProperty<Numbers>("stars")->Value(), IsEmpty());
+}
+
+TEST_P(Layouts, MigrateFromTheOtherAtOnce) {
+    BootData(Container("Local", OtherLayout()));
+    Number("score")->SetValue(7);
+    Stop();
+    BootData(Container("Local", OtherLayout() + "," + Layout()));
+    EXPECT_EQ(Number("score")->Value(), 7);
+    EXPECT_THAT(Dumps(), IsEmpty());
+
+    WriteContent("Core/config.json", "{" + DataNode(Container("Local", Layout())) + "}");
+    RestartAfterKill();
+    EXPECT_EQ(Number("score")->Value(), 7);
+    EXPECT_THAT(KeyValueStore::Keys(),
+                testing::UnorderedElementsAre("dict_formatter_meta_Local", GetParam() ? "chunk_Local_0" : "score"));
+}
+
+TEST_P(Layouts, KeepProfilesApart) {
+    BootWithProfiles();
+    Number("score")->SetValue(1);
+    SaveNow();
+    EXPECT_THAT(EmptyProfiles(), ElementsAre(false, true));
+    Data()->SwitchProfile("Bob");
+    EXPECT_EQ(Number("score")->Value(), -1);
+    Number("score")->SetValue(2);
+
+    RestartProgram();
+    EXPECT_EQ(Data()->CurrentProfileKey(), "Bob");
+    EXPECT_EQ(Number("score")->Value(), 2);
+    EXPECT_TRUE(KeyValueStore::HasKey("b#dict_formatter_meta_Local"));
+    Data()->SwitchProfile("Ann");
+    EXPECT_EQ(Number("score")->Value(), 1);
+}
+
+TEST_P(Layouts, ClearOneProfileForGoodAndGoOnSaving) {
+    BootWithProfiles();
+    Number("score")->SetValue(1);
+    SaveNow();
+    Data()->SwitchProfile("Bob");
+    Number("score")->SetValue(2);
+    SaveNow();
+
+    // Ann's identifier is empty, like that of the internal container, which must not go with her.
+    Data()->ClearProfileData("Ann");
+    RestartAfterKill();
+    EXPECT_EQ(Data()->CurrentProfileKey(), "Bob");
+    EXPECT_THAT(EmptyProfiles(), ElementsAre(true, false));
+
+    Data()->ClearProfileData("Bob");
+    Number("lives")->SetValue(3);
+    RestartProgram();
+    EXPECT_EQ(Number("score")->Value(), -1);
+    EXPECT_EQ(Number("lives")->Value(), 3);
+}
+
+TEST_P(Layouts, ForgetClearedDataAndSaveWhatComesAfter) {
+    BootData(Container("Local", Layout()));
+    Number("old")->SetValue(1);
+    Number("again")->SetValue(1);
+    SaveNow();
+    const Outcome clear;
+    Data()->Clear("Local", clear);
+    EXPECT_TRUE(clear.HasSucceeded());
+    EXPECT_THAT(KeyValueStore::Keys(), IsEmpty());
+
+    Number("again")->SetValue(2);
+    Data()->SavePropertyImmediately("again");
+    RestartAfterKill();
+    EXPECT_FALSE(Data()->ContainsPropertyKey("old"));
+    EXPECT_EQ(Number("again")->Value(), 2);
+}
+
+TEST_P(Layouts, DeleteAllOfTheNamedPropertiesOrNone) {
+    BootData(Container("Local", Layout()));
+    for (const char* key : {"a", "b", "c"}) Number(key);
+    SaveNow();
+    for (const std::vector<std::string>& keys : {std::vector<std::string>{"a", "a"}, {"a", "unknown"}}) {
+        const Outcome refusal;
+        Data()->DeleteProperties(keys, refusal);
+        EXPECT_TRUE(refusal.HasFailed());
+    }
+    const Outcome deletion;
+    Data()->DeleteProperties({"a", "c"}, deletion);
+    EXPECT_TRUE(Await(deletion));
+    EXPECT_EQ(Data()->GetProperties("Local").size(), 1u);
+
+    RestartAfterKill();
+    EXPECT_EQ(Data()->GetProperties("Local").size(), 1u);
+    EXPECT_TRUE(Data()->ContainsPropertyKey("b"));
+}
+
+TEST_P(Layouts, ReportAFailedWriteAndKeepTheOldSave) {
+    BootData(Container("Local", Layout()));
+    Number("score")->SetValue(1);
+    SaveNow();
+    std::string error;
+    Data()->DataSaveError.AddUnowned([&](const std::string& text) { error = text; });
+    Number("score")->SetValue(2);
+    const bool isSaved = [] {
+        const FullDisk fullDisk;
+        return SaveNow();
+    }();
+    EXPECT_FALSE(isSaved);
+    EXPECT_THAT(error, testing::HasSubstr("Save failed becase of provider error."));
+    ExpectError("could not be written");
+
+    RestartAfterKill();
+    EXPECT_EQ(Number("score")->Value(), 1);
+}
+
+TEST_P(Layouts, StartWithAnUndecodableSaveAndLeaveItAlone) {
+    const std::string storeKey = GetParam() ? "chunk_Local_0" : "score";
+    for (const std::string text : {"garbage", "AAAA", "{}", "null", R"({"property":null,"version":0})"}) {
+        SCOPED_TRACE(text);
+        BootData(Container("Local", Layout()));
+        KeyValueStore::SetString("dict_formatter_meta_Local", storeKey);
+        KeyValueStore::SetString(storeKey, text);
+        KeyValueStore::Flush();
+        RestartAfterKill();
+        EXPECT_TRUE(Core::IsInitialized());
+        EXPECT_FALSE(Data()->IsDataFormatCorrect("Local"));
+        ExpectError("Marking container as corrupted");
+        ASSERT_EQ(Dumps().size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(Dumps()[0]), text.size());
+
+        Number("lives")->SetValue(1);
+        EXPECT_FALSE(SaveNow());
+        const Outcome deletion;
+        Data()->DeleteProperty("lives", deletion);
+        EXPECT_TRUE(deletion.HasFailed());
+        RestartProgram();
+        EXPECT_EQ(KeyValueStore::GetString(storeKey), text);
+
+        const Outcome reset;
+        Data()->ClearAllAndReinitialize(reset);
+        EXPECT_TRUE(Await(reset));
+        EXPECT_TRUE(Data()->IsContainerInitialized("Local"));
+        log.TakeErrors();
+    }
+}
+
+// When this fails, the saves of all players have become unreadable or will be written in another form.
+TEST_F(Storage, ReadsAndWritesTheStoredFormsOfEarlierVersions) {
+    const std::string image = "@IMAGE@";
+    const std::string profile = R"(@PROFILE@)";
+    KeyValueStore::SetString("dict_formatter_meta_-1", "dataServiceCurrentProfileId");
+    KeyValueStore::SetString("dataServiceCurrentProfileId", profile);
+    KeyValueStore::SetString("b#dict_formatter_meta_0", "chunk_0_0");
+    KeyValueStore::SetString("b#chunk_0_0", image);
+    Boot(R"({"data": {"profiles": [{"key": "Bob", "uniqueIdentifier": "b"}]}})");
+
+    EXPECT_EQ(Data()->CurrentProfileKey(), "Bob");
+    EXPECT_EQ(Data()->GetProperty<bool>("isRated")->Value(), true);
+    EXPECT_EQ(Data()->GetProperty<std::int64_t>("gold")->Value(), 5'000'000'000);
+    EXPECT_EQ(Data()->GetProperty<float>("health")->Value(), 0.75f);
+    EXPECT_EQ(Data()->GetProperty<int>("level")->Value(), 12);
+    EXPECT_EQ(Data()->GetProperty<std::string>("name")->Value(), "Zoë");
+    EXPECT_THAT(Data()->GetProperty<std::vector<int>>("tasks")->Value(), ElementsAre(1, 2));
+
+    KeyValueStore::DeleteKey("b#chunk_0_0");
+    KeyValueStore::DeleteKey("dataServiceCurrentProfileId");
+    SaveNow();
+    SaveNow("Internal");
+    EXPECT_EQ(KeyValueStore::GetString("b#chunk_0_0"), image);
+    EXPECT_EQ(KeyValueStore::GetString("dataServiceCurrentProfileId"), profile);
+}
+
+TEST_F(Storage, TMP) {
+    Boot(R"({"data": {"profiles": [{"key": "Bob", "uniqueIdentifier": "b"}]}})");
+    Data()->SwitchProfile("Bob");
+    Data()->GetProperty<bool>("isRated", true);
+    Data()->GetProperty<std::int64_t>("gold", 5'000'000'000);
+    Data()->GetProperty<float>("health", 0.75f);
+    Data()->GetProperty<int>("level", 12);
+    Data()->GetProperty<std::string>("name", "Zoë");
+    Data()->GetProperty<std::vector<int>>("tasks", {1, 2});
+    SaveNow();
+    for (auto& key : KeyValueStore::Keys()) fmt::print("KV {} {}\n", key, KeyValueStore::GetString(key));
+}
+
+TEST_F(Storage, CutsALongImageIntoChunksAndDropsThoseLeftOver) {
+    constexpr auto ChunkSize = Halvenir::Data::StringContainerToDictionaryProviderFormatter::MaxStringLength;
+    Boot();
+    const auto saveText = [](std::size_t size) {
+        Data()->SetPropertyValue<std::string>("text", std::string(size, 'x'));
+        SaveNow();
+        return KeyValueStore::GetString("dict_formatter_meta_0");
+    };
+    EXPECT_EQ(saveText(2 * ChunkSize), "chunk_0_0;chunk_0_1;chunk_0_2");
+    EXPECT_EQ(KeyValueStore::GetString("chunk_0_1").size(), 262139u);
+    EXPECT_EQ(saveText(1), "chunk_0_0");
+    EXPECT_FALSE(KeyValueStore::HasKey("chunk_0_1"));
+    EXPECT_EQ(saveText(ChunkSize), "chunk_0_0;chunk_0_1");
+    RestartAfterKill();
+    EXPECT_EQ(Data()->GetProperty<std::string>("text")->Value().size(), ChunkSize);
+}
+
+TEST_F(Storage, RefusesAKeyThatWouldBreakTheKeyList) {
+    BootData(Container("Local", PerKeyLayout));
+    Number("score")->SetValue(1);
+    SaveNow();
+    Number("a;b");
+    EXPECT_FALSE(SaveNow());
+    Number("score")->SetValue(2);
+    Data()->SavePropertyImmediately("score");
+    RestartProgram();
+    EXPECT_EQ(Number("score")->Value(), 2);
+}
+
+TEST_F(Storage, ClearsAContainerThatWasNeverLoaded) {
+    BootData(Container("Local"));
+    Number("score");
+    BootData(Container("Local", BinaryLayout, R"("initializeAutomatically": false)"));
+    Data()->ClearAll();
+    EXPECT_THAT(KeyValueStore::Keys(), IsEmpty());
+}
+
+TEST_F(Storage, RestartsButKeepsTheDataWhenClearingIsNotAllowed) {
+    BootData(Container("Local"), R"("allowClear": false, "saveAllDataOnDeinitialization": true)");
+    Number("score")->SetValue(1);
+    const std::weak_ptr<Halvenir::Data::IDataService> before = Data();
+    const Outcome reset;
+    Data()->ClearAndReinitialize("Local", reset);
+    EXPECT_FALSE(Await(reset));
+    EXPECT_EQ(Number("score")->Value(), 1);
+    RunFrames(2);
+    EXPECT_TRUE(before.expired());
+}
+
+}  // namespace
