@@ -209,7 +209,8 @@ std::shared_ptr<IDataProvider> DataService::GetDataProvider(const std::string& c
 }
 
 void DataService::InitializeDataContainer(const std::string& containerKey, ResultCallback callback) {
-    if (!CheckInitialized("Cannot initialize data container '{0}'. Data module is not yet initialized.", containerKey)) {
+    if (!CheckInitialized("Cannot initialize data container '{0}'. Data module is not yet initialized.",
+                          containerKey)) {
         return Notify(callback, false);
     }
     controllers.InitializeDataContainer(containerKey, std::move(callback));

@@ -22,7 +22,8 @@ std::vector<std::shared_ptr<const T>> Present(const Config::Entries<T>& entries)
 template <class T>
 std::shared_ptr<const T> FindEntry(const Config::Entries<T>& entries, std::string T::*field, const std::string& id) {
     if (!entries || id.empty()) return nullptr;
-    const auto found = std::ranges::find_if(*entries, [&](const auto& entry) { return entry && (*entry).*field == id; });
+    const auto found =
+        std::ranges::find_if(*entries, [&](const auto& entry) { return entry && (*entry).*field == id; });
     return found == entries->end() ? nullptr : *found;
 }
 

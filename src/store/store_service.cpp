@@ -11,7 +11,8 @@ using Halvenir::Log;
 
 void Halvenir::Store::IStoreService::Describe(engine::Type<IStoreService>& type) {
     type.Interface().Base<IAsyncCoreService>().Attribute(Initialization::FailsCoreInitialization);
-    type.Attribute(ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/storeServiceType", "MurelStore.StoreService"});
+    type.Attribute(
+        ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/storeServiceType", "MurelStore.StoreService"});
 }
 
 namespace MurelStore {

@@ -18,7 +18,8 @@ void RegisterStoreTypes() {
     types.Add<MurelStore::Config::StoreConfig>("MurelStore.Config.StoreConfig");
     types.Add<MurelStore::Config::StoreConfigExtension>("MurelStore.Config.StoreConfigExtension");
 
-    types.AddEnum<ItemState>("MurelStore.ItemState", {{"None", None}, {"Purchased", Purchased}, {"Unlocked", Unlocked}});
+    types.AddEnum<ItemState>("MurelStore.ItemState",
+                             {{"None", None}, {"Purchased", Purchased}, {"Unlocked", Unlocked}});
     types.Add<ItemData>("MurelStore.ItemData");
     StoreData::ItemsProperty::Register();
 

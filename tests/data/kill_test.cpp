@@ -1,11 +1,11 @@
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <csignal>
 #include <random>
 #include <thread>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/support/data_test.h"
 
@@ -37,11 +37,13 @@ protected:
     }
 
     /// Shared with the child.
-    std::atomic<int>* acknowledged = new (mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
-                                               MAP_SHARED | MAP_ANONYMOUS, -1, 0)) std::atomic<int>(-1);
+    std::atomic<int>* acknowledged =
+        new (mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+            std::atomic<int>(-1);
 };
 
-INSTANTIATE_TEST_SUITE_P(, KillSlow, testing::Bool(), [](const auto& info) { return info.param ? "Binary" : "PerKey"; });
+INSTANTIATE_TEST_SUITE_P(, KillSlow, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Binary" : "PerKey"; });
 
 TEST_P(KillSlow, LeavesTheAcknowledgedStateOrALaterOne) {
     using namespace std::chrono;
@@ -69,7 +71,8 @@ TEST_P(KillSlow, LeavesTheAcknowledgedStateOrALaterOne) {
         ASSERT_TRUE(Data()->IsContainerInitialized("Local"));
         const int generation = Number("copy0")->Value();
         ASSERT_GE(generation, *acknowledged);
-        for (int copy = 1; copy < CopyCount; ++copy) ASSERT_EQ(Number(fmt::format("copy{}", copy))->Value(), generation);
+        for (int copy = 1; copy < CopyCount; ++copy)
+            ASSERT_EQ(Number(fmt::format("copy{}", copy))->Value(), generation);
         ASSERT_TRUE(Data()->GetProperty<std::string>("ballast")->Value() == Ballast(generation));
     }
     EXPECT_GT(*acknowledged, KillsPerLayout / 2);

@@ -169,6 +169,7 @@ TEST_F(Properties, MovedByTheConfigurationReachTheirTargetBeforeTheyLeaveTheirSo
         EXPECT_TRUE(Data()->GetProperties("Local").empty());
         EXPECT_EQ(Number("score", "Other")->Value(), 7);
         Data()->ClearAll();
+        Core::Deinitialize();
     }
 }
 

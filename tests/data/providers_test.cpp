@@ -98,8 +98,9 @@ TEST_F(Providers, CanReportDataThatChangedOutside) {
     using engine::KeyValueStore;
     BootWithTwoVersions();
     const auto score = Number("score");
-    EXPECT_EQ(DataContainerUtility::CreateAndSetupDataContainer("Local", RemoteProvider())->GetPropertyValue<int>("score"),
-              9);
+    EXPECT_EQ(
+        DataContainerUtility::CreateAndSetupDataContainer("Local", RemoteProvider())->GetPropertyValue<int>("score"),
+        9);
     KeyValueStore::SetString("chunk_Local_0", KeyValueStore::GetString("chunk_Remote_0"));
     Data()->GetDataProvider("Local")->DataUpdated.Raise();
     EXPECT_EQ(score->Value(), 9);

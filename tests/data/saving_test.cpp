@@ -145,7 +145,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(, SavingOnThreads,
-                         testing::Values("StringContainerToDictionaryProviderFormatter", "DictionaryContainerFormatter"),
+                         testing::Values("StringContainerToDictionaryProviderFormatter",
+                                         "DictionaryContainerFormatter"),
                          [](const auto& info) { return info.index == 0 ? "Binary" : "PerKey"; });
 
 TEST_P(SavingOnThreads, MergesTheRequestsThatArriveMeanwhile) {
@@ -203,7 +204,8 @@ TEST_P(SavingOnThreads, IsFinishedByQuitting) {
 
 TEST_P(SavingOnThreads, IsFinishedByARestartFromAnotherSavesCallback) {
     const Outcome restart;
-    Data()->SaveProperty("a", [&](const std::string&, bool) { Core::Deinitialize([&] { Core::Initialize(restart); }); });
+    Data()->SaveProperty("a",
+                         [&](const std::string&, bool) { Core::Deinitialize([&] { Core::Initialize(restart); }); });
     Data()->SaveProperty("b", older);
     Halvenir::Serialization::BinarySerializer::JoinWorkers();
     EXPECT_TRUE(Await(restart));

@@ -209,8 +209,20 @@ TEST_P(Layouts, StartWithAnUndecodableSaveAndLeaveItAlone) {
 
 // When this fails, the saves of all players have become unreadable or will be written in another form.
 TEST_F(Storage, ReadsAndWritesTheStoredFormsOfEarlierVersions) {
-    const std::string image = "@IMAGE@";
-    const std::string profile = R"(@PROFILE@)";
+    const std::string image =
+        "AQUBBFJvb3QAAQhwcm9wZXJ0eQELc3RvcmVkVmFsdWUBB3ZlcnNpb24BCwFETWFwYDJbW1N0cmluZywgUnVudGltZV0sW0hhbHZlbmlyLkRh"
+        "dGEuUHJvcGVydHlEYXRhLCBEYXRhXV0sIFJ1bnRpbWUBD1N0cmluZywgUnVudGltZQEgSGFsdmVuaXIuRGF0YS5Qcm9wZXJ0eURhdGEsIERh"
+        "dGEAATBIYWx2ZW5pci5TbWFydFByb3BlcnR5YDFbW0ludDY0LCBSdW50aW1lXV0sIENvcmUBMEhhbHZlbmlyLlNtYXJ0UHJvcGVydHlgMVtb"
+        "RmxvYXQsIFJ1bnRpbWVdXSwgQ29yZQEvSGFsdmVuaXIuU21hcnRQcm9wZXJ0eWAxW1tCb29sLCBSdW50aW1lXV0sIENvcmUBMEhhbHZlbmly"
+        "LlNtYXJ0UHJvcGVydHlgMVtbSW50MzIsIFJ1bnRpbWVdXSwgQ29yZQExSGFsdmVuaXIuU21hcnRQcm9wZXJ0eWAxW1tTdHJpbmcsIFJ1bnRp"
+        "bWVdXSwgQ29yZQFDSGFsdmVuaXIuU21hcnRQcm9wZXJ0eWAxW1tMaXN0YDFbW0ludDMyLCBSdW50aW1lXV0sIFJ1bnRpbWVdXSwgQ29yZQEO"
+        "SW50MzIsIFJ1bnRpbWUDAAABAQECAAEGBgEBAQMBBGdvbGQCAQEBAwECAgECAQQBAQYBAwEDAQDyBSoBAAAABgEEAQMBAAAAAAYBAQEDAQZo"
+        "ZWFsdGgCAQEBAwECAgECAQUBAQYBAwEDAQAAQD8GAQQBAwEAAAAABgEBAQMBB2lzUmF0ZWQCAQEBAwECAgECAQYBAQYBAwEDAQEGAQQBAwEA"
+        "AAAABgEBAQMBBWxldmVsAgEBAQMBAgIBAgEHAQEGAQMBAwEMAAAABgEEAQMBAAAAAAYBAQEDAQRuYW1lAgEBAQMBAgIBAgEIAQEGAQMBAwEE"
+        "Wm/DqwYBBAEDAQAAAAAGAQEBAwEFdGFza3MCAQEBAwECAgECAQkBAQEBAwEDAQoAAQIGAQEBAwEBAAAABgEBAQMBAgAAAAYBBAEDAQAAAAA=";
+    const std::string profile =
+        R"({"property":{"core_InstanceType":"Halvenir.SmartProperty`1[[String, Runtime]], Core",)"
+        R"("storedValue":"b"},"version":0})";
     KeyValueStore::SetString("dict_formatter_meta_-1", "dataServiceCurrentProfileId");
     KeyValueStore::SetString("dataServiceCurrentProfileId", profile);
     KeyValueStore::SetString("b#dict_formatter_meta_0", "chunk_0_0");
@@ -231,19 +243,6 @@ TEST_F(Storage, ReadsAndWritesTheStoredFormsOfEarlierVersions) {
     SaveNow("Internal");
     EXPECT_EQ(KeyValueStore::GetString("b#chunk_0_0"), image);
     EXPECT_EQ(KeyValueStore::GetString("dataServiceCurrentProfileId"), profile);
-}
-
-TEST_F(Storage, TMP) {
-    Boot(R"({"data": {"profiles": [{"key": "Bob", "uniqueIdentifier": "b"}]}})");
-    Data()->SwitchProfile("Bob");
-    Data()->GetProperty<bool>("isRated", true);
-    Data()->GetProperty<std::int64_t>("gold", 5'000'000'000);
-    Data()->GetProperty<float>("health", 0.75f);
-    Data()->GetProperty<int>("level", 12);
-    Data()->GetProperty<std::string>("name", "Zoë");
-    Data()->GetProperty<std::vector<int>>("tasks", {1, 2});
-    SaveNow();
-    for (auto& key : KeyValueStore::Keys()) fmt::print("KV {} {}\n", key, KeyValueStore::GetString(key));
 }
 
 TEST_F(Storage, CutsALongImageIntoChunksAndDropsThoseLeftOver) {

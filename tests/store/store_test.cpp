@@ -73,7 +73,8 @@ protected:
     }
 
     void BootStore(std::string_view items = Items, std::string_view otherNodes = {}, std::string_view members = {}) {
-        const std::string container = Container("Local", BinaryLayout, std::string(members) + R"("serializeOnThread": false)");
+        const std::string container =
+            Container("Local", BinaryLayout, std::string(members) + R"("serializeOnThread": false)");
         Boot(fmt::format("{{{0}{1}, {2}}}", otherNodes, DataNode(container), StoreNode(items)));
         Record();
     }
@@ -87,9 +88,10 @@ protected:
         Shop()->ItemPurchaseFail.AddUnowned(named("failed"));
         Shop()->ItemConsumed.AddUnowned(named("consumed"));
         Shop()->ItemCountChanged.AddUnowned(named("counted"));
-        Shop()->CurrencyCountChangedFrom.AddUnowned([this](const std::string& id, std::int64_t count, std::int64_t from) {
-            events.push_back(fmt::format("{} {}>{}", id, from, count));
-        });
+        Shop()->CurrencyCountChangedFrom.AddUnowned(
+            [this](const std::string& id, std::int64_t count, std::int64_t from) {
+                events.push_back(fmt::format("{} {}>{}", id, from, count));
+            });
         events.clear();
     }
 
@@ -171,18 +173,23 @@ TEST_F(StoreTest, TakesOverBalancesOfOlderLayouts) {
 
 TEST_F(StoreTest, ReadsTheSaveOfAnEarlierVersion) {
     engine::KeyValueStore::SetString("dict_formatter_meta_Local", "chunk_Local_0");
-    engine::KeyValueStore::SetString("chunk_Local_0", "@IMAGE@");
+    engine::KeyValueStore::SetString(
+        "chunk_Local_0",
+        "AQgBBFJvb3QAAQhwcm9wZXJ0eQELc3RvcmVkVmFsdWUBB3ZlcnNpb24BCWl0ZW1TdGF0ZQEJaXRlbUNvdW50AQxjb3VudENoYW5nZWQBCAFE"
+        "TWFwYDJbW1N0cmluZywgUnVudGltZV0sW0hhbHZlbmlyLkRhdGEuUHJvcGVydHlEYXRhLCBEYXRhXV0sIFJ1bnRpbWUBD1N0cmluZywgUnVu"
+        "dGltZQEgSGFsdmVuaXIuRGF0YS5Qcm9wZXJ0eURhdGEsIERhdGEAATBIYWx2ZW5pci5TbWFydFByb3BlcnR5YDFbW0ludDY0LCBSdW50aW1l"
+        "XV0sIENvcmUBL0hhbHZlbmlyLlNtYXJ0UHJvcGVydHlgMVtbQm9vbCwgUnVudGltZV1dLCBDb3JlAWBIYWx2ZW5pci5TbWFydFByb3BlcnR5"
+        "YDFbW01hcGAyW1tTdHJpbmcsIFJ1bnRpbWVdLFtNdXJlbFN0b3JlLkl0ZW1EYXRhLCBTdG9yZV1dLCBSdW50aW1lXV0sIENvcmUBGk11cmVs"
+        "U3RvcmUuSXRlbURhdGEsIFN0b3JlAwAAAQEBAgABBgYBAQEDAQ5jb2luc0xvbmdDb3VudAIBAQEDAQICAQIBBAEBBgEDAQMBKAAAAAAAAAAG"
+        "AQQBAwEAAAAABgEBAQMBDWNvaW5zX1dhc1VzZWQCAQEBAwECAgECAQUBAQYBAwEDAQEGAQQBAwEAAAAABgEBAQMBDWZhbWVMb25nQ291bnQC"
+        "AQEBAwECAgECAQQBAQYBAwEDAQAAAAAAAAAABgEEAQMBAAAAAAYBAQEDAQxmYW1lX1dhc1VzZWQCAQEBAwECAgECAQUBAQYBAwEDAQAGAQQB"
+        "AwEAAAAABgEBAQMBDm11cmVsU3RvcmVEYXRhAgEBAQMBAgIBAgEGAQEDAQMBAwEBAQcAAQIGAQEBAwEDaGF0AgEBAQMBAwYBBQEDAQEAAAAG"
+        "AQYBAwEBAAAABgEHAQMBAQYBAQEDAQVuaXRybwIBAQEDAQMGAQUBAwEAAAAABgEGAQMBBAAAAAYBBwEDAQEGAQQBAwEAAAAABgEBAQMBIG11"
+        "cmVsU3RvcmVJdGVtQ291bnRDaGFuZ2VVcGRhdGVkAgEBAQMBAgIBAgEFAQEGAQMBAwEBBgEEAQMBAAAAAA==");
     BootStore();
     EXPECT_EQ(Shop()->GetCurrencyCount(), 40);
     EXPECT_EQ(Shop()->GetItemCount("nitro"), 4);
     EXPECT_TRUE(Shop()->IsItemPurchased("hat"));
-}
-
-TEST_F(StoreTest, TMP) {
-    BootStore();
-    Shop()->TryItemPurchaseForCurrency("hat", 1);
-    Shop()->TryItemPurchaseForCurrency("nitro", 3);
-    fmt::print("KV store {}\n", engine::KeyValueStore::GetString("chunk_Local_0"));
 }
 
 TEST_F(StoreTest, QuotesPrices) {
@@ -256,7 +263,8 @@ TEST_F(StoreTest, PaysOutCurrencyPacks) {
     TakeEvents();
     EXPECT_FALSE(Shop()->ConsumeItem("purse", 3));
     EXPECT_TRUE(Shop()->ConsumeItem("purse", 2));
-    EXPECT_THAT(TakeEvents(), ElementsAre("coins 105>605", "coins 605>1105", "counted purse", "save", "consumed purse"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("coins 105>605", "coins 605>1105", "counted purse", "save", "consumed purse"));
 
     Shop()->AddConsumableItems("purse", std::numeric_limits<int>::max());
     Shop()->AddConsumableItems("purse", 1);

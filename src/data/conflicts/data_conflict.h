@@ -28,7 +28,8 @@ public:
     bool ProfileConflictExists(const std::string& profileKey) const { return Find(profileKey) != nullptr; }
     /// Null when the profile has no conflict.
     std::shared_ptr<IReadonlyDataContainer> GetCurrentReadOnlyDataContainer(const ProfileKey& profileKey = {}) const;
-    std::shared_ptr<IReadonlyDataContainer> GetAlternativeReadOnlyDataContainer(const ProfileKey& profileKey = {}) const;
+    std::shared_ptr<IReadonlyDataContainer> GetAlternativeReadOnlyDataContainer(
+        const ProfileKey& profileKey = {}) const;
 
     /// Adds the sides that cannot be read yet to a list.
     void CollectUninitialized(std::vector<std::shared_ptr<DataContainer>>& list) const;

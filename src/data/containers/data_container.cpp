@@ -67,9 +67,10 @@ void DataContainer::SetupProvider(const std::string& uniqueDataIdentifier, const
                                   const Configuration::DataContainerDefinition& definition) {
     const auto created = ReflectionUtility::CreateInstance<IDataProvider>(definition.providerTypeName);
     if (!created) {
-        return Exceptions::Throw(std::runtime_error(fmt::format(
-            "Could not load provider type '{0}'. Check configuration of Data Containers in Data Config to fix the issue.",
-            definition.providerTypeName)));
+        return Exceptions::Throw(
+            std::runtime_error(fmt::format("Could not load provider type '{0}'. Check configuration of Data Containers "
+                                           "in Data Config to fix the issue.",
+                                           definition.providerTypeName)));
     }
     created->SetDataIdentifier(uniqueDataIdentifier);
     created->SetProfileIdentifier(definition.enableProfileSupport ? profileIdentifier : std::string());

@@ -29,7 +29,8 @@ void DataContainerController::Initialize(ResultCallback callback) {
             const auto listener =
                 std::dynamic_pointer_cast<IDataContainerControllerPropertiesLoadedCallback>(DataProvider());
             if (!listener) return FinishInitialization(true, callback);
-            listener->OnPropertiesLoaded(*this, [this, callback](bool isReady) { FinishInitialization(isReady, callback); });
+            listener->OnPropertiesLoaded(*this,
+                                         [this, callback](bool isReady) { FinishInitialization(isReady, callback); });
         });
     });
 }
@@ -200,7 +201,8 @@ void DataContainerController::SetProperties(const PropertyDataMap& loaded) {
     isSettingProperties = true;
     Log::Info([&] {
         std::string text = fmt::format("SetProperties in container '{0}':", Key());
-        for (const auto& [key, entry] : loaded) text += fmt::format("\n'{0}' : '{1}'", key, entry->property->ToString());
+        for (const auto& [key, entry] : loaded)
+            text += fmt::format("\n'{0}' : '{1}'", key, entry->property->ToString());
         return text;
     });
     for (const auto& [key, entry] : loaded) {

@@ -49,8 +49,8 @@ public:
     /// Raised once, before the container is initialized: the time to subscribe to it and to its provider.
     engine::Event<DataContainer&> ContainerCreated;
 
-    DataContainerController(Data::Configuration::DataContainerConfiguration configuration, std::string profileIdentifier,
-                            Properties& properties);
+    DataContainerController(Data::Configuration::DataContainerConfiguration configuration,
+                            std::string profileIdentifier, Properties& properties);
 
     const std::string& Key() const { return configuration.key; }
     /// As it was when the service started.
@@ -90,7 +90,8 @@ private:
     bool IsLoaded() const { return dataContainer && dataContainer->IsInitialized() && !isLoadingProperties; }
     bool HasProfileSupport() const;
     bool EnsureContainer();
-    std::shared_ptr<DataContainer> CreateContainer(const Data::Configuration::DataContainerDefinition& definition) const;
+    std::shared_ptr<DataContainer> CreateContainer(
+        const Data::Configuration::DataContainerDefinition& definition) const;
 
     void Load(ResultCallback callback);
     /// Looks for data under the definitions before that index, newest first.

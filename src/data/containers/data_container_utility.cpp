@@ -16,7 +16,8 @@ std::shared_ptr<DataContainer> DataContainerUtility::CreateDataContainer(const s
         Log::Error("Invalid formatter type.");
         return nullptr;
     }
-    if (type->IsA(engine::TypeOf<IStringContainerFormatter>())) return std::make_shared<StringSerializedDataContainer>();
+    if (type->IsA(engine::TypeOf<IStringContainerFormatter>()))
+        return std::make_shared<StringSerializedDataContainer>();
     if (type->IsA(engine::TypeOf<IDictionaryContainerFormatter>())) return std::make_shared<DictionaryDataContainer>();
     return nullptr;
 }

@@ -38,9 +38,10 @@ std::shared_ptr<ISmartProperty> RequireType(const PropertyData& entry, const std
 
 std::shared_ptr<ISmartProperty> CreateUntyped(const engine::TypeInfo& valueType, const engine::Boxed& defaultValue) {
     if (defaultValue && defaultValue.type != &valueType.Unwrapped()) {
-        Exceptions::Throw(std::invalid_argument(
-            fmt::format("Cannot assign value '{0}' of type '{1}' to SmartProperty of type '{2}'",
-                        Serialization::Json::ObjectValueToString(defaultValue.View()), defaultValue.type->FullName(), valueType.FullName())));
+        Exceptions::Throw(
+            std::invalid_argument(fmt::format("Cannot assign value '{0}' of type '{1}' to SmartProperty of type '{2}'",
+                                              Serialization::Json::ObjectValueToString(defaultValue.View()),
+                                              defaultValue.type->FullName(), valueType.FullName())));
         return nullptr;
     }
     const engine::TypeInfo* propertyType = ISmartProperty::TypeFor(valueType);

@@ -26,7 +26,8 @@ void DictionaryDataProvider::Initialize(Access, ResultCallback callback) {
 
 void DictionaryDataProvider::LoadAll() {
     StringMap data;
-    for (const std::string& key : GetAllDataKeys()) data[key] = GetString(CreateProfileString(key, ProfileIdentifier()));
+    for (const std::string& key : GetAllDataKeys())
+        data[key] = GetString(CreateProfileString(key, ProfileIdentifier()));
     formatter->SetAllData(std::move(data));
 }
 

@@ -22,8 +22,9 @@ DataTest::DataTest() {
 }
 
 std::string DataTest::Container(std::string_view key, std::string_view history, std::string_view members) {
-    return fmt::format(R"({{"key": "{0}", "uniqueDataIdentifier": "{0}", "dataContainerDefinitionHistory": [{1}]{2}{3}}})",
-                       key, history, members.empty() ? "" : ", ", members);
+    return fmt::format(
+        R"({{"key": "{0}", "uniqueDataIdentifier": "{0}", "dataContainerDefinitionHistory": [{1}]{2}{3}}})", key,
+        history, members.empty() ? "" : ", ", members);
 }
 
 std::string DataTest::DataNode(std::string_view containers, std::string_view members) {
