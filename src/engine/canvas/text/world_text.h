@@ -19,7 +19,8 @@ public:
     void PaintFor(const Camera& camera, Painter& painter, Atlas& atlas) const;
 
 private:
-    void OnAttach() override {}
+    /// It has no rectangle.
+    void OnAttach() override { GetFont(); }
     void OnEnable() override;
     void OnDisable() override;
 
