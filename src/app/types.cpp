@@ -6,6 +6,7 @@
 #include "engine/types.h"
 #include "game/types.h"
 #include "store/types.h"
+#include "ui/effects/types.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void RegisterTypes() {
     Halvenir::RegisterCoreTypes();
     Halvenir::Data::RegisterDataTypes();
     Halvenir::Store::RegisterStoreTypes();
+    Halvenir::Effects::RegisterEffectTypes();
     RegisterGameTypes();
     engine::Types::Verify();
 }

@@ -1,6 +1,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
+#include "engine/canvas/rectangle.h"
 #include "engine/content/content_node.h"
 #include "engine/math/color.h"
 #include "engine/scene/instantiate.h"
@@ -91,6 +92,20 @@ TEST_F(AnimationTest, AClipDrivesTransformsAndFieldsAndEndsOnItsLastKeys) {
     player->Play();
     RunFor(2);
     EXPECT_NEAR(lamp->LocalPosition().x, 14, 1e-3) << "A replay starts from the same rest position.";
+}
+
+TEST_F(AnimationTest, ARelativeMoveFollowsTheLayoutOfACanvas) {
+    const auto frame = Rectangle::Of(*Object::Create("Frame"));
+    frame->SetSize({100, 100});
+    const auto lamp = MakeLamp(R"("AnimationPlayer": {"playOnEnable": true, "clip": {"tracks": [
+        {"property": "position.x", "keys": [[0, 0], [1, 30]], "relative": true}]}})");
+    lamp->SetParent(&frame->Owner());
+    const auto rectangle = Rectangle::Of(*lamp);
+    rectangle->Pin({1, 1}, {-5, 0}, {10, 10});
+    RunFor(0.5);
+    frame->SetSize({400, 100});
+    RunFor(0.6);
+    EXPECT_NEAR(rectangle->AnchoredPosition().x, 25, 1e-3);
 }
 
 TEST_F(AnimationTest, EventsFireOncePerPassAndOnlyRealTimeClipsIgnoreTheTimeScale) {

@@ -183,6 +183,22 @@ TEST_F(EffectsTest, AnOffScreenSlideStartsJustBeyondTheCanvas) {
     EXPECT_EQ(panel->AnchoredPosition(), engine::Vec2(40, -100));
 }
 
+TEST_F(EffectsTest, ThePackagedEffectsLeaveTheirObjectAsItWas) {
+    for (const std::string name : {"fade", "pop", "pulse", "from_top", "from_left", "from_right"}) {
+        Make(R"({"components": {"Canvas": {}}, "children": [{"name": "Panel", "components": {
+                     "Rectangle": {}, "CanvasGroup": {}, "Effect": {"container": "ui/effects/)" +
+             name + R"("}}}]})");
+        const auto look = [this] { return std::tuple(effect->Owner().LocalToWorld(), Alpha("Panel")); };
+        const auto rest = look();
+        effect->Play();
+        effect->StopLoop();
+        RunFor(0.2);
+        EXPECT_NE(look(), rest) << name;
+        RunFor(1);
+        EXPECT_EQ(look(), rest) << name;
+    }
+}
+
 /// An element with effects of each mode, and a nested element.
 class EffectGroupTest : public EffectsTest {
 protected:
