@@ -22,7 +22,16 @@ struct Entry {
 
 using Container = engine::OrderedMap<std::string, std::shared_ptr<Entry>>;
 
+/// Until it has freed a large block, as any running game has, the allocator hands its heap back to the system after
+/// each image, and page faults are all that gets measured.
+void WarmUpAllocator() {
+    constexpr size_t LargeBlock = 16 << 20;
+    std::string block(LargeBlock, ' ');
+    benchmark::DoNotOptimize(block);
+}
+
 Container MakeContainer(std::int64_t size) {
+    WarmUpAllocator();
     engine::TypeModule("Benchmark").Add<Entry>("Benchmark.Entry");
     Container container;
     for (int index = 0; index < size; ++index) {

@@ -195,6 +195,7 @@ std::string GraphSnapshot::ToImage() const {
 
     // Only now is it known which objects are shared. Their elements change form and gain a reference id.
     const std::string_view source = elements;
+    image.bytes.reserve(image.bytes.size() + source.size());
     size_t copied = 0;
     for (const Occurrence& occurrence : occurrences) {
         if (!occurrence.isShared) continue;
