@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/async/routine.h"
 #include "engine/reflection/type.h"
@@ -93,6 +94,8 @@ private:
     friend class StateService;
 
     engine::Ref<StateService> stateService;
+    /// Of those who entered it this time.
+    std::vector<std::function<void(State&)>> leaveCallbacks;
 };
 
 /// Current before the first switch and after a shutdown.

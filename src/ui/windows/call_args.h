@@ -54,6 +54,7 @@ struct HideCallArgs final : ShowHideCallArgs {
     bool unfocusAtStart = false;
     /// Whether the window below in the history comes back.
     bool triggerHierarchyEvents = true;
+    bool wasReportedToHistory = false;
 };
 
 enum class EnableCallType { Manual, UiLock, History };

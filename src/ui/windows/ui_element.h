@@ -85,7 +85,8 @@ protected:
     virtual void HideInternal(HideCall call);
     virtual void ExecuteHide(HideCall call);
     virtual void HideSuccessful(HideCall call);
-    virtual void TransitionFailed(Internal::ShowHideCallArgs& call);
+    /// After every transition, whether it succeeded or failed.
+    virtual void ShowOrHideEnded() {}
     virtual void EnableInternal(Internal::EnableCallArgs args);
     virtual void DisableInternal(Internal::DisableCallArgs args);
     virtual void InitializeInternal();
@@ -103,12 +104,13 @@ protected:
 
 private:
     friend class Hierarchy;
-    friend class UIHideElementTask;
-    friend class UIShowElementTask;
+    friend class UITask;
     friend class Window;
 
     using Call = std::shared_ptr<Internal::ShowHideCallArgs>;
 
+    void ShowFromContent() { Show(); }
+    void HideFromContent() { Hide(); }
     bool AcceptsCall(Internal::ShowHideCallArgs& call) const;
     /// Answers whether the call runs at once; one that turns a transition round holds the queue until it ends.
     bool BypassQueue(Internal::ShowHideCallArgs& call, bool opposesTransition);
@@ -116,6 +118,7 @@ private:
     void InvokeHide(HideCall call);
     void PlayTransition(const Call& call, const Call& interrupted);
     void TransitionSucceeded(const Call& call);
+    void TransitionFailed(const Call& call);
     /// Stops the effects where they are and fails the call.
     void AbortTransition();
     void RunHook(void (UIElement::*hook)());

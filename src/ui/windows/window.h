@@ -11,6 +11,8 @@ class CanvasGroup;
 
 namespace Halvenir::UI {
 
+struct WindowEvents;
+
 /// An element with a unique key and a place in the drawing order. Screens derive from one of the kinds in
 /// window_kinds.h. Its object carries a canvas group, through which it is enabled and disabled.
 class Window : public UIElement, public virtual IWindow {
@@ -69,7 +71,6 @@ protected:
     void ShowInternal(ShowCall call) override;
     void HideInternal(HideCall call) override;
     void HideSuccessful(HideCall call) override;
-    void TransitionFailed(Internal::ShowHideCallArgs& call) override;
     void EnableInternal(Internal::EnableCallArgs args) override;
     void InitializeInternal() override;
     void LogElementEvent(std::string_view message) const override;
@@ -81,6 +82,7 @@ private:
 
     void BindToHierarchy(Hierarchy& hierarchy, int layer, bool resetWindowPosition);
     void DropInternal(const Callback& callback);
+    void Announce(engine::Event<Window&> WindowEvents::*event);
     void SetInteractive(bool interactive);
     engine::Ref<Window> NewInstance();
     engine::Ref<Window> LastInstance();

@@ -29,6 +29,7 @@ protected:
     void ExecuteShow(ShowCall call) override;
     void ExecuteHide(HideCall call) override;
     void HideSuccessful(HideCall call) override;
+    void ShowOrHideEnded() override;
     /// Brings it to the front.
     void OnClick(const engine::Pointer& pointer) override;
 
@@ -66,7 +67,6 @@ private:
     void ReportHideToHistory(Internal::HideCallArgs& call);
 
     bool supportsSimultaneousTransition = false;
-    engine::Subscription hiddenSubscription = engine::Subscription::None;
 };
 
 /// A popup over the screen below it, outside the history.

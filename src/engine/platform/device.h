@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+/// What the machine is made of.
+namespace engine::Device {
+
+/// At least 1.
+int ProcessorCount();
+int MemoryMegabytes();
+/// The maker's name for the machine; empty when it does not tell.
+std::string Model();
+
+}  // namespace engine::Device
