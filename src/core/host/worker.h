@@ -22,6 +22,9 @@ public:
     virtual void Execute() { state = State::Running; }
     virtual void Abort() { state = State::Aborted; }
 
+    /// Called when the worker takes the task out of its queue as needless.
+    virtual void OnDropped() {}
+
     /// Asked when the task's turn comes; an invalid one is aborted.
     virtual bool IsValidTask() const { return true; }
 

@@ -28,7 +28,7 @@ public:
     /// Passes the back key to the focused window if that is an IBackRequestHandler, and says whether it is.
     virtual bool OfferBackRequestToFocusedWindow() = 0;
 
-    virtual void HideCurrentFocusedWindow() = 0;
+    virtual void HideFocusedWindow() = 0;
 };
 
 }  // namespace Halvenir
