@@ -5,8 +5,10 @@
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
 #include "game/types.h"
+#include "states/types.h"
 #include "store/types.h"
 #include "ui/effects/types.h"
+#include "ui/windows/types.h"
 
 namespace app {
 
@@ -16,7 +18,9 @@ void RegisterTypes() {
     Halvenir::RegisterCoreTypes();
     Halvenir::Data::RegisterDataTypes();
     Halvenir::Store::RegisterStoreTypes();
+    Halvenir::States::RegisterStatesTypes();
     Halvenir::Effects::RegisterEffectTypes();
+    Halvenir::UI::RegisterWindowTypes();
     RegisterGameTypes();
     engine::Types::Verify();
 }

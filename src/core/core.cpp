@@ -176,6 +176,6 @@ void Core::RequestBack() {
     if (const auto states = GetService<Halvenir::IStateMachine>()) {
         states->ProcessBackRequest();
     } else if (windows) {
-        windows->HideCurrentFocusedWindow();
+        windows->HideFocusedWindow();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/host/frame_hook_host.h"
 #include "engine/platform/key_value_store.h"
-#include "engine/runtime/clock.h"
 #include "engine/scene/scenes.h"
 #include "states/benchmarking/benchmarking_config.h"
 #include "states/benchmarking/result_saver.h"
@@ -122,7 +121,7 @@ TEST_F(BenchmarkTest, MarksGoByTheLastBandThatHoldsTheValue) {
 using BenchmarkThreadsTest = BenchmarkTest;
 
 TEST_F(BenchmarkThreadsTest, CoresCountOnTheRealClockAndStopAtQuit) {
-    options.clock = std::make_shared<engine::RealClock>();
+    framesPerSecond = 0;
     Start();
     Request();
     ASSERT_TRUE(RunUntilOtherThreads([] { return KeyValueStore::HasKey("BENCHMARK_VALUE_CPU"); }));

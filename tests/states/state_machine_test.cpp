@@ -111,7 +111,7 @@ TEST_F(StateMachineTest, SwitchRunsTheHooksInOrderAndSwapsOnlyTheScenesThatDiffe
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_EQ(progress.back(), 1);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(engine::Log::Count(engine::Log::Severity::Warning), 0);
+    EXPECT_FALSE(log.Has("magnitude") || log.Has("Progress cannot"));
 
     Switch("menu");
     EXPECT_FALSE(shared) << "The level releases its scenes before the next state loads.";

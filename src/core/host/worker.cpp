@@ -18,7 +18,9 @@ using Queue = std::deque<std::shared_ptr<Task>>;
 bool RemovePair(Queue& tasks, std::size_t length, bool (Task::*lastMatchesFirst)(const Task&) const) {
     for (auto first = tasks.begin(); static_cast<std::size_t>(tasks.end() - first) >= length; ++first) {
         if (std::invoke(lastMatchesFirst, first[static_cast<std::ptrdiff_t>(length) - 1], **first)) {
+            const Queue dropped(first, first + 2);
             tasks.erase(first, first + 2);
+            for (const auto& task : dropped) task->OnDropped();
             return true;
         }
     }

@@ -157,7 +157,7 @@ void Hierarchy::DropWindow(Window& window, const Callback& callback) {
         if (self) self->FinishDrop(dropped);
         if (callback) callback();
     };
-    if (window.IsShowing() || window.IsVisible()) {
+    if (window.IsUpOrComing()) {
         window.DropInternal(finish);
     } else {
         finish();
@@ -165,7 +165,7 @@ void Hierarchy::DropWindow(Window& window, const Callback& callback) {
 }
 
 void Hierarchy::FinishDrop(engine::Ref<Window> window) {
-    if (window && !window->IsShowing() && !window->IsVisible()) TakeOut(*window);
+    if (window && !window->IsUpOrComing()) TakeOut(*window);
     commands.Unlock();
     // Of several drops at once, the last brings the history back.
     if (const auto top = commands.IsLocked() ? nullptr : history.Top()) {

@@ -73,6 +73,10 @@ float UIElement::HideTransitionTime() const {
     return std::max(equalTransitionTime ? showTransitionTime : hideTransitionTime, ShortestTransition);
 }
 
+bool UIElement::IsUpOrComing() const {
+    return isVisible || (running && IsShow(*running));
+}
+
 bool UIElement::IsRegisteredInShowQueue() const {
     return parentHierarchy && parentHierarchy->Commands().IsWaiting(*this, UITask::Kind::Show);
 }

@@ -96,6 +96,8 @@ protected:
     bool MayShow(Internal::ShowCallArgs& call);
     bool MayHide(Internal::HideCallArgs& call);
     bool IsRunning(const Internal::ShowHideCallArgs& call) const { return running.get() == &call; }
+    /// Visible or on its way there. Unlike `IsShowing`, this holds in `OnWillShow` too.
+    bool IsUpOrComing() const;
     /// Empty unless it is registered.
     engine::Ref<Hierarchy> ParentHierarchy() const { return parentHierarchy; }
 

@@ -47,8 +47,9 @@ engine::Ref<engine::CanvasGroup> Window::CanvasGroup() const {
 }
 
 void Window::BindToHierarchy(Hierarchy& hierarchy, int layer, bool resetWindowPosition) {
+    // From the first binding on, its object is in the window manager's scene.
     const engine::Scene* scene = Owner().GetScene();
-    sourceScene = scene && !isInstance ? scene->Name() : "";
+    if (!std::exchange(wasBound, true) && scene && !isInstance) sourceScene = scene->Name();
     Owner().SetLayer(layer);
     Disable();
     Owner().SetActive(false);

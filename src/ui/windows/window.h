@@ -93,6 +93,7 @@ private:
     bool useWindowPool = false;
 
     bool isInstance = false;
+    bool wasBound = false;
     std::string sourceScene;
 };
 

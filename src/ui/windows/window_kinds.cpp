@@ -71,7 +71,7 @@ void StandardWindow::RunExecuteShow(ShowCall call) {
     const auto fail = [self, call] {
         // Once its own transition runs, it no longer depends on the covered window.
         if (call->hasStarted || call->IsFinished()) return;
-        if (self && self->ParentHierarchy() && !self->IsShowing() && !self->IsVisible()) {
+        if (self && self->ParentHierarchy() && !self->IsUpOrComing()) {
             self->LogElementEvent("Show failed");
             self->ParentHierarchy()->History().Remove(*self);
         }

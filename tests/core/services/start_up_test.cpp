@@ -105,7 +105,7 @@ struct States : Slotted<CoreService, 'C'>, IStateMachine {
 struct Windows : Slotted<CoreService, 'B'>, IWindowFocus {
     static void Describe(engine::Type<Windows>& type) { Declare(type, {}); }
     bool OfferBackRequestToFocusedWindow() override { return handlesBack; }
-    void HideCurrentFocusedWindow() override { journal.emplace_back("hide"); }
+    void HideFocusedWindow() override { journal.emplace_back("hide"); }
     bool handlesBack = false;
 };
 

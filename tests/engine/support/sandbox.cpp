@@ -60,7 +60,8 @@ Sandbox::Sandbox() {
 
 void Sandbox::Restart() {
     Stop();
-    options.clock = std::make_shared<engine::VirtualClock>(framesPerSecond);
+    // Without a clock the application takes the real one.
+    options.clock = framesPerSecond > 0 ? std::make_shared<engine::VirtualClock>(framesPerSecond) : nullptr;
     application.emplace(options);
 }
 

@@ -68,6 +68,7 @@ public:
 
     LogCapture log;
     engine::ApplicationOptions options;
+    /// Of the virtual clock; 0 for the real clock.
     int framesPerSecond = 60;
 
 private:

@@ -8,7 +8,7 @@ namespace {
 using namespace Halvenir::UI;
 
 /// Throws random calls at windows of every kind, also from inside their events and callbacks.
-class RandomCallsTest : public WindowsTest, public testing::WithParamInterface<const char*> {
+class RandomCallsTest : public WindowsTest, public testing::WithParamInterface<bool> {
 protected:
     void LoadScene() {
         const std::string simultaneous = R"("supportsSimultaneousTransition": true)";
@@ -96,14 +96,15 @@ protected:
 };
 
 TEST_P(RandomCallsTest, AlwaysSettle) {
-    BootWindows(GetParam());
+    BootWindows(fmt::format(R"("useCanvasHierarchy": {}, "disableInactiveCanvas": true,
+                               "alternativeCanvases": [{{"name": "other", "renderMode": "Overlay"}}])", GetParam()));
     for (auto* event : {&Manager().WindowWillShow, &Manager().WindowShown, &Manager().WindowWillHide, &Manager().WindowHidden}) {
         event->AddUnowned([this] { MaybeCallAgain(); });
     }
     Manager().HistoryTransitionWillStart.AddUnowned([this] { ++openHistoryTransitions; });
     Manager().HistoryTransitionEnded.AddUnowned([this] { --openHistoryTransitions; });
 
-    for (int round = 0; round < ROUNDS && !HasFailure(); ++round) {
+    for (int round = 0; round < atoi(getenv("R") ?: "60") && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
         random = engine::RandomStream(round);
         LoadScene();
@@ -120,11 +121,10 @@ TEST_P(RandomCallsTest, AlwaysSettle) {
         for (const auto& window : Manager().GetWindows()) window->HideWithoutTransition();
         RunFrames(1);
         ExpectOrder();
+        EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hierarchies, RandomCallsTest,
-                         testing::Values("", R"("useCanvasHierarchy": true, "disableInactiveCanvas": true,
-                                                "alternativeCanvases": [{"name": "other", "renderMode": "Overlay"}])"));
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutCanvasHierarchy, RandomCallsTest, testing::Bool());
 
 }  // namespace
