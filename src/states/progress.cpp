@@ -61,7 +61,8 @@ void CumulativeProgress::Recompute() {
 }
 
 void OperationsProgressTracker::SetNextSuboperationMagnitude(float magnitude) {
-    if (nextSuboperationMagnitude > 0) Log::Warning("Previous value of \"NextSuboperationMagnitude\" was not consumed!");
+    if (nextSuboperationMagnitude > 0)
+        Log::Warning("Previous value of \"NextSuboperationMagnitude\" was not consumed!");
     nextSuboperationMagnitude = magnitude;
 }
 

@@ -54,7 +54,8 @@ void RequiredScenes::ReleaseScenes(const std::vector<std::string>& names) {
             scene->lastAssignedPriority = SceneLoadData::DefaultPriority;
             scene->semaphore.Release();
         } else {
-            Log::InfoFormat("Can't release '{0}' scene since it doesn't belong to required scenes in StateService.", name);
+            Log::InfoFormat("Can't release '{0}' scene since it doesn't belong to required scenes in StateService.",
+                            name);
         }
     }
 }
@@ -109,7 +110,8 @@ std::vector<std::string> RequiredScenes::ScenesToLoad() const {
     for (const auto& [name, scene] : scenes) {
         if (scene.semaphore.IsLocked() && !engine::Scenes::Find(name)) names.push_back(name);
     }
-    std::ranges::stable_sort(names, {}, [&](const std::string& name) { return scenes.Find(name)->lastAssignedPriority; });
+    std::ranges::stable_sort(names, {},
+                             [&](const std::string& name) { return scenes.Find(name)->lastAssignedPriority; });
     return names;
 }
 

@@ -74,62 +74,62 @@ void State::ProcessBackRequest() {
 
 void State::InternalOnCreated() {
     engine::Contain(identifier, [&] {
- OnCreated();
- Created.Raise();
- });
+        OnCreated();
+        Created.Raise();
+    });
 }
 
 void State::InternalOnDestroyed() {
     engine::Contain(identifier, [&] {
- OnDestroyed();
- Destroyed.Raise();
- });
+        OnDestroyed();
+        Destroyed.Raise();
+    });
 }
 
 void State::InternalOnLoaded() {
     engine::Contain(identifier, [&] {
- OnLoaded();
- Loaded.Raise();
- });
+        OnLoaded();
+        Loaded.Raise();
+    });
 }
 
 void State::InternalOnUnloaded() {
     engine::Contain(identifier, [&] {
- OnUnloaded();
- Unloaded.Raise();
- });
+        OnUnloaded();
+        Unloaded.Raise();
+    });
 }
 
 void State::InternalOnEntered(State* other) {
     engine::Contain(identifier, [&] {
- OnEntered(other);
- OnEnter(other);
- Entered.Raise(other);
- });
+        OnEntered(other);
+        OnEnter(other);
+        Entered.Raise(other);
+    });
 }
 
 void State::InternalOnExited(State* other) {
     engine::Contain(identifier, [&] {
- OnExited(other);
- OnExit(other);
- Exited.Raise(other);
- });
+        OnExited(other);
+        OnExit(other);
+        Exited.Raise(other);
+    });
 }
 
 void State::InternalOnActivated(State* other) {
     engine::Contain(identifier, [&] {
- OnActivated(other);
- BecameActive(other);
- Activated.Raise(other);
- });
+        OnActivated(other);
+        BecameActive(other);
+        Activated.Raise(other);
+    });
 }
 
 void State::InternalOnDeactivated(State* other) {
     engine::Contain(identifier, [&] {
- OnDeactivated(other);
- BecameInactive(other);
- Deactivated.Raise(other);
- });
+        OnDeactivated(other);
+        BecameInactive(other);
+        Deactivated.Raise(other);
+    });
 }
 
 void SubState::Describe(engine::Type<SubState>& type) {

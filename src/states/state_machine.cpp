@@ -32,7 +32,8 @@ bool IsInitState(const std::shared_ptr<State>& state) {
 
 void IStateService::Describe(engine::Type<IStateService>& type) {
     type.Interface().Base<IAsyncCoreService>();
-    type.Attribute(ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/stateServiceType", "Halvenir.States.StateService"});
+    type.Attribute(
+        ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/stateServiceType", "Halvenir.States.StateService"});
     type.Attribute(Initialization::ServiceInitializationConfigurationAttribute{true});
 }
 
@@ -227,7 +228,8 @@ engine::Routine StateService::ProcessStateSwitch(Switch request) {
     const auto progress = progressTracker.RegisterOperation();
 
     const bool isForced = request.behaviour == LoadingWindowBehaviour::ForceShow;
-    const bool wantsWindow = isForced || (request.behaviour == LoadingWindowBehaviour::Default && data.showLoadingWindow);
+    const bool wantsWindow =
+        isForced || (request.behaviour == LoadingWindowBehaviour::Default && data.showLoadingWindow);
     const LoadingWindow window = wantsWindow ? FindLoadingWindow() : nullptr;
     if (window) co_await ShowLoadingWindow(window);
 

@@ -81,7 +81,8 @@ public:
     std::vector<SubStateData> subStates;
 };
 
-/// Looks states up in the node, and logs what it cannot find. It gives copies, as a patch may change the node at any time.
+/// Looks states up in the node, and logs what it cannot find. It gives copies, as a patch may change the node at any
+/// time.
 class ConfigReader {
 public:
     ConfigReader();

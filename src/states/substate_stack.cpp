@@ -106,9 +106,8 @@ void StateService::ExitStateOfType(const engine::TypeInfo& type) {
         Log::ErrorFormat("Can't exit state '{0}', because is currently in state switching progress", type.ShortName());
         return;
     }
-    const auto found = std::find_if(stateStack.rbegin(), stateStack.rend(), [&](const StatePointer& state) {
-        return engine::ValueOf(*state).type->IsA(type);
-    });
+    const auto found = std::find_if(stateStack.rbegin(), stateStack.rend(),
+                                    [&](const StatePointer& state) { return engine::ValueOf(*state).type->IsA(type); });
     if (found != stateStack.rend()) ExitState(**found);
 }
 
@@ -138,7 +137,8 @@ engine::Routine StateService::UnloadUnwantedSubstates(StatePointer next, StateDa
         ReleaseScenesOf(*substate);
         co_await RunOnHost(substate->ProcessUnload(next.get()));
     }
-    for (const StatePointer& substate : unwanted) loadedStates.Remove(LookupKey(substate->Identifier(), StateKind::Sub));
+    for (const StatePointer& substate : unwanted)
+        loadedStates.Remove(LookupKey(substate->Identifier(), StateKind::Sub));
 }
 
 void StateService::UnloadSubstate(const std::string& key) {

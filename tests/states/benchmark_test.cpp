@@ -111,7 +111,8 @@ TEST_F(BenchmarkTest, ZeroDurationsAndEmptyScenesEnd) {
 }
 
 TEST_F(BenchmarkTest, MarksGoByTheLastBandThatHoldsTheValue) {
-    const std::vector<Config::BenchmarkParameter> parameters = {{"FPS", 60, {{"L", 0, 50}, {"M", 50, 80}, {"H", 80, 100}}}};
+    const std::vector<Config::BenchmarkParameter> parameters = {
+        {"FPS", 60, {{"L", 0, 50}, {"M", 50, 80}, {"H", 80, 100}}}};
     for (const auto& [value, mark] : {std::pair{-1.0f, ""}, {20, "L"}, {30, "M"}, {48, "H"}, {1000, "H"}}) {
         EXPECT_EQ(ResultSaver::GetResultMark("FPS", value, parameters), mark) << value;
     }

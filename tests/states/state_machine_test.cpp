@@ -101,8 +101,8 @@ TEST_F(StateMachineTest, SwitchRunsTheHooksInOrderAndSwapsOnlyTheScenesThatDiffe
     Core::RequestBack();
     FinishSwitch();
 
-    EXPECT_THAT(trace, ElementsAre("level created", "menu deactivated to level", "menu exited to level", "menu destroyed",
-                                   "menu unloaded", "level loaded", "shop created", "shop loaded",
+    EXPECT_THAT(trace, ElementsAre("level created", "menu deactivated to level", "menu exited to level",
+                                   "menu destroyed", "menu unloaded", "level loaded", "shop created", "shop loaded",
                                    "level entered from menu", "level activated from menu", "callback level"));
     EXPECT_TRUE(shared);
     EXPECT_FALSE(Scenes::Find("Menu"));

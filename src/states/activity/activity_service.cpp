@@ -68,7 +68,8 @@ void ActivitySubstate::ProcessBackRequest() {
 
 void IActivityService::Describe(engine::Type<IActivityService>& type) {
     type.Interface().Base<IAsyncCoreService>();
-    type.Attribute(ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/activityModuleType", "Halvenir.ActivityService"});
+    type.Attribute(
+        ServiceTypeKeyAttribute{"servicesFacade/servicesConfig/activityModuleType", "Halvenir.ActivityService"});
     type.Attribute(Initialization::ServiceInitializationConfigurationAttribute{true});
 }
 
@@ -132,7 +133,9 @@ void ActivityService::Enter(bool withTransition, ResultCallback callback) {
 void ActivityService::EnterActivityState() {
     const auto states = Core::States();
     if (states->IsShuttingDown()) {
-        Log::Warning("Activity attempting to enter activity state while state machine is shutting down. This is a prohibited action.");
+        Log::Warning(
+            "Activity attempting to enter activity state while state machine is shutting down. This is a prohibited "
+            "action.");
         awaiting = Awaiting::StateMachineStartup;
     } else if (!states->IsStarted()) {
         Log::Info("Activity awaiting for state machine startup.");
@@ -172,7 +175,9 @@ void ActivityService::OnActiveStateChanged(States::State* last, States::State* n
 
 void ActivityService::OnActivityStateActive(States::State& state) {
     if (entered.IsUnlocked() && !isAwaitingStateTransitionDuringExit) {
-        Log::Warning("Activity State became active without use of Core.Activity service. This is not recommended.Use 'Core.Activity.Enter' instead of manipulating ActivityState yourself.");
+        Log::Warning(
+            "Activity State became active without use of Core.Activity service. This is not recommended.Use "
+            "'Core.Activity.Enter' instead of manipulating ActivityState yourself.");
         return;
     }
     activityState = &state;
@@ -244,8 +249,9 @@ void ActivityService::Exit(bool withTransition, ResultCallback callback) {
     wasActivityStateAborted = false;
     const auto states = Core::States();
     if (const Awaiting awaited = std::exchange(awaiting, Awaiting::Nothing); awaited != Awaiting::Nothing) {
-        Log::Info(awaited == Awaiting::StateMachineStartup ? "Exit Activity during state during state machine startup wait"
-                                                           : "Exit Activity during state transition wait");
+        Log::Info(awaited == Awaiting::StateMachineStartup
+                      ? "Exit Activity during state during state machine startup wait"
+                      : "Exit Activity during state transition wait");
         FinishEntering(false);
         ReportExit(true);
     } else if (!activityState && states && states->IsSwitchingState()) {

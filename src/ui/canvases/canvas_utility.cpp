@@ -33,7 +33,8 @@ WindowCanvas CreateCanvasFromConfig(const CanvasHome& home, const Configuration:
     return {canvas, windowsRoot, layout.isShrank};
 }
 
-engine::Ref<engine::Camera> CreateUiCamera(const Configuration::UIConfigNode& node, engine::Ref<engine::Object> parent) {
+engine::Ref<engine::Camera> CreateUiCamera(const Configuration::UIConfigNode& node,
+                                           engine::Ref<engine::Object> parent) {
     const auto camera = CreateOnLayer("Camera", parent, node.uiLayer)->Add<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = CameraHalfHeight;

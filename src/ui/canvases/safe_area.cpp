@@ -64,12 +64,14 @@ void InsetExcess(SafeAreaLayout& layout, const UIConfigNode& node) {
 
     const int longAxis = IsPortrait() ? 1 : 0;
     const float excess = layout.referenceResolution[1 - longAxis] / ratio - layout.referenceResolution[longAxis];
-    const float cap = node.maximumCanvasSafeAreaOffset > 0 ? static_cast<float>(node.maximumCanvasSafeAreaOffset) : engine::Infinity;
+    const float cap =
+        node.maximumCanvasSafeAreaOffset > 0 ? static_cast<float>(node.maximumCanvasSafeAreaOffset) : engine::Infinity;
     engine::Margins& insets = layout.insets;
     (IsPortrait() ? insets.top : insets.left) = std::min(excess * node.safeAreaProportions, cap);
     (IsPortrait() ? insets.bottom : insets.right) = std::min(excess * (1 - node.safeAreaProportions), cap);
     layout.referenceResolution[longAxis] += excess;
-    if (ratio < LongScreenRatio && node.matchShorterDimensionForSafeArea) layout.matchWidthOrHeight = MatchShorterSide();
+    if (ratio < LongScreenRatio && node.matchShorterDimensionForSafeArea)
+        layout.matchWidthOrHeight = MatchShorterSide();
     layout.isShrank = true;
 }
 
@@ -82,7 +84,8 @@ void MakeRoomForHomeBar(SafeAreaLayout& layout, const UIConfigNode& node) {
 }  // namespace
 
 SafeAreaLayout CalculateSafeArea(const CanvasConfiguration& canvas, const UIConfigNode& node) {
-    SafeAreaLayout layout{{canvas.referenceResolutionWidth, canvas.referenceResolutionHeight}, canvas.matchWidthOrHeight};
+    SafeAreaLayout layout{{canvas.referenceResolutionWidth, canvas.referenceResolutionHeight},
+                          canvas.matchWidthOrHeight};
     switch (node.safeAreaMode) {
         case SafeAreaMode::Disabled: break;
         case SafeAreaMode::ScreenSafeArea: FollowScreen(layout, 1); break;
@@ -111,8 +114,9 @@ void SafeAreaStretch::Apply(const std::string& canvasName, bool isShrankToSafeAr
     }
     const float padding = alwaysAddSmallPadding ? smallPadding : 0;
     const auto outward = [&](bool stretches, float inset) { return stretches ? -(inset + padding) : 0; };
-    engine::Rectangle::Of(Owner())->Fill({outward(stretchToTheLeft, insets.left), outward(stretchToTheBottom, insets.bottom),
-                                          outward(stretchToTheRight, insets.right), outward(stretchToTheTop, insets.top)});
+    engine::Rectangle::Of(Owner())->Fill(
+        {outward(stretchToTheLeft, insets.left), outward(stretchToTheBottom, insets.bottom),
+         outward(stretchToTheRight, insets.right), outward(stretchToTheTop, insets.top)});
 }
 
 }  // namespace Halvenir::UI

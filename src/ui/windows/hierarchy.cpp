@@ -53,7 +53,8 @@ void Hierarchy::RemoveWindow(Window& window) {
 }
 
 engine::Ref<Window> Hierarchy::GetWindow(std::string_view key) const {
-    const auto found = std::ranges::find_if(windows, [&](const auto& window) { return window && window->Key() == key; });
+    const auto found =
+        std::ranges::find_if(windows, [&](const auto& window) { return window && window->Key() == key; });
     return found == windows.end() ? nullptr : *found;
 }
 
@@ -113,7 +114,9 @@ void Hierarchy::Focus(FocusableWindow& window) {
 void Hierarchy::Unfocus(FocusableWindow& window) {
     const bool wasTop = CurrentFocusedWindow() == &window;
     if (!Erase(focusStack, &window)) {
-        Log::WarningFormat("[ui] Window {0} send a request to un-focus itself, but it is not present in the focus queue", window.Key());
+        Log::WarningFormat(
+            "[ui] Window {0} send a request to un-focus itself, but it is not present in the focus queue",
+            window.Key());
     } else if (wasTop) {
         NotifyUnfocused(window);
         FocusTop();
@@ -165,7 +168,12 @@ void Hierarchy::DropWindow(Window& window, const Callback& callback) {
 }
 
 void Hierarchy::FinishDrop(engine::Ref<Window> window) {
-    if (window && !window->IsUpOrComing()) TakeOut(*window);
+    if (window && !window->IsUpOrComing()) {
+        // A hide that has only just begun must not look for the window in the history any more.
+        if (auto* hide = dynamic_cast<Internal::HideCallArgs*>(window->running.get()))
+            hide->triggerHierarchyEvents = false;
+        TakeOut(*window);
+    }
     commands.Unlock();
     // Of several drops at once, the last brings the history back.
     if (const auto top = commands.IsLocked() ? nullptr : history.Top()) {

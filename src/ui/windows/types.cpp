@@ -12,17 +12,27 @@ void RegisterWindowTypes() {
     using HudLayer = HudWindow::HudLayer;
     engine::TypeModule types("Core");
 
-    types.AddEnum<SafeAreaMode>("Halvenir.UI.Configuration.SafeAreaMode", {{"CanvasConfiguration", SafeAreaMode::CanvasConfiguration}, {"ScreenSafeArea", SafeAreaMode::ScreenSafeArea}, {"Disabled", SafeAreaMode::Disabled}, {"Hybrid", SafeAreaMode::Hybrid}});
-    types.AddEnum<StateEvent>("Halvenir.States.StateEvent", {{"StateChange", StateEvent::StateChange}, {"SceneLoad", StateEvent::SceneLoad}, {"StateLoad", StateEvent::StateLoad}});
-    types.Add<PredefinedWindowConfiguration>("Halvenir.UI.PredefinedWindows.Configuration.PredefinedWindowConfiguration");
-    types.Add<PredefinedWindowsConfiguration>("Halvenir.UI.PredefinedWindows.Configuration.PredefinedWindowsConfiguration");
+    types.AddEnum<SafeAreaMode>("Halvenir.UI.Configuration.SafeAreaMode",
+                                {{"CanvasConfiguration", SafeAreaMode::CanvasConfiguration},
+                                 {"ScreenSafeArea", SafeAreaMode::ScreenSafeArea},
+                                 {"Disabled", SafeAreaMode::Disabled},
+                                 {"Hybrid", SafeAreaMode::Hybrid}});
+    types.AddEnum<StateEvent>("Halvenir.States.StateEvent", {{"StateChange", StateEvent::StateChange},
+                                                             {"SceneLoad", StateEvent::SceneLoad},
+                                                             {"StateLoad", StateEvent::StateLoad}});
+    types.Add<PredefinedWindowConfiguration>(
+        "Halvenir.UI.PredefinedWindows.Configuration.PredefinedWindowConfiguration");
+    types.Add<PredefinedWindowsConfiguration>(
+        "Halvenir.UI.PredefinedWindows.Configuration.PredefinedWindowsConfiguration");
     types.Add<CanvasConfiguration>("Halvenir.UI.Configuration.CanvasConfiguration");
     types.Add<UIConfigNode>("Halvenir.UI.Configuration.UIConfigNode");
     types.Add<IUIService>("Halvenir.UI.IUIService");
     types.Add<UIService>("Halvenir.UI.UIService");
     types.Add<UICommands>("Halvenir.UI.UICommands");
 
-    types.AddEnum<HudLayer>("Halvenir.UI.HudWindow.HudLayer", {{"Default", HudLayer::Default}, {"OverStandard", HudLayer::OverStandard}, {"OverModal", HudLayer::OverModal}});
+    types.AddEnum<HudLayer>(
+        "Halvenir.UI.HudWindow.HudLayer",
+        {{"Default", HudLayer::Default}, {"OverStandard", HudLayer::OverStandard}, {"OverModal", HudLayer::OverModal}});
     types.Add<UIElement>("Halvenir.UI.UIElement");
     types.Add<Window>("Halvenir.UI.Window");
     types.Add<FocusableWindow>("Halvenir.UI.FocusableWindow");

@@ -118,7 +118,8 @@ bool UIElement::MayShow(ShowCallArgs& call) {
     if (call.IsFinished()) {
         LogElementEvent("Show invoke aborted, because of args terminate flag.");
     } else if (isShowing || isVisible || !parentHierarchy) {
-        LogElementEvent(fmt::format("Show invoke aborted, because IsShowing {0} | IsVisible {1}.", isShowing, isVisible));
+        LogElementEvent(
+            fmt::format("Show invoke aborted, because IsShowing {0} | IsVisible {1}.", isShowing, isVisible));
         call.Terminate();
     }
     return !call.IsFinished();
@@ -164,8 +165,9 @@ void UIElement::HideInternal(HideCall call) {
     LogElementEvent("Internal hide call");
     if (!AcceptsCall(*call)) return;
     if (BypassQueue(*call, isShowing)) {
-        LogElementEvent(fmt::format("Hide call will invoke immediately because SkipQueue: {0} | Showing & Override: {1}",
-                                    call->skipQueue, isShowing && call->overrideCall));
+        LogElementEvent(
+            fmt::format("Hide call will invoke immediately because SkipQueue: {0} | Showing & Override: {1}",
+                        call->skipQueue, isShowing && call->overrideCall));
         InvokeHide(call);
     } else {
         LogElementEvent("Hide call will be registered in the queue");

@@ -106,7 +106,8 @@ void Window::HideInternal(HideCall call) {
     } else if (const engine::Ref<Window> instance = LastInstance()) {
         instance->HideInternal(call);
     } else {
-        throw std::invalid_argument("Methods of a window using pooling cannot be used while there are no active instances.");
+        throw std::invalid_argument(
+            "Methods of a window using pooling cannot be used while there are no active instances.");
     }
 }
 

@@ -59,7 +59,8 @@ void WindowHistory::RegisterHide(StandardWindow& window, Internal::HideCallArgs&
     if (call.triggerHierarchyEvents && !Contains(window)) {
         Exceptions::Throw(std::logic_error(
             Top() ? "History call trigger was called but the window is not present in history(" + window.Key() + ")"
-                  : "History call trigger was called, but no window is present in history! (call from window: " + window.Key() + ")"));
+                  : "History call trigger was called, but no window is present in history! (call from window: " +
+                        window.Key() + ")"));
         return;
     }
     Log::InfoFormat("[ui] Window {0} will hide and unregister from history.", window.Key());

@@ -31,7 +31,9 @@ std::optional<engine::Key> KeyWithCode(int asciiCode) {
         case '\r': return engine::Key::Enter;
         case ' ': return engine::Key::Space;
         case '\x7f': return engine::Key::Delete;
-        default: Log::WarningFormat("[ui] The key with code {0} can't be the back key.", asciiCode); return std::nullopt;
+        default:
+            Log::WarningFormat("[ui] The key with code {0} can't be the back key.", asciiCode);
+            return std::nullopt;
     }
 }
 
@@ -119,8 +121,10 @@ void UIService::OnDeinitialize(std::function<void()> callback) {
     for (const engine::Ref<Window>& window : GetWindows()) {
         if (!window || Core::IsShuttingDown()) continue;
         if (!window->SourceScene().empty()) {
-            Log::WarningFormat("Unloading window '{0}' while deinitializing '{1}' which has a source scene: '{2}'. Unload the scene before deinitializing Core.",
-                               window->Key(), "UIService", window->SourceScene());
+            Log::WarningFormat(
+                "Unloading window '{0}' while deinitializing '{1}' which has a source scene: '{2}'. Unload the scene "
+                "before deinitializing Core.",
+                window->Key(), "UIService", window->SourceScene());
         }
         window->ClearSourceScene();
         UnloadAndUnregisterWindow(window);
@@ -174,12 +178,14 @@ engine::Ref<Window> UIService::LoadAndRegisterWindow(std::string_view resourcesP
     }
     const engine::Ref<Window> original = engine::Assets::LoadTemplate(resourcesPath)->Get<Window>();
     if (!original) {
-        Exceptions::Throw(std::invalid_argument(fmt::format("Template in the path \"{0}\" does not have Window component", resourcesPath)));
+        Exceptions::Throw(std::invalid_argument(
+            fmt::format("Template in the path \"{0}\" does not have Window component", resourcesPath)));
         return nullptr;
     }
     const std::string& key = overrideKey.empty() ? original->Key() : overrideKey;
     if (hierarchy && !hierarchy->IsValidWindowKey(key)) {
-        Exceptions::Throw(std::invalid_argument(fmt::format("Window with key '{0}' is already registered in the hierarchy", key)));
+        Exceptions::Throw(
+            std::invalid_argument(fmt::format("Window with key '{0}' is already registered in the hierarchy", key)));
         return nullptr;
     }
     const engine::Ref<Window> window = engine::Instantiate(original);
@@ -203,7 +209,10 @@ void UIService::UnregisterWindow(engine::Ref<Window> window) {
 
 void UIService::UnloadAndUnregisterWindow(engine::Ref<Window> window) {
     if (window && !window->SourceScene().empty()) {
-        Log::ErrorFormat("Can't unload window '{0}' because it's bound to a scene. If you want to unregister window that manually register use 'UnregisterWindow'.", window->Key());
+        Log::ErrorFormat(
+            "Can't unload window '{0}' because it's bound to a scene. If you want to unregister window that manually "
+            "register use 'UnregisterWindow'.",
+            window->Key());
         return;
     }
     UnregisterWindow(window);

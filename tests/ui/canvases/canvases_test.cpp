@@ -23,13 +23,13 @@ TEST_F(CanvasesTest, EachModeHasItsOwnInsets) {
         float top;
         float bottom;
     };
-    for (const Case& each : {Case{Disabled, {1080, 2340}, 90, 0, {1080, 1920}, 0, 0},
-                             Case{CanvasConfiguration, {540, 960}, 0, 0, {1080, 1920}, 0, 0},
-                             Case{CanvasConfiguration, {1080, 2340}, 0, 0, {1080, 2340}, 210, 210},
-                             Case{CanvasConfiguration, {1080, 2340}, 0, 100, {1080, 2340}, 100, 100},
-                             Case{ScreenSafeArea, {540, 1170}, 45, 0, {540, 1125}, 45, 0},
-                             Case{Hybrid, {540, 1170}, 45, 0, {1080, 2250}, 90, 0},
-                             Case{Hybrid, {720, 960}, 0, 0, {1440, 1920}, 0, 0}}) {
+    for (const Case& each :
+         {Case{Disabled, {1080, 2340}, 90, 0, {1080, 1920}, 0, 0},
+          Case{CanvasConfiguration, {540, 960}, 0, 0, {1080, 1920}, 0, 0},
+          Case{CanvasConfiguration, {1080, 2340}, 0, 0, {1080, 2340}, 210, 210},
+          Case{CanvasConfiguration, {1080, 2340}, 0, 100, {1080, 2340}, 100, 100},
+          Case{ScreenSafeArea, {540, 1170}, 45, 0, {540, 1125}, 45, 0},
+          Case{Hybrid, {540, 1170}, 45, 0, {1080, 2250}, 90, 0}, Case{Hybrid, {720, 960}, 0, 0, {1440, 1920}, 0, 0}}) {
         SCOPED_TRACE(static_cast<int>(each.mode));
         Screen::SetSize(each.screen);
         Screen::SetSafeArea({{0, 0}, engine::Vec2(each.screen) - engine::Vec2(0, each.notch)});
@@ -57,7 +57,8 @@ TEST_F(CanvasesTest, WindowsKeepClearOfANotchAndTheirBackgroundsCoverIt) {
     RunFrames(1);
     const auto heights = [](const engine::Object& object) {
         const engine::Rect area = object.Get<engine::Rectangle>()->Area();
-        return std::vector{engine::Canvas::PointToScreen(object, area.min)->y, engine::Canvas::PointToScreen(object, area.max)->y};
+        return std::vector{engine::Canvas::PointToScreen(object, area.min)->y,
+                           engine::Canvas::PointToScreen(object, area.max)->y};
     };
     EXPECT_THAT(heights(Find("Hud").Owner()), testing::Pointwise(testing::FloatNear(0.01f), {20, 1120}));
     EXPECT_THAT(heights(*Find("Hud").Owner().Child(0)), testing::Pointwise(testing::FloatNear(0.01f), {20, 1171}));
@@ -68,7 +69,8 @@ TEST_F(CanvasesTest, CanvasesSplitAndMergeAroundAWindowOfAnotherKind) {
     LoadWindows({WindowOf("HudWindow", "Low"), WindowOf("HudWindow", "High", R"("renderOffset": 2)"),
                  WindowOf("HudWindow", "Middle", R"("renderOffset": 1, "alternativeCanvas": "other")")});
     const auto orders = [] {
-        return std::vector{Find("Low").Canvas()->Order(), Find("Middle").Canvas()->Order(), Find("High").Canvas()->Order()};
+        return std::vector{Find("Low").Canvas()->Order(), Find("Middle").Canvas()->Order(),
+                           Find("High").Canvas()->Order()};
     };
     for (const char* key : {"High", "Low", "Middle"}) Find(key).ShowWithoutTransition();
     EXPECT_THAT(orders(), testing::ElementsAre(0, 10, 20));

@@ -47,7 +47,8 @@ protected:
         const auto isSettled = [] {
             const Halvenir::UI::CommandQueue& commands = Manager().GetHierarchy().Commands();
             return commands.Tasks().empty() && !commands.CurrentTask() &&
-                   std::ranges::none_of(Manager().GetWindows(), [](const auto& each) { return each->IsInTransition(); });
+                   std::ranges::none_of(Manager().GetWindows(),
+                                        [](const auto& each) { return each->IsInTransition(); });
         };
         ASSERT_TRUE(RunUntil(isSettled));
     }

@@ -1,9 +1,7 @@
 #include "ui/windows/predefined_windows.h"
 
-#include "core/config/config_tools.h"
 #include "core/host/frame_hook_host.h"
 #include "engine/canvas/controls/control.h"
-#include "engine/canvas/text/text.h"
 #include "states/activity/activity_service.h"
 #include "states/benchmarking/benchmark.h"
 #include "states/benchmarking/result_saver.h"
@@ -63,6 +61,36 @@ TEST_F(PredefinedWindowsTest, LoadingWindowCoversSwitches) {
     EXPECT_TRUE(Loading().IsHidden());
 }
 
+/// Begins as a game does: it measures the device, and goes on to play.
+class FirstState : public States::State {
+public:
+    static void Describe(engine::Type<FirstState>& type) { type.Base<State>(); }
+
+private:
+    void OnActivated(State*) override {
+        Core::FrameHookHost()->StartRoutine(Benchmarking::Benchmark::RunBenchmarking(std::string("play")));
+    }
+};
+
+TEST_F(PredefinedWindowsTest, LoadingWindowCoversAStartThatReplacesEverySceneAndMeasuresTheDevice) {
+    engine::TypeModule("Tests").Add<FirstState>("Tests.FirstState");
+    WriteContent("scenes/Game.json", R"({"objects": []})");
+    WriteContent("scenes/Play.json", R"({"objects": []})");
+    BootWindows("", R"("states": {"initialState": "first", "states": [
+        {"identifier": "first", "type": "Tests.FirstState", "automaticallyHideLoadingWindow": false},
+        {"identifier": "benchmark", "type": "Benchmarking.BenchmarkingState", "scenes": ["Benchmark"],
+         "activeSceneIndex": -1, "automaticallyHideLoadingWindow": false},
+        {"identifier": "play", "type": "Halvenir.States.State", "scenes": ["Play"], "activeSceneIndex": -1}]})");
+    engine::Scenes::Load("Game");
+    ASSERT_TRUE(RunUntil([] { return !Loading().IsVisible(); }, 3));
+
+    EXPECT_EQ(ActiveState(), "play");
+    EXPECT_TRUE(Benchmarking::ResultSaver::IsBenchmarkDone());
+    EXPECT_TRUE(engine::Scenes::Find("Play"));
+    EXPECT_FALSE(engine::Scenes::Find("Benchmark"));
+    EXPECT_EQ(engine::Scenes::Active()->Name(), "Game");
+}
+
 TEST_F(PredefinedWindowsTest, ActivitiesNestAndSwallowTheBackKey) {
     Start();
     Core::Activity()->Enter(true, Note("enter"));
@@ -98,9 +126,9 @@ TEST_F(PredefinedWindowsTest, AnActivityResumesAfterASwitchAndCanStillBeLeft) {
 }
 
 TEST_F(PredefinedWindowsTest, AnActivityThatEndsAtAnyMomentAnswersEveryCallAndLeavesNothing) {
+    Start();
     for (int frames = 0; frames < 110; frames += 2) {
         SCOPED_TRACE(frames);
-        if (frames == 0) Start();
         Finish();
         trace.clear();
         Machine().SwitchState("menu");

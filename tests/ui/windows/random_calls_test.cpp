@@ -14,7 +14,8 @@ protected:
         const std::string simultaneous = R"("supportsSimultaneousTransition": true)";
         LoadWindows({WindowOf("StandardWindow", "A"), WindowOf("StandardWindow", "B", R"("showTransitionTime": 0.05)"),
                      WindowOf("StandardWindow", "C", simultaneous), WindowOf("StandardWindow", "D", simultaneous),
-                     WindowOf("FreeWindow", "Popup", R"("alternativeCanvas": "other")"), WindowOf("ModalWindow", "Modal"),
+                     WindowOf("FreeWindow", "Popup", R"("alternativeCanvas": "other")"),
+                     WindowOf("ModalWindow", "Modal"),
                      WindowOf("ModalWindow", "Modal2", R"("alternativeCanvas": "other")"), WindowOf("HudWindow", "Hud"),
                      WindowOf("HudWindow", "TopHud", R"("hudLayer": "OverModal", "useQueue": true)"),
                      WindowOf("ModalWindow", "Toast", R"("useWindowPool": true)")});
@@ -97,14 +98,16 @@ protected:
 
 TEST_P(RandomCallsTest, AlwaysSettle) {
     BootWindows(fmt::format(R"("useCanvasHierarchy": {}, "disableInactiveCanvas": true,
-                               "alternativeCanvases": [{{"name": "other", "renderMode": "Overlay"}}])", GetParam()));
-    for (auto* event : {&Manager().WindowWillShow, &Manager().WindowShown, &Manager().WindowWillHide, &Manager().WindowHidden}) {
+                               "alternativeCanvases": [{{"name": "other", "renderMode": "Overlay"}}])",
+                            GetParam()));
+    for (auto* event :
+         {&Manager().WindowWillShow, &Manager().WindowShown, &Manager().WindowWillHide, &Manager().WindowHidden}) {
         event->AddUnowned([this] { MaybeCallAgain(); });
     }
     Manager().HistoryTransitionWillStart.AddUnowned([this] { ++openHistoryTransitions; });
     Manager().HistoryTransitionEnded.AddUnowned([this] { --openHistoryTransitions; });
 
-    for (int round = 0; round < atoi(getenv("R") ?: "60") && !HasFailure(); ++round) {
+    for (int round = 0; round < 150 && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
         random = engine::RandomStream(round);
         LoadScene();

@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         BootWindows();
         LoadWindows({WindowOf("StandardWindow", "A"), WindowOf("StandardWindow", "B"), WindowOf("StandardWindow", "C"),
-                     WindowOf("FreeWindow", "Popup", R"("groupIdentifier": "popups")"), WindowOf("ModalWindow", "Modal"),
-                     WindowOf("ModalWindow", "Modal2"), WindowOf("HudWindow", "Hud"),
+                     WindowOf("FreeWindow", "Popup", R"("groupIdentifier": "popups")"),
+                     WindowOf("ModalWindow", "Modal"), WindowOf("ModalWindow", "Modal2"), WindowOf("HudWindow", "Hud"),
                      WindowOf("HudWindow", "TopHud", R"("hudLayer": "OverModal")"),
                      WindowOf("HudWindow", "QueuedHud", R"("useQueue": true, "groupIdentifier": "popups")"),
                      WindowOf("FreeWindow", "Toast", R"("useWindowPool": true)")});
@@ -54,14 +54,16 @@ protected:
 TEST_F(WindowManagerTest, HistoryHidesTheCoveredWindowAndTheBackKeyBringsItBack) {
     Show({"A"});
     const auto change = [this](const char* what) {
-        return [this, what](StandardWindow* from, StandardWindow* to) { trace.push_back(what + from->Key() + to->Key()); };
+        return
+            [this, what](StandardWindow* from, StandardWindow* to) { trace.push_back(what + from->Key() + to->Key()); };
     };
     Manager().HistoryTransitionWillStart.AddUnowned(change("start "));
     Manager().HistoryTransitionEnded.AddUnowned(change("end "));
 
     Find("B").Show(Note("success"), Note("fail"));
     Settle();
-    EXPECT_THAT(trace, ElementsAre("start AB", "A will hide", "B will show", "A hidden", "end AB", "B shown", "success"));
+    EXPECT_THAT(trace,
+                ElementsAre("start AB", "A will hide", "B will show", "A hidden", "end AB", "B shown", "success"));
     EXPECT_FALSE(Find("A").Owner().IsActive());
 
     trace.clear();
@@ -104,7 +106,8 @@ TEST_F(WindowManagerTest, ModalWindowsDisableAllButTheTopOneAndTheHudAboveThem) 
     Show({"TopHud", "Modal", "A", "Hud", "Modal2"});
     EXPECT_EQ(enabled(), "Modal2 TopHud ");
     int index = 0;
-    for (const char* key : {"Hud", "A", "Modal", "Modal2", "TopHud"}) EXPECT_EQ(Find(key).Owner().SiblingIndex(), index++) << key;
+    for (const char* key : {"Hud", "A", "Modal", "Modal2", "TopHud"})
+        EXPECT_EQ(Find(key).Owner().SiblingIndex(), index++) << key;
 
     EXPECT_EQ(Manager().HideCurrentFocusedWindow()->Key(), "Modal");
     Settle();
