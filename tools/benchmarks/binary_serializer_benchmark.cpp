@@ -1,26 +1,15 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
-#include "core/properties/smart_property.h"
 #include "data/binary/binary_serializer.h"
+#include "data/properties/property_data.h"
 
 namespace {
 
 using Halvenir::SmartProperty;
 using Halvenir::Serialization::BinarySerializer;
 
-/// What a data container keeps for each of its properties.
-struct Entry {
-    static void Describe(engine::Type<Entry>& type) {
-        type.Field("property", &Entry::property);
-        type.Field("version", &Entry::version);
-    }
-
-    std::shared_ptr<Halvenir::ISmartProperty> property;
-    std::uint32_t version = 0;
-};
-
-using Container = engine::OrderedMap<std::string, std::shared_ptr<Entry>>;
+using Container = Halvenir::Data::PropertyDataMap;
 
 /// Until it has freed a large block, as any running game has, the allocator hands its heap back to the system after
 /// each image, and page faults are all that gets measured.
@@ -32,10 +21,10 @@ void WarmUpAllocator() {
 
 Container MakeContainer(std::int64_t size) {
     WarmUpAllocator();
-    engine::TypeModule("Benchmark").Add<Entry>("Benchmark.Entry");
     Container container;
     for (int index = 0; index < size; ++index) {
-        const auto entry = container[fmt::format("level_{0}_progress", index)] = std::make_shared<Entry>();
+        const auto entry = container[fmt::format("level_{0}_progress", index)] =
+            std::make_shared<Halvenir::Data::PropertyData>();
         switch (index % 3) {
             case 0: entry->property = std::make_shared<SmartProperty<int>>(index); break;
             case 1: entry->property = std::make_shared<SmartProperty<bool>>(true); break;

@@ -91,7 +91,8 @@ void AutomaticSaveController::OnPropertyCreated(const Entry& entry) {
 }
 
 void AutomaticSaveController::SaveContainers() {
-    for (const auto& [key, mode] : savingModes) {
+    // A copy, since a handler of a save may shut the service down.
+    for (const auto& [key, mode] : engine::OrderedMap(savingModes)) {
         if (mode != SavingMode::ManualOnly) saveController.SaveContainer(key, SaveTiming::Immediate, {});
     }
 }

@@ -1,0 +1,22 @@
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include "core/core.h"
+#include "data/data.h"
+#include "engine/support/sandbox.h"
+
+namespace {
+
+/// What one change costs the game under the packaged configuration: the whole container, written and synced.
+void ChangeSavedProperty(benchmark::State& state) {
+    const Sandbox sandbox;
+    Core::Initialize();
+    for (int index = 0; index < state.range(0); ++index) {
+        Core::Data()->GetProperty<int>(fmt::format("level_{0}_progress", index));
+    }
+    const auto property = Core::Data()->GetProperty<int>("level_0_progress");
+    for (auto _ : state) property->SetValue(property->Value() + 1);
+}
+BENCHMARK(ChangeSavedProperty)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
