@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/windows/window_kinds.h"
+
+namespace UI::Windows {
+
+/// Holds the hints. One shows at a time, until the next touch.
+class TutorialWindow final : public Halvenir::UI::HudWindow {
+public:
+    // The indexes of the hints that code shows.
+    static constexpr int FirstRunHint = 0;
+    static constexpr int SteeringHint = 1;
+    static constexpr int UpgradeHint = 2;
+    static constexpr int PitStopHint = 4;
+    static constexpr int GarageHint = 6;
+
+    static void Describe(engine::Type<TutorialWindow>& type);
+
+    /// Replaces the hint on show after `startDelay` real seconds. A negative index does nothing.
+    void ShowObject(int id, float startDelay = 0);
+    /// During a dialog it waits a moment, and sends the speech bubble away too.
+    void HideActiveObject();
+    /// Throws for an index outside the list.
+    bool IsObjectEnabled(int objectID) const;
+    /// Hides every hint at once.
+    void OnReset();
+
+private:
+    engine::Task<> ShowAfter(engine::Ref<engine::Object> hint, float delay);
+    engine::Task<> HideAfterDialog();
+    void StopListening();
+
+    float delayHideIfDuringDialog = 1;
+    /// Entries may be empty.
+    std::vector<engine::Ref<engine::Object>> tutorialObj;
+
+    engine::Ref<engine::Object> activeObject;
+};
+
+}  // namespace UI::Windows
