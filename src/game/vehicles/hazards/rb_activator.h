@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/contact.h"
+
+namespace engine {
+class Body;
+class Renderer;
+}  // namespace engine
+
+/// The collider that a piece of a prop is given.
+enum class ColliderType { Mesh, MeshConvex, Box, Sphere, None };
+
+/// A prop that stands still until a car enters its trigger, and then falls into free pieces.
+class RBActivator : public engine::Component, public engine::TriggerListener {
+public:
+    static void Describe(engine::Type<RBActivator>& type);
+
+    /// The car that an object belongs to, or else the object itself.
+    static engine::Ref<engine::Object> FindRealVeh(engine::Object& object);
+    /// The object's body, added if there is none, and made as light as a piece.
+    static engine::Ref<engine::Body> TryFindRB(engine::Object& object);
+
+    /// Arms it again, for the next lap.
+    virtual void Restore();
+
+    engine::Event<> OnHitted;
+
+    /// Whether it is armed; cars pass through one that is not.
+    bool isEnabled = true;
+    bool wasTriggered = false;
+
+protected:
+    void OnCreate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    /// Runs during a hit, before the pieces come loose.
+    virtual void OnTriggerEnterPart2(engine::Collider& /*other*/) {}
+
+    /// Draws a push: upwards, and to a random side.
+    engine::Vec3 CalculateForce() const;
+    void AddForce(const engine::Vec3& force);
+
+    /// The car of the last hit.
+    engine::Ref<engine::Object> vehTransform;
+    float carVelocityReductionPercent = 0;
+    /// Whether a car that runs into its solid colliders pushes it.
+    bool useForceOnCollision = false;
+
+private:
+    struct StoredPose {
+        engine::Ref<engine::Object> object;
+        engine::Vec3 position;
+        engine::Quat rotation;
+    };
+
+    void AddRigidBody();
+    void PreparePiece(engine::Object& piece);
+    void AddCollider(engine::Object& piece);
+    void SetActiveRigidBody(bool state);
+    void SetIntactShown(bool state);
+
+    /// Whether `Restore` puts it and its pieces back where they were created.
+    bool useRestorePos = false;
+    bool changeTag = true;
+    /// Makes the pieces' bodies at creation, so that a hit only switches them on.
+    bool cacheParts = false;
+    /// Solid until the hit.
+    engine::Ref<engine::Collider> optionalBaseColl;
+    ColliderType colliderToAdd = ColliderType::MeshConvex;
+    /// The pieces. Without any, the prop itself is the one piece.
+    std::vector<engine::Ref<engine::Object>> parts;
+    /// Whether the pieces show only while they are loose.
+    bool showPartsOnHit = false;
+    std::vector<engine::Ref<engine::Object>> partsDisableOnHit;
+    std::vector<engine::Ref<engine::Component>> componentsDisabledOnHit;
+    std::vector<engine::Ref<engine::Renderer>> renderDisabledOnHit;
+    float spreadXZ = 200;
+    float forceUp = 200;
+
+    std::vector<engine::Ref<engine::Body>> partsRB;
+    std::vector<engine::Ref<engine::Collider>> partsCollider;
+    /// The body that takes the push.
+    engine::Ref<engine::Body> rbBase;
+    std::vector<StoredPose> initPoses;
+    bool rbAdded = false;
+};

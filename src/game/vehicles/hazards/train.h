@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "game/vehicles/path/vertex_path.h"
+
+class SpecialSegments;
+
+namespace engine {
+class AudioSource;
+}
+
+namespace Routix {
+class RoutixSource;
+}
+
+/// A head that runs along a track of its own, and the wagons that trail it.
+class Train : public engine::Component {
+public:
+    static void Describe(engine::Type<Train>& type);
+
+    /// Starts or stops it, with its sounds.
+    void SetEngine(bool state);
+    /// Puts the head on the track by an object, with the wagons behind it.
+    void SetLocation(const engine::Object& location);
+    /// Puts it back where it first stood.
+    void Reset();
+    /// The speed that it strives for now. A segment's speed counts as metres a second here.
+    float GetMaxSpeed() const;
+
+private:
+    void OnEnable() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnLevelStart() { SetEngine(true); }
+    void OnLevelEnd() { SetEngine(false); }
+
+    /// Logs what it lacks.
+    bool CheckSetUp() const;
+    void LayOut(const engine::Vec3& headPosition);
+    /// Gives the distance along the track at which the part now stands.
+    float SnapToTrack(engine::Object& part, const engine::Vec3& position);
+    void HeadFollowPath();
+    void UpdateBody();
+
+    bool engineOn = true;
+    bool startOnLevelStart = false;
+    /// Metres a second, and their change in a second.
+    float speed = 10;
+    float speedMax = 10;
+    float acceleration = 0.1f;
+    float deceleration = 0.1f;
+    engine::Ref<Routix::RoutixSource> routixSource;
+    Routix::EndOfPathInstruction end = Routix::EndOfPathInstruction::Loop;
+    /// From the middle of a part to its coupling.
+    float lengthOfWagon = 0;
+    /// From the middle of a part to that of the next.
+    float bodyPartSpacing = 4;
+    /// The head, then the wagons.
+    std::vector<engine::Ref<engine::Object>> bodyParts;
+    /// The table on the track's object, unless content names another.
+    engine::Ref<SpecialSegments> segments;
+    std::vector<engine::Ref<engine::AudioSource>> audioSourceTrack;
+
+    float dstTravelled = 0;
+    /// Where the head stood in the first frame.
+    std::optional<engine::Vec3> initPos;
+};
+
+/// A place from which a train starts in some laps.
+class TrainLocation : public engine::Component {
+public:
+    static void Describe(engine::Type<TrainLocation>& type);
+
+    /// Whether the present lap is one of its own.
+    bool CheckCondition() const;
+
+private:
+    /// Both count.
+    int fromLoop = 0;
+    int toLoop = 0;
+};
