@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Scene;
+}
+
+/// Swaps one level for the next, and remembers where to resume after a restart. A level is an environment scene and a
+/// template, which is instantiated into the loader's own scene. Loads never overlap: the latest request waits.
+class LevelLoader : public engine::Component {
+public:
+    /// Where a new player starts. The level before it is for practice.
+    static constexpr int FirstLevel = 1;
+
+    static void Describe(engine::Type<LevelLoader>& type);
+
+    static inline engine::Ref<LevelLoader> Instance;
+
+    void LoadCurrentLevel() { LoadLevel(currentLvlID); }
+    void ReloadLevel() { LoadCurrentLevel(); }
+    void LoadNextLevel() { LoadLevel(currentLvlID + 1); }
+    /// Past the end of the main list it loads the last level.
+    void LoadLevel(int index);
+    /// An identifier that is not in the main list is logged and loads nothing.
+    void LoadLevel(const std::string& id);
+    /// Leaves the environment and `currentLvlID` as they are.
+    void LoadLevel_Special(const std::string& id);
+
+    void LoadData();
+    void SaveData() const;
+    /// Makes a restart resume at the level after this one, which has been won but is still on screen.
+    void SaveWin() const;
+
+    int GetCurrLevelID() const { return currentLvlID; }
+    /// Counted from 1, with at least two digits.
+    std::string GetLevelNumber() const;
+    /// From a request until the loading window is told to hide, which is longer than `isDuringLoading`.
+    bool IsBusy() const { return load.IsRunning(); }
+
+    /// The index in the main list.
+    int currentLvlID = FirstLevel;
+    engine::Ref<engine::Object> currentLvlObj;
+    /// While the old level goes and the new one comes.
+    bool isDuringLoading = false;
+
+private:
+    /// Without an index it is a special level.
+    struct Request {
+        std::string id;
+        std::optional<int> index;
+    };
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void Submit(Request request);
+    engine::Routine ServeRequests();
+    engine::Routine IELoadLevel(Request request);
+    engine::Routine LoadEnvironment(std::string path);
+    void CreateLevel(const std::string& id);
+
+    std::optional<Request> pending;
+    engine::RoutineHandle load;
+    engine::Ref<engine::Scene> environment;
+    bool isFirstRun = true;
+};
