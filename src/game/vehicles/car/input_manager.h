@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/flow/boot/singleton.h"
+
+/// Holds the lane that the player has chosen, and announces touches.
+class InputManager : public Singleton<InputManager> {
+public:
+    /// Steps to the right for a positive value, as far as the road has lanes.
+    void AddToLine(int value);
+    /// Back to the middle lane, without an event.
+    void Reset() { currentLine = 0; }
+
+    engine::Event<> OnTouchBegan;
+    /// True for a step to the right.
+    engine::Event<bool> OnChangeLine;
+
+    /// A whole number: 0 on the path, positive to its right.
+    float currentLine = 0;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/component.h"
+
+class AttributeBasic;
+class AttributeHolder;
+
+namespace QNVehiclePhysics {
+class Vehicle;
+}
+
+/// Burns the player's fuel by distance or by time, and for each change of lane. An empty tank ends the run.
+class VehicleFuelModule : public engine::Component {
+public:
+    static void Describe(engine::Type<VehicleFuelModule>& type);
+
+    std::function<void()> emptyFuel;
+
+private:
+    void OnEnable() override { timer = 0; }
+    void OnFirstFrame() override;
+    void OnFrame() override { UpdateFuel(); }
+    void OnChangeLine();
+    void OnNewLap() { lastCheckDist = 0; }
+
+    void UpdateFuel();
+    void CheckIf_Lose();
+    void ReportFuel();
+    AttributeBasic& Tank() const;
+
+    engine::Ref<QNVehiclePhysics::Vehicle> veh;
+    engine::Ref<AttributeHolder> parts;
+    /// Where fuel was last charged; 0 until the first stretch of a lap has been driven.
+    float lastCheckDist = 0;
+    float timer = 0;
+};
