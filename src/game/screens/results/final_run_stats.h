@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/async/task.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class AnimationPlayer;
+class Button;
+class Text;
+}  // namespace engine
+
+class CounterEffect;
+
+/// What a run has earned. The amounts of gold are whole numbers, rounded half to even.
+struct RunReward {
+    /// Of the run that has just ended.
+    static RunReward OfLastRun();
+
+    float Total() const;
+    /// How many coins fly for an amount of gold.
+    static int GetAmountOfEffect(float gold);
+
+    float goldMult = 1;
+    float collectedGold = 0;
+    float fuelGold = 0;
+    float recordGold = 0;
+};
+
+/// The end screen's statistics: counts the run up line by line, offers the claim buttons, and pays. A tap anywhere
+/// skips the counting.
+class FinalRunStats final : public engine::Component {
+public:
+    static void Describe(engine::Type<FinalRunStats>& type);
+
+    /// The placement of the video that doubles the reward.
+    static constexpr const char* VideoPlacement = "RV_DOUBLE_REWARDS";
+
+    void ShowStats();
+    /// Switches the claim buttons off, and keeps them as they stand.
+    void LockButtons();
+    /// Both send the coins flying and pay a moment later.
+    engine::Task<> Collect_Normal();
+    engine::Task<> Collect_Video();
+    /// For the record's animation.
+    void PlayRecordUISound();
+
+private:
+    void OnDisable() override { Clear(); }
+
+    engine::Routine CountAndOffer();
+    void Skip();
+    engine::Routine Offer();
+    void ShowButtons(bool isVideoReady);
+    void SetEnableStateButtons(bool state);
+    engine::Task<> Pay(float gold, engine::Ref<engine::Object> effectPoint);
+    void StopSequence();
+    void Clear();
+
+    /// Game seconds, all four.
+    float delayToShowStats = 0.7f;
+    float timeToStartNextCounter = 1;
+    float delayToShowVideoButton = 1;
+    float delayToShowBlueSmallButton = 2;
+    /// Real seconds from the first coin's start to the payout.
+    float delayToUpdateBank = 0.5f;
+
+    engine::Ref<CounterEffect> counterDist;
+    engine::Ref<CounterEffect> counterRecord;
+    engine::Ref<CounterEffect> counterFuel;
+    engine::Ref<CounterEffect> counterCollected;
+    engine::Ref<CounterEffect> counterGoldMul;
+    engine::Ref<engine::Object> distanceUnit;
+    engine::Ref<engine::Object> animRecord;
+    /// Where the coins fly to.
+    engine::Ref<engine::Object> bank;
+
+    /// The small claim button goes with the video button; the big one stands alone.
+    engine::Ref<engine::Button> videoButton;
+    engine::Ref<engine::Button> claimButtonSmall;
+    engine::Ref<engine::Button> claimButtonBig;
+    engine::Ref<engine::Text> claimVideo;
+    engine::Ref<engine::Text> claimSmall;
+    engine::Ref<engine::Text> claimBig;
+    engine::Ref<engine::Object> videoButtonEffectPoint;
+    engine::Ref<engine::Object> claimButtonSmallEffectPoint;
+    engine::Ref<engine::Object> claimButtonBigEffectPoint;
+    engine::Ref<engine::AnimationPlayer> animVideoButton;
+
+    RunReward reward;
+    engine::RoutineHandle sequence;
+    bool skipped = false;
+};
