@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/physics/contact.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace QNVehiclePhysics {
+
+class TriggerCrashCamera;
+
+/// The crash camera. It slows the game down, holds it slow and speeds it up again, past the game manager.
+class VehicleCamera final : public engine::Component {
+public:
+    static void Describe(engine::Type<VehicleCamera>& type);
+
+    /// Starts a ramp that holds for `time` real seconds. One that is running goes on beside it.
+    void SetCrashCamera(float time, engine::Ref<engine::Object> pose, engine::Ref<TriggerCrashCamera> trigger);
+    void SetTargetView(const engine::Vec3& position) { Owner().LookAt(position); }
+
+    static inline engine::Ref<VehicleCamera> Instance;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    engine::Task<> CrashCameraRoutine(float time, engine::Ref<TriggerCrashCamera> trigger);
+
+    /// Whether it jumps to the trigger's pose.
+    bool changeCamPos = false;
+    float normalTimeScale = 1;
+    int runningRamps = 0;
+};
+
+/// Starts the crash camera when the player's car enters.
+class TriggerCrashCamera final : public engine::Component, public engine::TriggerListener {
+public:
+    static void Describe(engine::Type<TriggerCrashCamera>& type);
+
+    /// From its firing to the end of the ramp.
+    bool enableTrigger = false;
+
+private:
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    float duration = 2;
+    engine::Ref<engine::Object> cameraPosition;
+};
+
+}  // namespace QNVehiclePhysics
+
+/// Switches cameras, or moves the follow camera, when the player's car enters during one of its laps.
+class TriggerCameraStandalone final : public engine::Component, public engine::TriggerListener {
+public:
+    static void Describe(engine::Type<TriggerCameraStandalone>& type);
+
+private:
+    void OnCreate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    int activeOnLoop = 0;
+    int deactiveOnLoop = 99;
+    bool enableMainCamera = false;
+    bool resetOffsetMainCamera = false;
+    bool changeOffset = true;
+    float backCamera = 20;
+    float upCamera = 5;
+    float rightCamera = 0;
+    /// To one of the car's cameras.
+    bool changeCameraTo = false;
+    int indexCameraToActive = 0;
+    /// To one of the level's.
+    bool changeLevelCameraTo = false;
+    int indexCameraToActive2 = 0;
+    bool changeCameraToSpecific = false;
+    engine::Ref<engine::Camera> customCamera;
+};
