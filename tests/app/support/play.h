@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/content/content_node.h"
+#include "engine/support/sandbox.h"
+
+/// How a program ended, and what it printed.
+struct Outcome {
+    /// Its exit status, or 128 and the number of the signal that ended it.
+    int status = 0;
+    std::string output;
+    std::string log;
+};
+
+/// Runs one of the programs that were built beside the tests. With `signalAfter`, the signal is sent that many
+/// milliseconds after its first line of output, or after its start if `waitsForOutput` is off.
+struct Launch {
+    std::string program;
+    std::vector<std::string> arguments{};
+    std::string input{};
+    int signal = 0;
+    int signalAfter = 0;
+    bool waitsForOutput = true;
+
+    Outcome Run() const;
+};
+
+/// One report of the scripted player. A path such as "upgrades/Fuel" reaches into a record.
+class Report {
+public:
+    explicit Report(std::string line);
+
+    double operator[](std::string_view path) const { return At(path).Number(); }
+    const std::string& Text(std::string_view path) const { return At(path).Text(); }
+    /// Whether the list "windows" or "controls" holds the name.
+    bool Lists(std::string_view list, std::string_view name) const;
+    const std::string& Line() const { return line; }
+
+    static std::vector<Report> AllIn(const std::string& output);
+
+private:
+    const engine::ContentNode& At(std::string_view path) const;
+
+    std::string line;
+    engine::ContentNode root;
+};
+
+/// The fixture of end-to-end tests. Each `Play` is one start of the real game on the test's data folder.
+class PlayTest : public testing::Test {
+protected:
+    /// Runs a script whose commands are separated by ";". It must end with status 0 and log no error.
+    std::vector<Report> Play(std::string script, std::vector<std::string> options = {}) const;
+    Launch Playtest(std::string script, std::vector<std::string> options = {}) const;
+
+    TemporaryFolder data;
+};

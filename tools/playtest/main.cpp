@@ -1,0 +1,75 @@
+#include <cstdio>
+#include <iostream>
+
+#include "app/arguments.h"
+#include "engine/runtime/clock.h"
+#include "engine/runtime/log.h"
+#include "playtest/player.h"
+#include "playtest/script.h"
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: playtest --data-dir DIR [--seed N] [--fps N] [--size WxH] [--draw] < script
+The commands are listed in docs/playtest.md.
+)";
+
+engine::Int2 ParseSize(const std::string& text) {
+    constexpr int Largest = 8192;
+    engine::Int2 size;
+    char excess = 0;
+    if (std::sscanf(text.c_str(), "%4dx%4d%c", &size.x, &size.y, &excess) != 2 || std::min(size.x, size.y) < 1 ||
+        std::max(size.x, size.y) > Largest) {
+        throw app::UsageError("--size takes a width and a height, such as 540x960.");
+    }
+    return size;
+}
+
+engine::ApplicationOptions Parse(app::Arguments arguments) {
+    engine::ApplicationOptions options{.clock = std::make_shared<engine::VirtualClock>()};
+    while (!arguments.IsEmpty()) {
+        if (arguments.Take("--data-dir")) {
+            options.dataFolder = arguments.Text();
+        } else if (arguments.Take("--seed")) {
+            options.seed = arguments.Number(0, std::numeric_limits<std::int64_t>::max());
+        } else if (arguments.Take("--fps")) {
+            options.clock = std::make_shared<engine::VirtualClock>(arguments.Number(1, 1000));
+        } else if (arguments.Take("--size")) {
+            options.screenSize = ParseSize(std::string(arguments.Text()));
+        } else if (arguments.Take("--draw")) {
+            options.display = engine::DisplayMode::Offscreen;
+        } else {
+            arguments.RejectNext();
+        }
+    }
+    if (options.dataFolder.empty()) throw app::UsageError("--data-dir is missing.");
+    return options;
+}
+
+bool Play(const engine::ApplicationOptions& options, const std::vector<playtest::Command>& script) {
+    playtest::Player player(options);
+    for (const playtest::Command& command : script) {
+        try {
+            command.run(player);
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "playtest: {} failed: {}\n{}\n", command.source, error.what(), player.Report());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int count, char** values) {
+    try {
+        const engine::ApplicationOptions options = Parse({count, values});
+        const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));
+        return hasSucceeded && engine::Log::Count(engine::Log::Severity::Exception) == 0 ? 0 : 1;
+    } catch (const app::UsageError& error) {
+        fmt::print(stderr, "playtest: {}\n\n{}", error.what(), Usage);
+        return 2;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "playtest: {}\n", error.what());
+        return 1;
+    }
+}

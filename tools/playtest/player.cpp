@@ -1,0 +1,242 @@
+#include "playtest/player.h"
+
+#include <ctime>
+
+#include "common/allocation_count.h"
+#include "core/core.h"
+#include "engine/canvas/pointer.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
+#include "game/flow/enums.h"
+#include "game/flow/level/level_loader.h"
+#include "game/flow/progress/attribute_basic.h"
+#include "game/vehicles/car/input_manager.h"
+#include "game/vehicles/car/vehicle.h"
+#include "store/store.h"
+#include "ui/windows/ui_service.h"
+
+namespace playtest {
+
+using engine::Input;
+using engine::Ref;
+using engine::Time;
+using engine::Vec2;
+
+namespace {
+
+constexpr double LongestSettling = 60;
+constexpr double LongestDrive = 600;
+/// How often a driver looks at the road and the screen.
+constexpr double GlanceSeconds = 0.1;
+/// In screen widths.
+constexpr float SwipeLength = 0.3f;
+
+/// The controls that a player who wants nothing presses.
+constexpr const char* WaysOut[] = {"Accept", "AdClose", "Close", "Skip"};
+
+double ProcessorMilliseconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+std::optional<Vec2> FindTapPoint(std::string_view name) {
+    std::optional<Vec2> topmost;
+    for (const Ref<engine::Object>& control : engine::PointerRouter::TappableControls()) {
+        if (control->Name() == name) topmost = engine::PointerRouter::TapPoint(*control);
+    }
+    return topmost;
+}
+
+bool IsLoading() {
+    return !LevelLoader::Instance || LevelLoader::Instance->IsBusy() || !PlayerCar();
+}
+
+}  // namespace
+
+/// Measures the drawing. It is the last system, so its turns enclose the drawing of all others.
+class Player::Stopwatch : public engine::System {
+public:
+    void PrepareDrawing() override { start = {ProcessorMilliseconds(), AllocationCount()}; }
+    void Draw() override {
+        spent = {ProcessorMilliseconds() - start.milliseconds, AllocationCount() - start.allocations};
+    }
+
+    struct Reading {
+        double milliseconds = 0;
+        std::uint64_t allocations = 0;
+    } start, spent;
+};
+
+Player::Player(engine::ApplicationOptions options)
+    : program(options), drawing(program.Engine().AddSystem<Stopwatch>()), whim(~options.seed) {}
+
+void Player::RunFrame() {
+    const Stopwatch::Reading start{ProcessorMilliseconds(), AllocationCount()};
+    program.Engine().RunFrame();
+    observer.NoteFrame(ProcessorMilliseconds() - start.milliseconds - drawing.spent.milliseconds,
+                       AllocationCount() - start.allocations - drawing.spent.allocations);
+    if (program.Engine().Options().display != engine::DisplayMode::Headless) observer.NoteDrawing();
+}
+
+void Player::RunUntil(double seconds, std::string_view goal, const std::function<bool()>& isDone,
+                      const std::function<void()>& act) {
+    for (const double end = Time::ClockNow() + seconds; !isDone(); RunFrame()) {
+        if (Time::ClockNow() >= end) throw Failure(fmt::format("{} did not come within {} s", goal, seconds));
+        if (act && Time::ClockNow() >= nextGlance) {
+            nextGlance = Time::ClockNow() + GlanceSeconds - Time::Tolerance;
+            act();
+        }
+    }
+}
+
+void Player::Wait(double seconds) {
+    for (const double end = Time::ClockNow() + seconds - Time::Tolerance; Time::ClockNow() < end;) RunFrame();
+}
+
+void Player::WaitForWindow(const std::string& key, double seconds) {
+    RunUntil(seconds, "the window " + key, [&] { return IsWindowShown(key); });
+}
+
+void Player::Tap(const std::string& control, double seconds) {
+    RunUntil(seconds, "the control " + control, [&] { return TryTap(control); });
+}
+
+bool Player::TryTap(std::string_view control) {
+    const std::optional<Vec2> point = FindTapPoint(control);
+    if (point) TapAt(*point);
+    return point.has_value();
+}
+
+void Player::TapAt(Vec2 pixel) {
+    Input::PressTouch(pixel);
+    RunFrame();
+    Input::ReleaseTouch();
+    RunFrame();
+}
+
+void Player::Swipe(int direction) {
+    const Vec2 size(engine::Screen::Size());
+    const Vec2 start(size.x / 2, size.y * 0.4f);
+    Input::PressTouch(start);
+    RunFrame();
+    Input::MoveTouch(start + Vec2(static_cast<float>(direction) * SwipeLength * size.x, 0));
+    RunFrame();
+    Input::ReleaseTouch();
+    RunFrame();
+}
+
+void Player::PressBack() {
+    Input::PressKey(engine::Key::Escape);
+    RunFrame();
+    Input::ReleaseKey(engine::Key::Escape);
+    RunFrame();
+}
+
+void Player::DismissPopup() {
+    for (const char* control : WaysOut) {
+        if (TryTap(control)) return;
+    }
+}
+
+void Player::Settle() {
+    double blockedAt = Time::ClockNow();
+    const auto hasCalmed = [&] {
+        if (IsLoading() || !FindTapPoint("Play")) blockedAt = Time::ClockNow();
+        return Time::ClockNow() - blockedAt >= 1;
+    };
+    RunUntil(LongestSettling, "the main screen", hasCalmed, [this] { DismissPopup(); });
+}
+
+void Player::Steer(Temper temper) {
+    DismissPopup();
+    if (!PlayerCar() || !InputManager::Instance) return;
+    const int direction = ChooseSwipe(*PlayerCar(), engine::ToInt(InputManager::Instance->currentLine), temper);
+    if (direction != 0) Swipe(direction);
+}
+
+void Player::Drive(Temper temper, std::optional<double> seconds) {
+    const double end = Time::ClockNow() + seconds.value_or(engine::Infinity);
+    const auto isDone = [end] { return IsWindowShown("End") || Time::ClockNow() >= end; };
+    RunUntil(LongestDrive, "the end screen", isDone, [=, this] { Steer(temper); });
+}
+
+void Player::DriveUntil(Temper temper, const std::string& key) {
+    RunUntil(
+        LongestDrive, "the window " + key, [&] { return IsWindowShown(key); }, [=, this] { Steer(temper); });
+}
+
+void Player::Claim() {
+    RunUntil(
+        LongestSettling, "the claim", [this] { return TryTap("Claim"); }, [this] { DismissPopup(); });
+    Settle();
+}
+
+void Player::Shop() {
+    constexpr std::pair<AttributeType, const char*> Offers[] = {{AttributeType::Fuel, "UpgradeFuel"},
+                                                                {AttributeType::Health, "UpgradeHealth"},
+                                                                {AttributeType::GoldMult, "UpgradeGoldMult"}};
+    const auto priceOf = [](const auto& offer) {
+        const Ref<AttributeBasic> attribute = FindAttribute(offer.first);
+        const bool isOffered = !attribute->IsMaxLvl() && FindTapPoint(offer.second);
+        return isOffered ? attribute->GetUpgradeCost() : std::numeric_limits<std::int64_t>::max();
+    };
+    for (;;) {
+        const auto& cheapest = *std::ranges::min_element(Offers, {}, priceOf);
+        if (priceOf(cheapest) > Balance()) return;
+        const int level = FindAttribute(cheapest.first)->GetCurrLevel();
+        TryTap(cheapest.second);
+        RunUntil(LongestSettling, "the upgrade", [&] { return FindAttribute(cheapest.first)->GetCurrLevel() > level; });
+        Settle();
+    }
+}
+
+void Player::Monkey(double seconds) {
+    for (const double end = Time::ClockNow() + seconds; Time::ClockNow() < end;) {
+        const int roll = whim.Range(0, 100);
+        const std::vector<Ref<engine::Object>> controls = engine::PointerRouter::TappableControls();
+        if (roll < 45 && !controls.empty()) {
+            TapAt(engine::PointerRouter::TapPoint(*controls[whim.Range(0, static_cast<int>(controls.size()))]).value());
+        } else if (roll < 65) {
+            TapAt(Vec2(engine::Screen::Size()) * Vec2{whim.Value(), whim.Value()});
+        } else if (roll < 92) {
+            Swipe(roll % 2 == 0 ? -1 : 1);
+        } else {
+            PressBack();
+        }
+        // Mostly in a hurry, since that is what trips screens up.
+        Wait(std::pow(whim.Value(), 3.0f));
+    }
+}
+
+void Player::Load(const std::function<void()>& request) {
+    const auto isLoaded = [] { return !IsLoading(); };
+    RunUntil(LongestSettling, "the first level", isLoaded, [this] { TryTap("Accept"); });
+    request();
+    RunUntil(LongestSettling, "the level", isLoaded);
+}
+
+void Player::LoadLevel(int index) {
+    Load([index] { LevelLoader::Instance->LoadLevel(index); });
+}
+
+void Player::LoadSpecialLevel(const std::string& id) {
+    Load([&id] { LevelLoader::Instance->LoadLevel_Special(id); });
+}
+
+void Player::ShowWindow(const std::string& key) {
+    if (!Core::UI() || !Core::UI()->ShowWindow(key)) throw Failure("there is no window " + key);
+    WaitForWindow(key, LongestSettling);
+}
+
+void Player::AddGold(std::int64_t amount) {
+    RunUntil(LongestSettling, "the store", &Core::IsInitialized, [this] { TryTap("Accept"); });
+    Core::Store()->AddCurrency(amount);
+}
+
+void Player::Shot(const std::string& file) {
+    engine::Graphics::TakePicture().SavePng(file);
+    observer.NoteDrawing();
+}
+
+}  // namespace playtest

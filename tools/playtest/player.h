@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+
+#include "app/program.h"
+#include "engine/math/random.h"
+#include "playtest/lane_planner.h"
+#include "playtest/observer.h"
+
+namespace playtest {
+
+/// A command that could not be carried out.
+class Failure : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+/// Plays the real game through the engine's input alone, as a finger would. Seconds are real ones on the virtual clock.
+class Player {
+public:
+    explicit Player(engine::ApplicationOptions options);
+
+    void Wait(double seconds);
+    void WaitForWindow(const std::string& key, double seconds);
+    void Tap(const std::string& control, double seconds);
+    /// -1 to the left, 1 to the right.
+    void Swipe(int direction);
+    void PressBack();
+
+    /// Gets to the main screen, declining whatever is in the way.
+    void Settle();
+    /// Plays until the end screen has shown, or else for the given time.
+    void Drive(Temper temper, std::optional<double> seconds);
+    /// Plays until the window has shown.
+    void DriveUntil(Temper temper, const std::string& key);
+    /// Takes the plain reward on the end screen, and settles.
+    void Claim();
+    /// Buys upgrades on the main screen, the cheapest first, for as long as the gold lasts.
+    void Shop();
+    void Monkey(double seconds);
+
+    // These reach past the screens, to set a scene up.
+    void LoadLevel(int index);
+    void LoadSpecialLevel(const std::string& id);
+    void ShowWindow(const std::string& key);
+    void AddGold(std::int64_t amount);
+
+    void Shot(const std::string& file);
+    std::string Report() { return observer.TakeReport(); }
+
+private:
+    class Stopwatch;
+
+    void RunFrame();
+    /// Runs frames, and `act` before each, until `isDone`. Fails after that many seconds.
+    void RunUntil(double seconds, std::string_view goal, const std::function<bool()>& isDone,
+                  const std::function<void()>& act = {});
+    /// Answers whether the control was there to be tapped.
+    bool TryTap(std::string_view control);
+    void TapAt(engine::Vec2 pixel);
+    void DismissPopup();
+    void Steer(Temper temper);
+    void Load(const std::function<void()>& request);
+
+    Observer observer;
+    app::Program program;
+    Stopwatch& drawing;
+    engine::RandomStream whim;
+    double nextGlance = 0;
+};
+
+}  // namespace playtest
