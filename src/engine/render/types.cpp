@@ -38,6 +38,7 @@ void RegisterRenderTypes() {
     types.Add<RouteRenderer>("Engine.RouteRenderer");
     types.Add<Sweep>("Engine.Sweep");
     types.Add<Scatter>("Engine.Scatter");
+    types.Add<Clearing>("Engine.Clearing");
 }
 
 }  // namespace engine

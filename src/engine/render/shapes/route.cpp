@@ -12,11 +12,21 @@ constexpr std::size_t ChunksPerStretch = 16;
 
 }  // namespace
 
+void Clearing::Describe(Type<Clearing>& type) {
+    type.Field("distance", &Clearing::distance);
+    type.Field("length", &Clearing::length);
+}
+
 void RouteRenderer::Describe(Type<RouteRenderer>& type) {
     type.Base<Renderer>();
     type.Field("route", &RouteRenderer::route);
     type.Field("lift", &RouteRenderer::lift);
     type.Field("overrun", &RouteRenderer::overrun);
+}
+
+void RouteRenderer::Rebuild() {
+    stretches.clear();
+    clearings.reset();
 }
 
 void RouteRenderer::Submit(DrawQueue& queue) {
@@ -31,7 +41,8 @@ void RouteRenderer::Submit(DrawQueue& queue) {
 }
 
 Vec2 RouteRenderer::Extent() const {
-    return {-overrun.x, FindRoute().RouteLength() + overrun.y};
+    const Vec2 beyond = IsLoop() ? Vec2() : overrun;
+    return {-beyond.x, FindRoute().RouteLength() + beyond.y};
 }
 
 Mat4 RouteRenderer::FrameAt(float distance) const {
@@ -40,6 +51,24 @@ Mat4 RouteRenderer::FrameAt(float distance) const {
     const RoutePoint point = line.RouteAt(onRoute);
     const Quat rotation = LookRotation(point.forward, point.up);
     return Compose(point.position + rotation * Vec3(0, 0, distance - onRoute) + Axis::Up * lift, rotation, Vec3(1));
+}
+
+const std::vector<Vec2>& RouteRenderer::Clearings() {
+    if (clearings) return *clearings;
+    clearings.emplace();
+    for (const Ref<Clearing>& clearing : Owner().Root()->GetAllInChildren<Clearing>(Inactive::Include)) {
+        clearings->push_back(clearing->distance + Vec2(-0.5f, 0.5f) * clearing->length);
+    }
+    std::ranges::sort(*clearings, {}, [](Vec2 range) { return range.x; });
+    return *clearings;
+}
+
+float RouteRenderer::DistanceToClearing(float distance) {
+    float nearest = Infinity;
+    for (const Vec2& range : Clearings()) {
+        nearest = std::min(nearest, std::abs(distance - Clamp(distance, range.x, range.y)));
+    }
+    return nearest;
 }
 
 Route& RouteRenderer::FindRoute() const {

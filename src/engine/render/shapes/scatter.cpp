@@ -29,6 +29,7 @@ void ScatterRule::Describe(Type<ScatterRule>& type) {
     type.Field("height", &ScatterRule::height);
     type.Field("turn", &ScatterRule::turn);
     type.Field("scale", &ScatterRule::scale);
+    type.Field("margin", &ScatterRule::margin);
     type.Field("tilt", &ScatterRule::tilt);
     type.Field("colors", &ScatterRule::colors);
     type.ReadsContentWith([](ScatterRule& rule, const ContentNode& node) {
@@ -63,6 +64,7 @@ void Scatter::BuildChunk(StaticBatch& chunk, float from, float to) {
 }
 
 void Scatter::Place(StaticBatch& chunk, const ScatterRule& rule, float distance, float side, RandomStream& luck) {
+    if (DistanceToClearing(distance) < rule.margin) return;
     const auto draw = [&](Vec2 range) { return luck.Range(range.x, range.y); };
     const Mat4 frame = FrameAt(distance);
     const float offset = draw(rule.offset) * side;

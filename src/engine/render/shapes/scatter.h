@@ -29,6 +29,8 @@ struct ScatterRule {
     /// Degrees to the right of the route's direction.
     Vec2 turn;
     Vec2 scale{1, 1};
+    /// The metres that a piece keeps from a clearing.
+    float margin = 1;
     /// Leans pieces with the route's slope; otherwise they stand upright.
     bool tilt = false;
     /// Each piece paints itself in one of these.

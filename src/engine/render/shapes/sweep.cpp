@@ -11,13 +11,10 @@ namespace {
 
 constexpr float ShortestStep = 0.1f;
 constexpr float ShortestSpan = 0.002f;
-
-/// Rolls between 0 and 1, with a new height at each whole number.
-float Rolling(float along, float offset) {
-    const auto heightAt = [&](float knot) { return StreamFor(0, {offset, knot, 0}).Value(); };
-    const float knot = std::floor(along);
-    return SmoothStep(heightAt(knot), heightAt(knot + 1), along - knot);
-}
+/// The metres beside a clearing over which hills rise again.
+constexpr float ClearingSlope = 12;
+/// The share that is left of the width for which there is no room.
+constexpr float Squeeze = 0.1f;
 
 Finish FinishOf(const SweepStrip& strip, std::size_t band, int dash) {
     std::optional<Color> color = strip.color;
@@ -42,6 +39,7 @@ void SweepStrip::Describe(Type<SweepStrip>& type) {
     type.Field("vary", &SweepStrip::vary);
     type.Field("glow", &SweepStrip::glow);
     type.Field("solid", &SweepStrip::solid);
+    type.Field("gaps", &SweepStrip::gaps);
     type.ReadsContentWith([](SweepStrip& strip, const ContentNode& node) {
         node.ReadFields(ValueOf(strip));
         if (strip.points.size() < 2) node.Fail("a strip needs at least two points");
@@ -54,6 +52,7 @@ void Sweep::Describe(Type<Sweep>& type) {
     type.Field("strips", &Sweep::strips);
     type.Field("step", &Sweep::step);
     type.Field("hillLength", &Sweep::hillLength);
+    type.Field("squeezes", &Sweep::squeezes);
 }
 
 std::optional<Vec3> Sweep::SurfaceAt(float distance, float offset) {
@@ -108,17 +107,16 @@ void Sweep::BuildChunk(StaticBatch& chunk, float from, float to) {
 
 void Sweep::Prepare() {
     if (!rows.empty()) return;
-    step = std::max(step, ShortestStep);
-    firstRow = FloorToInt(Extent().x / step);
-    const int lastRow = std::max(CeilToInt(Extent().y / step), firstRow + 1);
-    for (int row = firstRow; row <= lastRow; ++row) rows.push_back(FrameAt(static_cast<float>(row) * step));
+    PrepareRows();
 
+    float width = 0;
     for (const SweepStrip& strip : strips) {
         for (const float shift : strip.at) {
             Profile profile{&strip, {}, false};
             for (std::size_t i = 0; i < strip.points.size(); ++i) {
                 profile.points.emplace_back(strip.points[i] + Vec2(shift, 0),
                                             i < strip.hills.size() ? strip.hills[i] : 0);
+                width = std::max(width, std::abs(profile.points.back().x));
             }
             profiles.push_back(profile);
             if (!strip.mirror) continue;
@@ -129,12 +127,55 @@ void Sweep::Prepare() {
             profiles.push_back(profile);
         }
     }
+    if (squeezes) MeasureRoom(width);
 }
 
-void Sweep::AddProfile(Shape& shape, const Profile& profile, float from, float to) const {
+void Sweep::PrepareRows() {
+    const Vec2 extent = Extent();
+    isClosed = IsLoop() && extent.y > 0;
+    step = std::max(step, ShortestStep);
+    if (isClosed) step = extent.y / std::max(Round(extent.y / step), 1.0f);
+    firstRow = FloorToInt(extent.x / step);
+    const int lastRow = std::max(isClosed ? RoundToInt(extent.y / step) : CeilToInt(extent.y / step), firstRow + 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const float distance = static_cast<float>(row) * step;
+        // A whole step is level too, since the ground runs straight from row to row.
+        const float relief = SmoothStep(0, 1, (DistanceToClearing(distance) - step) / ClearingSlope);
+        rows.push_back({.frame = FrameAt(distance), .relief = relief});
+    }
+}
+
+void Sweep::MeasureRoom(float width) {
+    for (Row& row : rows) {
+        for (std::size_t other = 0; other < rows.size();) {
+            const Vec3 way(rows[other].frame[3] - row.frame[3]);
+            const float gap = Length(Vec2(way.x, way.z));
+            const float across = Dot(way, Vec3(row.frame[0]));
+            if (gap > step / 2 && across != 0) {
+                // The radius of the circle that touches the route here and passes through the other row.
+                float& room = across < 0 ? row.room.x : row.room.y;
+                room = std::min(room, gap * gap / (2 * std::abs(across)));
+            }
+            // Rows are a step apart, so those that follow a far one are still too far to matter.
+            other += static_cast<std::size_t>(std::max(ToInt((gap - 2 * width) / step), 1));
+        }
+    }
+}
+
+void Sweep::AddProfile(Shape& shape, const Profile& profile, float from, float to) {
+    from = std::max(from, profile.strip->from);
+    to = std::min(to, profile.strip->to);
+    if (profile.strip->gaps) {
+        for (const Vec2& gap : Clearings()) {
+            if (gap.x > from) AddDashes(shape, profile, from, std::min(to, gap.x));
+            from = std::max(from, gap.y);
+        }
+    }
+    AddDashes(shape, profile, from, to);
+}
+
+void Sweep::AddDashes(Shape& shape, const Profile& profile, float from, float to) const {
     const SweepStrip& strip = *profile.strip;
-    from = std::max(from, strip.from);
-    to = std::min(to, strip.to);
     if (strip.dash.x <= 0) return AddSpan(shape, profile, from, to, 0);
 
     const float period = strip.dash.x + strip.dash.y;
@@ -172,15 +213,30 @@ int Sweep::RowAt(float distance) const {
     return Clamp(FloorToInt(distance / step), firstRow, firstRow + static_cast<int>(rows.size()) - 2);
 }
 
+float Sweep::HillAt(int row, float offset, float length) const {
+    // A loop has a whole number of hills, so that its ends meet.
+    const auto steps = static_cast<float>(rows.size() - 1);
+    const float hills = std::max(Round(steps * step / length), 1.0f);
+    const float along = isClosed ? static_cast<float>(row) / steps * hills : static_cast<float>(row) * step / length;
+    const auto heightAt = [&](float knot) {
+        return StreamFor(0, {offset, isClosed && knot >= hills ? knot - hills : knot, 0}).Value();
+    };
+    const float knot = std::floor(along);
+    return SmoothStep(heightAt(knot), heightAt(knot + 1), along - knot);
+}
+
 Vec3 Sweep::PointOfRow(int row, const Vec3& point) const {
     constexpr float RippleShare = 0.25f;
     constexpr float RipplesPerHill = 3.1f;
-    const Vec3 level = TransformPoint(rows[static_cast<std::size_t>(row - firstRow)], {point.x, point.y, 0});
-    if (point.z == 0) return level;
+    const auto& [frame, room, relief] = rows[static_cast<std::size_t>(row - firstRow)];
+    const float inRoom = Clamp(point.x, -room.x, room.y);
+    const float offset = inRoom + (point.x - inRoom) * Squeeze;
+    if (point.z == 0) return TransformPoint(frame, {offset, point.y, 0});
 
-    const float along = static_cast<float>(row) * step / std::max(hillLength, step);
-    const float height = Lerp(Rolling(along, point.x), Rolling(along * RipplesPerHill, point.x + 1), RippleShare);
-    return level + Axis::Up * (point.z * height);
+    const float length = std::max(hillLength, step);
+    const float height =
+        Lerp(HillAt(row, point.x, length), HillAt(row, point.x + 1, length / RipplesPerHill), RippleShare);
+    return TransformPoint(frame, {offset, point.y * relief, 0}) + Axis::Up * (point.z * height * relief);
 }
 
 Vec3 Sweep::PointAt(float distance, const Vec3& point) const {

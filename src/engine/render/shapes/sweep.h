@@ -35,6 +35,8 @@ struct SweepStrip {
     float glow = 0;
     /// Whether it is part of the shape that a mesh collider gets.
     bool solid = false;
+    /// Whether it is left out in clearings.
+    bool gaps = false;
 };
 
 /// Draws cross-sections along a route: a road and all that runs beside it.
@@ -56,11 +58,24 @@ private:
         bool isMirrored;
     };
 
+    /// The place of one cross-section.
+    struct Row {
+        Mat4 frame;
+        /// The metres to the left and to the right that are nearer to this place of the route than to any other.
+        Vec2 room{Infinity};
+        /// The share of their height that hills have here.
+        float relief = 1;
+    };
+
     void BuildChunk(StaticBatch& chunk, float from, float to) override;
     void Prepare();
-    void AddProfile(Shape& shape, const Profile& profile, float from, float to) const;
+    void PrepareRows();
+    void MeasureRoom(float width);
+    void AddProfile(Shape& shape, const Profile& profile, float from, float to);
+    void AddDashes(Shape& shape, const Profile& profile, float from, float to) const;
     void AddSpan(Shape& shape, const Profile& profile, float from, float to, int dash) const;
     int RowAt(float distance) const;
+    float HillAt(int row, float offset, float length) const;
     Vec3 PointOfRow(int row, const Vec3& point) const;
     Vec3 PointAt(float distance, const Vec3& point) const;
 
@@ -69,11 +84,14 @@ private:
     float step = 5;
     /// The metres from one hill to the next.
     float hillLength = 45;
+    /// Keeps a wide cross-section off the route: inside a bend, and where another stretch runs near.
+    bool squeezes = false;
 
     std::vector<Profile> profiles;
-    /// The frames of the cross-sections, from `firstRow` steps along the route.
-    std::vector<Mat4> rows;
+    /// From `firstRow` steps along the route.
+    std::vector<Row> rows;
     int firstRow = 0;
+    bool isClosed = false;
     std::shared_ptr<const Mesh> collisionMesh;
 };
 

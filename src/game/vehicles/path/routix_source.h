@@ -68,6 +68,7 @@ public:
     engine::RoutePoint SurfaceAt(float distance, float lane = 0);
     float RouteLength() override { return Path().length; }
     engine::RoutePoint RouteAt(float distance) override { return SurfaceAt(distance); }
+    bool IsLoop() override { return Path().isClosedLoop; }
 
     /// Sets each anchor `pathOffsetY` above the track that lies under it.
     void AdjustPathY();
