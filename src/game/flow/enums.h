@@ -16,6 +16,12 @@ enum class EndReason {
     NoFuel,
 };
 
+/// Whether the run ended with the player's car destroyed.
+constexpr bool IsWreck(EndReason reason) {
+    return reason == EndReason::PlayerDestroyedByObstacle || reason == EndReason::PlayerDestroyedByCar ||
+           reason == EndReason::PlayerDead;
+}
+
 /// The kind of a level. `SmashAllCars` and `None` can never be won; in a `Run` every finish wins.
 enum class LevelType { SmashAllCars, AtoB, Tutorial, GetScore, Special, None, Run };
 

@@ -41,18 +41,20 @@ public:
     /// Both send the coins flying and pay a moment later.
     engine::Task<> Collect_Normal();
     engine::Task<> Collect_Video();
-    /// For the record's animation.
-    void PlayRecordUISound();
 
 private:
-    void OnDisable() override { Clear(); }
+    void OnEnable() override { Clear(); }
+    void OnDisable() override { StopSequence(); }
 
     engine::Routine CountAndOffer();
     void Skip();
-    engine::Routine Offer();
+    /// Shows the buttons, the one for a video ahead of the other, and keeps them true to whether a video is ready.
+    template <class Wait>
+    engine::Routine Offer(Wait headStart);
     void ShowButtons(bool isVideoReady);
     void SetEnableStateButtons(bool state);
     engine::Task<> Pay(float gold, engine::Ref<engine::Object> effectPoint);
+    static void PlayRecordUISound();
     void StopSequence();
     void Clear();
 
@@ -88,5 +90,4 @@ private:
 
     RunReward reward;
     engine::RoutineHandle sequence;
-    bool skipped = false;
 };

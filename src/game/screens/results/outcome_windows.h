@@ -2,7 +2,14 @@
 
 #include "ui/windows/window_kinds.h"
 
+namespace engine {
+struct SoundId;
+}
+
 namespace UI::Windows {
+
+/// Plays the sound of an outcome where the player's car stands.
+void PlayAtPlayer(const engine::SoundId& sound);
 
 /// A plain notice of a win. In the game as it ships the end screen does its work.
 class WinWindow final : public Halvenir::UI::StandardWindow {

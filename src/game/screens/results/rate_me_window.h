@@ -10,7 +10,7 @@ class Animator;
 
 namespace UI {
 
-/// Asks the player to rate the game, after its second level.
+/// Asks the player to rate the game, after the second level of the catalogue.
 class RateMeWindow final : public Halvenir::UI::HudWindow {
 public:
     static void Describe(engine::Type<RateMeWindow>& type);

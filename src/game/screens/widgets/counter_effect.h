@@ -32,6 +32,7 @@ public:
 private:
     void OnDisable() override;
     engine::Routine Count();
+    void StopCounting();
 
     engine::Ref<engine::Text> label;
     /// Swells while it counts. It may be left out.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/async/task.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
@@ -19,7 +21,7 @@ public:
     engine::Event<bool> VisibilityChanged;
 
     /// Holds until the next fade-out ends.
-    void SetTempFadeDuration(float duration) { fadeDuration = duration; }
+    void SetTempFadeDuration(float duration);
     void SetBlackScreen();
     void SetBasicScreen();
 
@@ -38,8 +40,6 @@ public:
     bool IsFadeOut() const { return isFadeOut; }
 
 private:
-    void OnCreate() override { initFadeDuration = fadeDuration; }
-
     void BeginFade();
     engine::Routine Cover();
     engine::Routine Uncover();
@@ -60,7 +60,7 @@ private:
 
     /// The frame time when the fade began. Every step counts as this long, so a stall does not skip the fade.
     float lastDeltaTime = 0;
-    float initFadeDuration = 1;
+    std::optional<float> tempFadeDuration;
     bool isFadeIn = false;
     bool isFadeOut = false;
 };

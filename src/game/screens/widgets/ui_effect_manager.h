@@ -6,7 +6,7 @@
 #include "engine/animation/curve.h"
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
-#include "game/flow/helpers/singleton.h"
+#include "game/flow/boot/singleton.h"
 
 /// Flies coins across the screen, from a fixed pool. All positions are those of objects on the canvas.
 class UIEffectManager final : public Singleton<UIEffectManager> {
@@ -29,7 +29,7 @@ private:
     float minAnimDuration = 0.5f;
     float maxAnimDuration = 1;
     float timeBetweenSpawn = 0;
-    engine::Ease easeType = engine::Ease::InOut;
+    engine::Curve easeType = engine::CurveOf(engine::Ease::InOut);
     /// How far to either side a coin may start, in the units of the layout.
     float spreadOnEnable = 0;
     std::vector<engine::Ref<engine::Object>> partsFlyImageList;

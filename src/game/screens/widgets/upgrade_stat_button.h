@@ -74,6 +74,8 @@ private:
     engine::Ref<engine::Object> videoIcon;
     engine::Ref<engine::Object> cashIcon;
     engine::Ref<engine::AnimationPlayer> anim;
+    /// Plays when a level has been gained. It may be left out.
+    engine::Ref<engine::AnimationPlayer> celebration;
     std::vector<engine::Ref<ChangeColorElement>> colorElements;
     /// Only its readiness is asked for; the video is shown under another placement.
     std::string buyUpgradePlacement = "BUY_UPGRADE";

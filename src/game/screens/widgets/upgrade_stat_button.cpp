@@ -1,0 +1,245 @@
+#include "game/screens/widgets/upgrade_stat_button.h"
+
+#include <fmt/format.h>
+
+#include "core/core.h"
+#include "data/data.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animation_player.h"
+#include "engine/async/waits.h"
+#include "engine/canvas/controls/control.h"
+#include "engine/canvas/text/text.h"
+#include "engine/math/scalar.h"
+#include "game/flow/audio/sound_bank_so.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/references_so.h"
+#include "game/flow/helpers/task_utils.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/conditions.h"
+#include "game/screens/windows/general_window.h"
+#include "game/vehicles/car/vehicle.h"
+#include "sdk/facade/ads_manager.h"
+#include "sdk/facade/qnsdk_wrapper.h"
+#include "store/store.h"
+#include "ui/windows/ui_service.h"
+
+using Levels::UI::GeneralWindow;
+using Managers::AdsManager;
+using Managers::LevelManager;
+
+namespace {
+
+constexpr float CheckInterval = 1;
+
+const engine::SoundId& UpgradeSound(AttributeType type) {
+    const SoundBankSO& bank = *GameManager::Instance->soundBank;
+    switch (type) {
+        case AttributeType::Fuel: return bank.buttonClick_BuyUpgrade_Fuel;
+        case AttributeType::Health: return bank.buttonClick_BuyUpgrade;
+        case AttributeType::GoldMult: return bank.buttonClick_BuyUpgrade_Coins;
+    }
+    throw std::out_of_range("attributeType");
+}
+
+bool EndedForWantOf(AttributeType type, EndReason reason) {
+    if (type == AttributeType::Fuel) return reason == EndReason::NoFuel;
+    return type == AttributeType::Health && IsWreck(reason);
+}
+
+void TellMainScreen(void (GeneralWindow::*operation)()) {
+    if (const auto screen = Core::UI()->GetWindow<GeneralWindow>()) (screen.Get()->*operation)();
+}
+
+}  // namespace
+
+void UpgradeStatButton::Describe(engine::Type<UpgradeStatButton>& type) {
+    type.Field("attributeType", &UpgradeStatButton::attributeType);
+    type.Field("priceLabel", &UpgradeStatButton::priceLabel);
+    type.Field("levelLabel", &UpgradeStatButton::levelLabel);
+    type.Field("valueLabel", &UpgradeStatButton::valueLabel);
+    type.Field("button", &UpgradeStatButton::button);
+    type.Field("videoIcon", &UpgradeStatButton::videoIcon);
+    type.Field("cashIcon", &UpgradeStatButton::cashIcon);
+    type.Field("anim", &UpgradeStatButton::anim);
+    type.Field("celebration", &UpgradeStatButton::celebration);
+    type.Field("colorElements", &UpgradeStatButton::colorElements);
+    type.Field("buyUpgradePlacement", &UpgradeStatButton::buyUpgradePlacement);
+    type.Field("pushDownAnim", &UpgradeStatButton::pushDownAnim);
+    type.Field("pushUpAnim", &UpgradeStatButton::pushUpAnim);
+    type.Field("upgradeTipAnim", &UpgradeStatButton::upgradeTipAnim);
+}
+
+void UpgradeStatButton::UpdateData() {
+    if (!inited) Init();
+    Bind();
+    UpdateBuyAdvice();
+    UpdateButtonState();
+}
+
+bool UpgradeStatButton::UpdateButtonState() {
+    if (!EnsureBound()) return false;
+    currButtonState = attribute->IsUpgradeBuyAvailable() ? ButtonState::Normal
+                      : CanBeFree()                      ? ButtonState::NormalForVideo
+                                                         : ButtonState::Disabled;
+    const bool isUsable = currButtonState != ButtonState::Disabled;
+    for (const auto& element : colorElements) element->ChangeColorTo(isUsable ? 1 : 2);
+    button->SetInteractable(isUsable);
+    UpdateTexts();
+    if (isUsable) {
+        PushUpAnim();
+    } else {
+        PushDownAnim();
+    }
+    return isUsable;
+}
+
+void UpgradeStatButton::StartChecking() {
+    StopChecking();
+    if (Owner().IsActiveInHierarchy()) availabilityCheck = Start(CheckAvailability());
+}
+
+void UpgradeStatButton::StopChecking() {
+    availabilityCheck.Stop();
+}
+
+void UpgradeStatButton::OnUpgradePressed() {
+    if (duringPress || !EnsureBound()) return;
+    if (attribute->IsUpgradeBuyAvailable() && Core::Store()->TryReduceCurrency(attribute->GetUpgradeCost())) {
+        TaskUpgradeAttribute(false);
+    } else if (CanBeFree() && !awaitingVideo) {
+        TaskUpgradeAttribute(true);
+    } else {
+        TellMainScreen(&GeneralWindow::UpdateVisualsAllButtons);
+    }
+}
+
+int UpgradeStatButton::GetLevelOfAttribute() {
+    return EnsureBound() ? attribute->GetCurrLevel() : 0;
+}
+
+void UpgradeStatButton::OnDisable() {
+    StopChecking();
+    adviceShouldBeRunning = false;
+}
+
+void UpgradeStatButton::Init() {
+    button->Clicked.Add(this, &UpgradeStatButton::OnUpgradePressed);
+    GameManager::LevelStarted.Add(this, &UpgradeStatButton::ResetValues);
+    inited = true;
+}
+
+bool UpgradeStatButton::EnsureBound() {
+    if (inited && !attribute) Bind();
+    return static_cast<bool>(attribute);
+}
+
+void UpgradeStatButton::Bind() {
+    const GameManager& game = *GameManager::Instance;
+    if (attributeType == AttributeType::GoldMult) {
+        attribute = game.generalAttributes->GetAttribute(attributeType);
+        attribute->Init();
+    } else if (LevelManager::Instance && LevelManager::Instance->playerVehicle) {
+        attribute = LevelManager::Instance->playerVehicle->attHolder->GetAttribute(attributeType);
+        attribute->Init(game.references->playerCar);
+    }
+}
+
+bool UpgradeStatButton::CheckIf_UpgradeIsAvailable() const {
+    return attribute->IsUpgradeBuyAvailable() || CanBeFree();
+}
+
+bool UpgradeStatButton::CanBeFree() const {
+    return !attribute->IsUpgradeBuyAvailable() && !attribute->IsMaxLvl() && IsVideoAvailable();
+}
+
+bool UpgradeStatButton::IsVideoAvailable() const {
+    return !videoWasWatched && AdsManager::IsVideoPlacementReady(buyUpgradePlacement);
+}
+
+engine::Routine UpgradeStatButton::CheckAvailability() {
+    while (true) {
+        co_await engine::Seconds(CheckInterval);
+        if (!duringPress) UpdateButtonState();
+    }
+}
+
+engine::Task<> UpgradeStatButton::TaskUpgradeAttribute(bool showVideo) {
+    button->SetInteractable(false);
+    duringPress = true;
+    engine::Sounds::Play(UpgradeSound(attributeType));
+    AdviceAnim(false);
+    TellMainScreen(&GeneralWindow::StopCheckingAllButtons);
+    PushDownAnim();
+
+    if (showVideo) {
+        awaitingVideo = this;
+        const engine::Task<> video = AdsManager::Instance->Task_ShowRewardedVideo("UPGRADE_STAT");
+        co_await video;
+        awaitingVideo = nullptr;
+        videoWasWatched = true;
+    }
+    if ((!showVideo || AdsManager::Instance->rewardGranted) && EnsureBound()) ApplyUpgrade(showVideo);
+
+    const std::function<bool()> isAnimating = [this] { return anim->IsPlaying(); };
+    co_await TaskUtils::WaitUntilFalse(isAnimating);
+    duringPress = false;
+    UpdateButtonState();
+    TellMainScreen(&GeneralWindow::StartCheckingAllButtons);
+    TellMainScreen(&GeneralWindow::UpdateVisualsAllButtons);
+}
+
+void UpgradeStatButton::ApplyUpgrade(bool isFree) {
+    attribute->UpgradeLevel();
+    const auto upgradesBought = Core::Data()->GetProperty<int>("UpgradePressed", 0);
+    upgradesBought->SetValue(upgradesBought->Value() + 1);
+    QNSDKWrapper::SendEventUpgrade(attribute->AttributeName(), attribute->GetCurrLevel(),
+                                   isFree ? 0 : attribute->GetCurrentLevelCost(), isFree ? "free" : "cash");
+    if (celebration) celebration->Play();
+}
+
+void UpgradeStatButton::UpdateTexts() {
+    const bool isFree = currButtonState == ButtonState::NormalForVideo;
+    priceLabel->SetText(attribute->IsMaxLvl() ? "Max" : isFree ? "Free" : fmt::to_string(attribute->GetUpgradeCost()));
+    videoIcon->SetActive(isFree);
+    cashIcon->SetActive(!isFree);
+    levelLabel->SetText(fmt::to_string(attribute->GetCurrLevel()));
+    if (valueLabel && attributeType == AttributeType::GoldMult) {
+        valueLabel->SetText(fmt::format("+{}%", engine::RoundToInt((attribute->GetCurrMaxValue() - 1) * 100)));
+    }
+}
+
+void UpgradeStatButton::UpdateBuyAdvice() {
+    if (!upgradeTipAnim) return;
+    if (!attribute || !EndedForWantOf(attributeType, GameManager::Instance->lastEndReason)) {
+        AdviceAnim(false);
+    } else if (CheckIf_UpgradeIsAvailable()) {
+        AdviceAnim(true);
+    }
+}
+
+void UpgradeStatButton::AdviceAnim(bool state) {
+    adviceShouldBeRunning = state;
+    if (state) {
+        anim->PlayClip(upgradeTipAnim);
+    } else {
+        anim->Stop();
+        button->Owner().SetLocalScale(engine::Vec3(1));
+    }
+}
+
+engine::Task<> UpgradeStatButton::PushUpAnim() {
+    if (buttonPressState == ButtonPressState::Up) co_return;
+    buttonPressState = ButtonPressState::Up;
+    anim->PlayClip(pushUpAnim);
+    const std::function<bool()> isRising = [this] { return anim->IsPlaying() && anim->Clip() == pushUpAnim; };
+    co_await TaskUtils::WaitUntilFalse(isRising);
+    // The advice loops, so it must not start again under a press, which waits for the animation's end.
+    if (adviceShouldBeRunning && buttonPressState == ButtonPressState::Up) AdviceAnim(true);
+}
+
+void UpgradeStatButton::PushDownAnim() {
+    if (buttonPressState == ButtonPressState::Down) return;
+    buttonPressState = ButtonPressState::Down;
+    anim->PlayClip(pushDownAnim);
+}
