@@ -31,6 +31,9 @@ public:
     void AddForce();
     void CollectObject();
 
+    /// What shows, and spins.
+    engine::Ref<engine::Object> model;
+
 private:
     static constexpr float ValueOfKind = -1;
 
@@ -62,4 +65,13 @@ private:
     engine::Vec3 forceAddative{};
     engine::Ref<Projectile> projectile;
     bool isCollected = false;
+};
+
+/// Spins the pickups on and below its object while the player is near, so that a far row costs one comparison.
+class PickUpSpinner : public engine::Component {
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+    std::vector<engine::Ref<engine::Object>> models;
+    float range = 0;
 };

@@ -85,7 +85,7 @@ protected:
     /// What this kind does when it is set off.
     virtual void Activate() = 0;
     void PlaySound() const;
-    /// Drops the repeat that a start delay has pending.
+    /// Stops its routines, and with them the repeat that a start delay has pending.
     void CancelDelay();
 
     engine::Ref<Trap> parentTrap;

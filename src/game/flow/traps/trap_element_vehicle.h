@@ -34,15 +34,16 @@ public:
     bool CheckIf_CanBeActivated() const override;
 
     bool CheckIf_HasSpawnFor(VehicleRef botTemplate) const;
-    /// Parks a rival on the first point for that template, unless one is driving from there.
+    /// Parks a rival on the first point for that template, unless that point has one.
     void SpawnVehicle(VehicleRef botTemplate);
 
     std::vector<EnemySpawnPoint> enemiesList;
 
-private:
+protected:
     void OnCreate() override;
     void Activate() override;
 
+private:
     /// A free rival, taken away from any element at which it was waiting.
     static VehicleRef TakeBot(VehicleRef botTemplate);
 };

@@ -22,7 +22,7 @@ public:
     void PoolTemplate(VehicleRef botTemplate);
     /// In the order in which they were pooled.
     std::vector<VehicleRef> PooledTemplates() const;
-    /// The first rival that no trap has started, repaired if it was wrecked, or else a new one.
+    /// The first rival that no trap has started, repaired if it was hurt, or else a new one.
     VehicleRef GetBot(VehicleRef botTemplate);
     VehicleRef SpawnBot(VehicleRef botTemplate);
     static void DespawnBot(VehicleRef bot);

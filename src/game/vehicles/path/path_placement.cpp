@@ -1,6 +1,7 @@
 #include "game/vehicles/path/path_placement.h"
 
 #include "engine/runtime/log.h"
+#include "engine/scene/instantiate.h"
 #include "game/vehicles/path/routix_source.h"
 
 namespace Routix {
@@ -18,9 +19,35 @@ void PathPlacement::OnAttach() {
     if (!Owner().GetScene()) return;
     if (!along) along = RoutixSource::FindRoad(Owner());
     if (!along) return engine::Log::Error("{} has no path to stand by", Owner().Path());
-    const engine::RoutePoint place = along->SurfaceAt(distance, lane);
-    Owner().SetPose(place.position + place.up * height,
-                    engine::LookRotation(place.forward, place.up) * engine::AngleAxis(turn, engine::Axis::Up));
+    Place(Owner());
+}
+
+std::pair<engine::Vec3, engine::Quat> PathPlacement::PoseAt(float further, float lanesRight) const {
+    const engine::RoutePoint place = along->SurfaceAt(distance + further, lane + lanesRight);
+    return {place.position + place.up * height,
+            engine::LookRotation(place.forward, place.up) * engine::AngleAxis(turn, engine::Axis::Up)};
+}
+
+void PathPlacement::Place(engine::Object& object, float further, float lanesRight) const {
+    const auto [position, rotation] = PoseAt(further, lanesRight);
+    object.SetPose(position, rotation);
+}
+
+void PathRow::Describe(engine::Type<PathRow>& type) {
+    type.Field("item", &PathRow::item);
+    type.Field("count", &PathRow::count);
+    type.Field("spacing", &PathRow::spacing);
+    type.Field("shift", &PathRow::shift);
+}
+
+void PathRow::OnCreate() {
+    const PathPlacement& placement = *Get<PathPlacement>();
+    for (int index = 0; index < count; ++index) {
+        const auto step = static_cast<float>(index);
+        const float share = engine::InverseLerp(0, static_cast<float>(count - 1), step);
+        const auto [position, rotation] = placement.PoseAt(step * spacing, engine::SmoothStep(0, shift, share));
+        engine::Instantiate(item, {.parent = &Owner(), .position = position, .rotation = rotation});
+    }
 }
 
 }  // namespace Routix

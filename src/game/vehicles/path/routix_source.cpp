@@ -87,6 +87,11 @@ VertexPath& RoutixSource::Path() {
     return EditorData().GetVertexPath(Owner());
 }
 
+void RoutixSource::SetStations(std::vector<Vec2> newStations) {
+    stations = std::move(newStations);
+    InitializeEditorData(false);
+}
+
 RoutixSourceData& RoutixSource::EditorData() {
     if (!initialized) InitializeEditorData(false);
     return editorData;

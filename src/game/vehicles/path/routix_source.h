@@ -55,6 +55,8 @@ public:
     VertexPath& Path();
     BezierPath& GetBezierPath() { return EditorData().GetBezierPath(); }
     void SetBezierPath(const BezierPath& path) { EditorData().SetBezierPath(path); }
+    /// Lays it along the road anew, through these distances and lanes.
+    void SetStations(std::vector<engine::Vec2> newStations);
     RoutixSourceData& EditorData();
     void InitializeEditorData(bool in2DMode);
     void TriggerPathUpdate() { PathUpdated.Raise(); }

@@ -37,7 +37,7 @@ struct OffsetRange {
 
 }  // namespace CourseSpline
 
-/// The table of a path's special stretches. It sits on the path's object and does not change during a run.
+/// The table of a path's special stretches. It sits on the path's object.
 class SpecialSegments : public engine::Component {
 public:
     static void Describe(engine::Type<SpecialSegments>& type);

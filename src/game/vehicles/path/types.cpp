@@ -22,6 +22,7 @@ void RegisterPathTypes() {
     types.Add<RoutixSourceData>("Routix.RoutixSourceData");
     types.Add<RoutixSource>("Routix.RoutixSource");
     types.Add<PathPlacement>("Routix.PathPlacement");
+    types.Add<PathRow>("Routix.PathRow");
     types.Add<CourseSpline::OffsetRange>("CourseSpline.OffsetRange");
     types.Add<SpecialSegments>("SpecialSegments");
 }

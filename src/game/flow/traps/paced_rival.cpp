@@ -1,0 +1,152 @@
+#include "game/flow/traps/paced_rival.h"
+
+#include "game/flow/level/level_manager.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+#include "game/vehicles/path/path_placement.h"
+#include "game/vehicles/path/routix_source.h"
+#include "game/vehicles/path/special_segments.h"
+
+using Managers::LevelManager;
+using Routix::PathPlacement;
+
+namespace {
+
+constexpr float KilometresPerHour = 3.6f;
+/// The player's speed in km/h where the road names none.
+constexpr float UsualSpeed = 100;
+/// The metres that a trap begins ahead of the player's start at least.
+constexpr float StartClearance = 6;
+/// The seconds that a rival loses in gathering speed.
+constexpr float PullAwayTime = 0.7f;
+constexpr float ShortestRunUp = 15;
+/// How far a way goes on after the meeting: along the road, and across it from the middle.
+constexpr float RunOut = 130;
+constexpr float SideRoadReach = 45;
+/// A rival stops this far before its way ends, where it would have nothing left to steer for.
+constexpr float StoppingMargin = 8;
+/// The metres behind the player in which the camera would still see a rival vanish or appear.
+constexpr float OutOfSight = 25;
+
+// The limits of pacing, as shares of the rival's own speed, and the seconds before the meeting at which it ends.
+constexpr float SlowestPace = 0.2f;
+constexpr float FastestPace = 1.5f;
+constexpr float CommitTime = 0.4f;
+
+float RoadSpeedAt(const PathPlacement& place) {
+    const auto segments = place.along->Get<SpecialSegments>();
+    const CourseSpline::OffsetRange* row = segments ? segments->LastRowAt(place.distance) : nullptr;
+    return row && row->speedDefault > 0 ? static_cast<float>(row->speedDefault) : UsualSpeed;
+}
+
+}  // namespace
+
+void TrapSpan::Describe(engine::Type<TrapSpan>& type) {
+    type.Field("lead", &TrapSpan::lead);
+    type.Field("tail", &TrapSpan::tail);
+    type.Field("start", &TrapSpan::start);
+    type.Field("end", &TrapSpan::end);
+    // After the level controller, and before the trap's elements.
+    type.Attribute(engine::HookOrder{-55});
+}
+
+void TrapSpan::OnCreate() {
+    const PathPlacement& place = *Get<PathPlacement>();
+    const int playerStart = place.along->Path().GetDistanceKDTree1(LevelManager::Instance->playerSpawn->Position());
+    const float room = place.distance - static_cast<float>(playerStart) - StartClearance;
+    if (room > 0) lead = std::min(lead, room);
+    Stand(*start, -lead);
+    Stand(*end, tail);
+}
+
+void TrapSpan::ExtendTo(float metres) {
+    tail = std::max(tail, metres);
+    Stand(*end, tail);
+}
+
+void TrapSpan::Stand(engine::Object& trigger, float further) const {
+    const PathPlacement& place = *Get<PathPlacement>();
+    place.Place(trigger, further, -place.lane);
+}
+
+void PacedRival::Describe(engine::Type<PacedRival>& type) {
+    type.Base<TrapElement>();
+    type.Field("car", &PacedRival::car);
+    type.Field("approach", &PacedRival::approach);
+    type.Field("speed", &PacedRival::speed);
+    type.Field("swerve", &PacedRival::swerve);
+    type.Field("way", &PacedRival::way);
+}
+
+void PacedRival::OnCreate() {
+    GetTrapFromParent();
+    // The manager goes by an element's place to tell whether it still lies ahead.
+    SnapToEnterTrigger();
+
+    TrapSpan& span = *parentTrap->Get<TrapSpan>();
+    const PathPlacement& meeting = *parentTrap->Get<PathPlacement>();
+    const float seconds = span.Lead() / RoadSpeedAt(meeting) * KilometresPerHour;
+    const float runUp = std::max((seconds - PullAwayTime) * speed / KilometresPerHour, ShortestRunUp);
+    // The relay may park it at its start again.
+    if (approach == Approach::Oncoming) span.ExtendTo(runUp + OutOfSight);
+
+    const std::vector<engine::Vec2> stations = Stations(runUp);
+    const engine::RoutePoint from = meeting.along->SurfaceAt(stations[0].x, stations[0].y);
+    const engine::Vec3 headings[] = {-from.forward, from.forward, engine::Cross(from.up, from.forward),
+                                     engine::Cross(from.forward, from.up)};
+    way->Owner().SetPose(from.position, engine::LookRotation(headings[static_cast<int>(approach)], from.up));
+    way->SetStations(stations);
+
+    enemiesList = {{car, &way->Owner(), way, nullptr}};
+    TrapElementVehicle::OnCreate();
+}
+
+std::vector<engine::Vec2> PacedRival::Stations(float runUp) const {
+    const PathPlacement& meeting = *parentTrap->Get<PathPlacement>();
+    const float distance = meeting.distance;
+    const float lane = meeting.lane;
+    if (approach == Approach::Left || approach == Approach::Right) {
+        const float lanesPerMetre = (approach == Approach::Left ? 1.0f : -1.0f) / meeting.along->GetDistBetweenLines();
+        const float reach = SideRoadReach * std::abs(lanesPerMetre);
+        return {{distance, engine::Clamp(lane - runUp * lanesPerMetre, -reach, reach)},
+                {distance, SideRoadReach * lanesPerMetre}};
+    }
+    // Any change of lane is over with a third of the way to go.
+    const float direction = approach == Approach::Oncoming ? -1.0f : 1.0f;
+    return {{distance - direction * runUp, lane + swerve},
+            {distance - direction * runUp / 3, lane},
+            {distance + direction * RunOut, lane}};
+}
+
+void PacedRival::Activate() {
+    const VehicleRef bot = enemiesList.front().currVeh;
+    if (bot->isUsedByTrap) return;
+    TrapElementVehicle::Activate();
+    Start(Drive(bot));
+}
+
+void PacedRival::SetSpeed(float kilometresPerHour) {
+    auto& rows = way->Get<SpecialSegments>()->offsetRange;
+    rows.resize(1);
+    rows[0].start = -engine::Infinity;
+    rows[0].end = engine::Infinity;
+    rows[0].speedDefault = engine::RoundToInt(kilometresPerHour);
+}
+
+engine::Routine PacedRival::Drive(VehicleRef bot) {
+    const VehicleRef player = LevelManager::Instance->playerVehicle;
+    const engine::Vec3 meeting = parentTrap->Owner().Position();
+    const auto playerGoal = static_cast<float>(player->spline->routixSource->Path().GetDistanceKDTree1(meeting));
+    const float goal = way->Path().GetClosestDistanceAlongPath(meeting);
+    SetSpeed(speed);
+    bot->spline->UpdateSpline(true);
+
+    while (bot && player && bot->spline->distOnPath < way->Path().length - StoppingMargin) {
+        const float playerSpeed = static_cast<float>(player->GetDestSpeed()) / KilometresPerHour;
+        const float secondsLeft = (playerGoal - player->spline->distOnPath) / std::max(playerSpeed, 1.0f);
+        const float wanted = (goal - bot->spline->distOnPath) / std::max(secondsLeft, CommitTime) * KilometresPerHour;
+        SetSpeed(secondsLeft > CommitTime ? engine::Clamp(wanted, speed * SlowestPace, speed * FastestPace) : speed);
+        co_await engine::NextFrame();
+    }
+    if (bot) bot->StopEngine();
+}
