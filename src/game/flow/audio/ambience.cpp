@@ -33,7 +33,7 @@ void MenuMusic::Describe(engine::Type<MenuMusic>& type) {
 }
 
 void MenuMusic::OnFirstFrame() {
-    soundEnabled = Core::Data()->GetProperty<bool>(SOUNDKEY, true);
+    soundEnabled = Core::Data()->GetProperty<bool>(GlobalString::SoundStateIdentifier, true);
     soundEnabled->ValueChanged.Add(this, &MenuMusic::ApplyVolume);
     GameManager::LevelStarted.Add(this, &MenuMusic::OnLevelStart);
     Core::UI()->WindowShown.Add(this, &MenuMusic::OnWindowShown);
@@ -112,7 +112,7 @@ void TriggerSound::Describe(engine::Type<TriggerSound>& type) {
 }
 
 void TriggerSound::OnTriggerEnter(engine::Collider& other) {
-    const bool counts = (useOnPlayer && other.Owner().HasTag("Player")) || (useOnBot && other.Owner().HasTag("Bot"));
+    const bool counts = (useOnPlayer && other.Owner().HasTag(GlobalString::Player)) || (useOnBot && other.Owner().HasTag(GlobalString::Bot));
     if (counts && CheckIf_CanBeActivated()) DoAction();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/body.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/helpers/extension_methods.h"
 #include "game/flow/level/level_manager.h"
@@ -100,7 +101,7 @@ void PickUp::AddForce() {
 }
 
 void PickUp::OnTriggerEnter(engine::Collider& other) {
-    if (!isCollected && other.Owner().HasTag("Player")) CollectObject();
+    if (!isCollected && other.Owner().HasTag(GlobalString::Player)) CollectObject();
 }
 
 void PickUp::OnContact(const engine::Contact&) {

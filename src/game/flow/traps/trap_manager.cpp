@@ -6,6 +6,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/trap_element_vehicle.h"
 #include "game/flow/traps/trap_meta.h"
@@ -112,7 +113,7 @@ void TrapManager::SetActiveTraps(bool state) {
 
 TrapManager::VehicleRef TrapManager::GetPlayerVehicle() {
     if (LevelManager::Instance) return LevelManager::Instance->playerVehicle;
-    return engine::Scenes::FindTagged("Player")->Get<QNVehiclePhysics::Vehicle>();
+    return engine::Scenes::FindTagged(GlobalString::Player)->Get<QNVehiclePhysics::Vehicle>();
 }
 
 Ref<Trap> TrapManager::GetNextTrap() const {

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/helpers/extension_methods.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/trap_manager.h"
@@ -40,19 +41,9 @@ void TrapMeta::OnFirstFrame() {
 engine::Routine TrapMeta::Arm() {
     co_await engine::Until([] { return LevelManager::Instance; });
     LevelManager::Instance->SetMetaCamera(metaCamera);
-    if (IsPlayerNear()) co_await engine::Seconds(GraceTime);
-    EnableMeta(true, 0);
-}
-
-engine::Routine TrapMeta::ArmForNextLap() {
-    for (const auto& effect : effectsOnEnter) effect->SetActive(false);
-    while (!LevelManager::Instance->playerVehicle->isDriving || IsPlayerNear()) co_await engine::NextFrame();
-    EnableMeta(true, 0);
-}
-
-bool TrapMeta::IsPlayerNear() const {
     const engine::Vec3 player = LevelManager::Instance->playerVehicle->Owner().Position();
-    return engine::Distance(player, Owner().Position()) < NearDistance;
+    if (engine::Distance(player, Owner().Position()) < NearDistance) co_await engine::Seconds(GraceTime);
+    EnableMeta(true, 0);
 }
 
 void TrapMeta::EnableMeta(bool state, float delay) {
@@ -76,7 +67,7 @@ engine::Routine TrapMeta::DisableForTime(float realSeconds) {
 }
 
 void TrapMeta::OnTriggerEnter(engine::Collider& other) {
-    if (other.Owner().HasTag("Player")) OnTrapEnter();
+    if (other.Owner().HasTag(GlobalString::Player)) OnTrapEnter();
 }
 
 void TrapMeta::OnTrapEnter() {
@@ -97,7 +88,7 @@ void TrapMeta::MoveCarsToMetaPoint() {
         ExtensionMethods::Reset(*car->GetBody());
         car->Owner().SetPose(playerPoint->Position(), playerPoint->Rotation());
     }
-    Start(ArmForNextLap());
+    for (const auto& effect : effectsOnEnter) effect->SetActive(false);
 }
 
 float TrapMeta::GetDistOnPath() {

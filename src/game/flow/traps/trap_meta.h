@@ -18,7 +18,7 @@ public:
     /// Arms or disarms it, after a delay in real time.
     void EnableMeta(bool state, float delay);
     engine::Routine DisableForTime(float realSeconds);
-    /// Stands the player's car at the pit stop. The finish arms again once the car has driven off.
+    /// Stands the player's car at the pit stop, and readies the effects for the next lap.
     void MoveCarsToMetaPoint();
     void StartEffects();
 
@@ -28,9 +28,7 @@ private:
     void OnTriggerEnter(engine::Collider& other) override;
 
     engine::Routine Arm();
-    engine::Routine ArmForNextLap();
     engine::Routine EnableLater(bool state, float delay);
-    bool IsPlayerNear() const;
 
     engine::Ref<engine::Camera> metaCamera;
     engine::Ref<engine::Object> playerPoint;

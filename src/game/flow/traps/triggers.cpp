@@ -4,6 +4,7 @@
 
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
@@ -20,7 +21,7 @@ constexpr float KillingDamage = 1000;
 constexpr float ExclusionTime = 1;
 
 bool IsPlayer(const engine::Collider& collider) {
-    return collider.Owner().HasTag("Player");
+    return collider.Owner().HasTag(GlobalString::Player);
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ void TriggerKill::Describe(engine::Type<TriggerKill>& type) {
 }
 
 void TriggerKill::OnTriggerEnter(engine::Collider& other) {
-    if (!(killBot && other.Owner().HasTag("Bot")) && !(killPlayer && IsPlayer(other))) return;
+    if (!(killBot && other.Owner().HasTag(GlobalString::Bot)) && !(killPlayer && IsPlayer(other))) return;
     Strike(other);
     engine::Sounds::Play(soundOnKill, Owner().Position());
     if (objToActiveOnKill) objToActiveOnKill->SetActive(true);

@@ -5,6 +5,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/player_cars_so.h"
@@ -32,7 +33,7 @@ VehicleRef VehiclesManager::InstantiatePlayerCar() {
     if (!carTemplate) carTemplate = GameManager::Instance->references->playerCarsList->GetCurrentVehTemplate();
 
     player = engine::Instantiate(carTemplate, {.scene = Owner().GetScene()});
-    player->Owner().SetTag("Player");
+    player->Owner().SetTag(GlobalString::Player);
     player->vehicleID = 0;
     player->isPlayer = true;
     player->isDriving = false;
@@ -53,7 +54,7 @@ VehicleRef VehiclesManager::InstantiateBot(Pool& pool) {
     const VehicleRef bot =
         engine::Instantiate(pool.botTemplate, {.position = ParkingPlace, .scene = Owner().GetScene()});
     bot->Owner().SetActive(false);
-    bot->Owner().SetTag("Bot");
+    bot->Owner().SetTag(GlobalString::Bot);
     bot->isPlayer = false;
     return pool.bots.emplace_back(bot);
 }
