@@ -21,7 +21,6 @@ constexpr float DistanceCheckPeriod = 1;
 
 namespace Audio {
 
-using Halvenir::Core;
 using Halvenir::UI::Window;
 
 void MenuMusic::Describe(engine::Type<MenuMusic>& type) {
@@ -112,7 +111,8 @@ void TriggerSound::Describe(engine::Type<TriggerSound>& type) {
 }
 
 void TriggerSound::OnTriggerEnter(engine::Collider& other) {
-    const bool counts = (useOnPlayer && other.Owner().HasTag(GlobalString::Player)) || (useOnBot && other.Owner().HasTag(GlobalString::Bot));
+    const bool counts = (useOnPlayer && other.Owner().HasTag(GlobalString::Player)) ||
+                        (useOnBot && other.Owner().HasTag(GlobalString::Bot));
     if (counts && CheckIf_CanBeActivated()) DoAction();
 }
 

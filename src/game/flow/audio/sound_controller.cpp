@@ -99,7 +99,8 @@ void SoundController::OnFrame() {
 // The one-shots get their volumes as they play, so that a repaired car has them back.
 void SoundController::UpdateBrakesAndGears() {
     if (brakeNoiseSource) {
-        brakeNoiseSource->volume = Clamp01(vehicle->brakingDefault * BrakeNoiseScale) * brakeNoiseVolume * Time::Scale();
+        brakeNoiseSource->volume =
+            Clamp01(vehicle->brakingDefault * BrakeNoiseScale) * brakeNoiseVolume * Time::Scale();
     }
     if (shiftTriggerSource && vehicle->shiftTriggered) {
         shiftTriggerSource->volume = shiftTriggerVolume;

@@ -175,7 +175,7 @@ void TrapManager::SavePlayerStage() {
 
 void TrapManager::SetSavedStage() {
     GameManager::Instance->PauseTime();
-    const auto loading = Halvenir::Core::UI()->GetWindow<::UI::LoadingWindow>();
+    const auto loading = Core::UI()->GetWindow<::UI::LoadingWindow>();
     loading->Show();
 
     const VehicleRef car = GetPlayerVehicle();
