@@ -45,7 +45,7 @@ public:
     int GetUpgradeCost() const override;
     int GetCurrentLevelCost() const;
     bool IsUpgradeBuyAvailable() const;
-    /// Also fills the value, and puts the level on disk together with the payment.
+    /// Also fills the value, and puts the level on disk.
     void UpgradeLevel() override;
     void ResetCurrLevel();
 

@@ -30,7 +30,7 @@ private:
     void OnGarageWindowWillShow(Halvenir::UI::Window& window);
     void OnGarageWindowWillHide(Halvenir::UI::Window& window);
 
-    /// The state from which on it follows the windows.
+    /// The state from which on it follows the windows; any, when empty.
     std::string initializeOnState;
     engine::Ref<engine::Camera> garageCamera;
     engine::Ref<engine::Object> garageSlot;

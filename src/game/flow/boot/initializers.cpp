@@ -1,0 +1,89 @@
+#include "game/flow/boot/initializers.h"
+
+#include "core/config/config.h"
+#include "core/core.h"
+#include "core/host/frame_hook_host.h"
+#include "core/log.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "states/benchmarking/benchmark.h"
+#include "states/state_service.h"
+
+engine::Routine Initializer::IETimerOfMinTime() {
+    co_await engine::EndOfFrame();
+    co_await engine::EndOfFrame();
+    Core::Initialize();
+}
+
+void GameInitializer::Describe(engine::Type<GameInitializer>& type) {
+    type.Field("sceneToLoad", &GameInitializer::sceneToLoad);
+}
+
+void GameInitializer::OnFirstFrame() {
+    if (Core::IsInitialized()) return LoadScene();
+    Core::InitializationSucceeded.Add(this, &GameInitializer::LoadScene);
+}
+
+void GameInitializer::LoadScene() {
+    engine::Scenes::Load(sceneToLoad);
+}
+
+namespace States {
+
+void InitializationConfig::Describe(engine::Type<InitializationConfig>& type) {
+    type.Base<ConfigNode>();
+    type.Field("stateAfterInitState", &InitializationConfig::stateAfterInitState);
+}
+
+void InitState::Describe(engine::Type<InitState>& type) {
+    type.Base<State>();
+}
+
+void InitState::OnActivated(State* other) {
+    State::OnActivated(other);
+    if (!Core::IsInitialized()) return Halvenir::Log::Info("Core not initialized");
+    Core::FrameHookHost()->StartRoutine(Benchmarking::Benchmark::RunBenchmarking(&InitState::RunNextState));
+}
+
+void InitState::RunNextState() {
+    Core::FrameHookHost()->StartRoutine(LoadNextStage());
+}
+
+engine::Routine InitState::LoadNextStage() {
+    while (Core::States()->IsSwitchingState()) co_await engine::NextFrame();
+    const auto node = Core::Config()->GetDeserializedPropertyTree<InitializationConfig>(InitializationConfig::ConfigKey);
+    Core::States()->SwitchState(node->stateAfterInitState);
+}
+
+void GameplayState::Describe(engine::Type<GameplayState>& type) {
+    type.Base<State>();
+}
+
+}  // namespace States
+
+namespace Managers {
+
+void ScreenSleepService::Describe(engine::Type<ScreenSleepService>& type) {
+    type.Base<CoreService>();
+}
+
+void ScreenSleepService::OnInitialize() {
+    GameManager::LevelStarted.Add(this, &ScreenSleepService::SetNoSleepTimeout);
+    GameManager::LevelEnded.Add(this, &ScreenSleepService::SetDefaultSleepTimeout);
+}
+
+void ScreenSleepService::OnDeinitialize() {
+    GameManager::LevelStarted.RemoveAll(this);
+    GameManager::LevelEnded.RemoveAll(this);
+}
+
+void ScreenSleepService::SetNoSleepTimeout() {
+    engine::Graphics::SetScreenSleepAllowed(false);
+}
+
+void ScreenSleepService::SetDefaultSleepTimeout() {
+    engine::Graphics::SetScreenSleepAllowed(true);
+}
+
+}  // namespace Managers

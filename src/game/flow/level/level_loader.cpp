@@ -1,0 +1,138 @@
+#include "game/flow/level/level_loader.h"
+
+#include "core/core.h"
+#include "core/log.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_string.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/screens/windows/loading_window.h"
+#include "ui/windows/ui_service.h"
+
+namespace {
+
+/// Game seconds for which the loading window stays up before a load, and after it.
+constexpr float PauseBeforeLoad = 1;
+constexpr float PauseAfterLoad = 0.1f;
+
+const Levels::LevelsConfig& Catalogue() {
+    return Levels::LevelsHelper::Instance().Config();
+}
+
+void ReportUnknownLevel(const std::string& id) {
+    Halvenir::Log::ErrorFormat("Can't find level '{0}'. Check config!", id);
+}
+
+void StoreIndex(int index) {
+    engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, index);
+    engine::KeyValueStore::Flush();
+}
+
+}  // namespace
+
+void LevelLoader::Describe(engine::Type<LevelLoader>& type) {
+    type.Method("ReloadLevel", &LevelLoader::ReloadLevel).Method("LoadNextLevel", &LevelLoader::LoadNextLevel);
+}
+
+void LevelLoader::OnCreate() {
+    if (!Instance) Instance = this;
+    LoadData();
+}
+
+void LevelLoader::OnFirstFrame() {
+    const auto loading = Halvenir::UI::PredefinedWindows::PredefinedWindows::LoadingWindow();
+    if (loading && !loading->IsHidden()) loading->Hide();
+    LoadCurrentLevel();
+}
+
+void LevelLoader::LoadData() {
+    currentLvlID = std::max(engine::KeyValueStore::GetInt(GlobalString::user_lastPlayedLevelIndex), FirstLevel);
+}
+
+void LevelLoader::SaveData() const {
+    StoreIndex(currentLvlID);
+}
+
+void LevelLoader::SaveWin() const {
+    const int index = Levels::LevelsHelper::Instance().GetCurrentIndex();
+    if (index >= 0) StoreIndex(std::min(index + 1, Catalogue().LevelCount() - 1));
+}
+
+std::string LevelLoader::GetLevelNumber() const {
+    return fmt::format("{:02}", currentLvlID + 1);
+}
+
+void LevelLoader::LoadLevel(int index) {
+    index = std::min(index, Catalogue().LevelCount() - 1);
+    const auto level = Catalogue().GetLevel(index);
+    if (!level) return ReportUnknownLevel(std::to_string(index));
+    Submit({level->id, index});
+}
+
+void LevelLoader::LoadLevel(const std::string& id) {
+    const int index = Catalogue().GetMainIndex(id);
+    if (index < 0) return ReportUnknownLevel(id);
+    Submit({id, index});
+}
+
+void LevelLoader::LoadLevel_Special(const std::string& id) {
+    if (!Catalogue().GetLevel(id)) return ReportUnknownLevel(id);
+    Submit({id, std::nullopt});
+}
+
+void LevelLoader::Submit(Request request) {
+    pending = std::move(request);
+    if (!load.IsRunning()) load = Start(ServeRequests());
+}
+
+engine::Routine LevelLoader::ServeRequests() {
+    engine::Ref<UI::LoadingWindow> loading;
+    if (!isFirstRun) {
+        loading = Core::UI()->GetWindow<UI::LoadingWindow>();
+        loading->Show();
+        co_await engine::Seconds(loading->ShowTransitionTime() + PauseBeforeLoad);
+    }
+    while (pending) {
+        const Request request = *std::exchange(pending, std::nullopt);
+        co_await IELoadLevel(request);
+        co_await engine::Seconds(PauseAfterLoad);
+    }
+    isFirstRun = false;
+    if (loading) loading->Hide();
+}
+
+engine::Routine LevelLoader::IELoadLevel(Request request) {
+    // A listener that throws must not leave the player in front of the loading window.
+    isDuringLoading = true;
+    engine::Contain(Name(), [] { GameManager::Instance->OnBeforeLevelUnload(); });
+    if (currentLvlObj) currentLvlObj->Destroy();
+    engine::Contain(Name(), &GameManager::OnAfterLevelUnload);
+    co_await engine::NextFrame();
+
+    if (request.index) co_await LoadEnvironment(Catalogue().GetEnvironmentScenePath(*request.index));
+    engine::Contain(Name(), [&] { CreateLevel(request.id); });
+    engine::Contain(Name(), &GameManager::OnAfterLevelLoad);
+
+    currentLvlID = request.index.value_or(currentLvlID);
+    SaveData();
+    engine::Contain(Name(), &GameManager::OnLevelLoaded);
+    isDuringLoading = false;
+}
+
+engine::Routine LevelLoader::LoadEnvironment(std::string path) {
+    if (environment && environment->Name() == path) co_return;
+    if (environment) co_await engine::Scenes::UnloadAsync(environment)->Done();
+    if (path.empty()) co_return;
+    co_await engine::Scenes::LoadAsync(path, engine::LoadMode::Additive)->Done();
+    environment = engine::Scenes::Find(path);
+    if (environment) engine::Scenes::SetActive(environment);
+}
+
+void LevelLoader::CreateLevel(const std::string& id) {
+    const engine::Ref<engine::Object> level = Catalogue().LoadLevel(id);
+    if (!level) return;
+    currentLvlObj = engine::Instantiate(level, {.scene = Owner().GetScene()});
+    currentLvlObj->SetActive(true);
+}

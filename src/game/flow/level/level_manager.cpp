@@ -1,0 +1,249 @@
+#include "game/flow/level/level_manager.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/render/camera.h"
+#include "engine/scene/instantiate.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "game/flow/boot/references_so.h"
+#include "game/flow/level/level_config_so.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/flow/traps/trap_manager.h"
+#include "game/flow/traps/trap_meta.h"
+#include "game/flow/traps/vehicles_manager.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/screens/windows/tutorial_window.h"
+#include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "game/vehicles/car/input_manager.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+#include "game/vehicles/path/routix_source.h"
+#include "sdk/facade/qnsdk_wrapper.h"
+
+namespace Managers {
+
+namespace {
+
+/// How many metres ahead a teleported car looks.
+constexpr int HeadingDistance = 5;
+
+float AtLeastOneCoin(float value) {
+    return value > 0 ? std::max(value, 1.0f) : value;
+}
+
+const GlobalConfigSO& Settings() {
+    return *GameManager::Instance->config;
+}
+
+}  // namespace
+
+void LevelManager::Describe(engine::Type<LevelManager>& type) {
+    type.Attribute(engine::HookOrder{-80});
+    type.Field("config", &LevelManager::config);
+    type.Field("carTemplate", &LevelManager::carTemplate);
+    type.Field("playerSpawn", &LevelManager::playerSpawn);
+    type.Field("playerRoutixSource", &LevelManager::playerRoutixSource);
+    type.Field("cameraRoutixSource", &LevelManager::cameraRoutixSource);
+    type.Field("metaCamera", &LevelManager::metaCamera);
+    type.Field("moveToSaved", &LevelManager::moveToSaved);
+    type.Field("playerPosInit", &LevelManager::playerPosInit);
+    type.Field("playerRotInit", &LevelManager::playerRotInit);
+}
+
+void LevelManager::OnCreate() {
+    Instance = this;
+    levelData = Levels::LevelsHelper::Instance().GetLevelData();
+    InstanceInitialized.Raise();
+}
+
+void LevelManager::OnFirstFrame() {
+    GameManager::Instance->OnLevelManagerInitialized.Raise();
+    SetPlayer();
+    SetPlayerToInitPos();
+    SetCamera();
+    if (levelData) drivenDistRecord = levelData->GetDrivenRecord();
+    VehiclesManager::Instance->ClearManager();
+    VehiclesManager::Instance->AssignPlayer();
+
+    HUDManager& hub = *HUDManager::Instance;
+    if (GameManager::Instance->showPanelOnStart) hub.OpenWindow(PanelsType::General);
+    hub.OpenWindow(PanelsType::TopHud);
+    if (const auto group = hub.Get<engine::CanvasGroup>()) group->SetAlpha(1);
+    GameManager::OnNewLevelManager();
+}
+
+void LevelManager::OnDestroy() {
+    RecordResult();
+    OnLevelEnd.Raise();
+}
+
+LevelType LevelManager::GetLevelType() const {
+    return config->levelType;
+}
+
+int LevelManager::FinishOnLoop() const {
+    return config->loopCountMax;
+}
+
+void LevelManager::SetPlayer() {
+    playerVehicle = VehiclesManager::Instance->InstantiatePlayerCar();
+    playerSplineFollow = playerVehicle->spline;
+    playerSplineFollow->SetPath(playerRoutixSource);
+    playerSplineFollow->Reset();
+}
+
+void LevelManager::SetPlayerToInitPos() {
+    playerVehicle->ResetAll(false, true);
+    if (moveToSaved) {
+        playerVehicle->Owner().SetPose(playerPosInit, playerRotInit);
+    } else {
+        playerVehicle->Owner().SetPose(playerSpawn->Position(), playerSpawn->Rotation());
+    }
+    playerSplineFollow->UpdateDataKDTree(true);
+    playerVehicle->SnapToGround();
+}
+
+void LevelManager::SetCamera() {
+    VehicleCameraFollow& camera = *VehicleCameraFollow::Instance;
+    camera.SetCameraPath(cameraRoutixSource);
+    camera.SetPlayerPath(playerRoutixSource);
+    camera.SetPlayer(playerSplineFollow);
+}
+
+void LevelManager::RespawnPlayer() {
+    if (playerVehicle) playerVehicle->Owner().Destroy();
+    SetPlayer();
+    SetPlayerToInitPos();
+    SetCamera();
+}
+
+void LevelManager::SavePlayerSpawn() {
+    playerPosInit = playerSpawn->Position();
+    playerRotInit = playerSpawn->Rotation();
+}
+
+void LevelManager::SetSpawnPointPlayerToInit() {
+    playerSpawn->SetPose(playerPosInit, playerRotInit);
+}
+
+void LevelManager::StartLevel() {
+    if (std::exchange(hasStarted, true)) return;
+    OnLevelStartPart1.Raise();
+    HUDManager::Instance->OpenWindow(PanelsType::HUD);
+    StartLevel_Part2();
+}
+
+void LevelManager::StartLevel_Part2() {
+    SetPlayerToInitPos();
+    VehicleCameraFollow::Instance->ForceUpdatePos();
+    VehicleCameraFollow::Instance->SaveInitPos();
+    TrapManager::Instance->OnLevelStart();
+    GameManager::IncrementStartCount();
+    QNSDKWrapper::SendStartEvent();
+    InitDistances();
+
+    if (Settings().startEnginOnTap) {
+        playerVehicle->StartCarIdle();
+        InputManager::Instance->OnTouchBegan.Add(playerVehicle.Get(), &QNVehiclePhysics::Vehicle::StartEngineFromTap);
+    } else {
+        playerVehicle->StartEngine();
+    }
+
+    OnLevelStart.Raise();
+    GameManager::OnLevelStart();
+    const auto hints = HUDManager::Instance->PanelTutorial();
+    if (GameManager::Instance->firstRunInSession && hints) hints->ShowObject(UI::Windows::TutorialWindow::SteeringHint);
+}
+
+void LevelManager::InitDistances() {
+    Routix::VertexPath& path = playerRoutixSource->Path();
+    startDistance = path.GetDistanceKDTree1(playerSpawn->Position());
+    metaDistance = static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->trapMeta->Owner().Position()));
+    levelDistance = metaDistance - static_cast<float>(startDistance);
+}
+
+void LevelManager::TeleportPlayerToPath(float offsetForward) {
+    Routix::VertexPath& path = playerRoutixSource->Path();
+    int distance = 0;
+    if (playerSplineFollow->isOutSideRoad) {
+        distance = playerSplineFollow->lastSafeDistOnRoad;
+        path.SetNewPoint(distance);
+    } else {
+        distance = path.GetDist_LastPoint(engine::ToInt(offsetForward));
+    }
+    TeleportPlayerTo(path.GetPos_AtDistKD(distance), path.GetDir_AtDist(distance));
+}
+
+void LevelManager::TeleportPlayerToPath() {
+    Routix::VertexPath& path = playerRoutixSource->Path();
+    const engine::Vec3 nearest = path.GetClosestPointOnPathKDTree(playerVehicle->Owner().Position(), true);
+    TeleportPlayerTo(nearest, path.GetDir_LastPoint(HeadingDistance));
+}
+
+void LevelManager::TeleportPlayerTo(const engine::Vec3& position, const engine::Vec3& direction) {
+    playerVehicle->ResetAll(false, false);
+    playerVehicle->Owner().SetPose(position, engine::LookRotation(direction));
+    playerSplineFollow->ForceUpdateNextPoint();
+    VehicleCameraFollow::Instance->ResetCameraPath();
+    GameManager::OnVehicleTeleport();
+}
+
+void LevelManager::UpdateCounter_Pickup(float value) {
+    const float gold = AtLeastOneCoin(value) * config->pickupToCoinLevel;
+    counter_GoldFromPickup += gold;
+    UpdateCounter_Collected(gold);
+}
+
+void LevelManager::UpdateCounter_Destroyable(float value) {
+    const float gold = AtLeastOneCoin(value) * Settings().destroyableToCoin * config->destroyableToCoinLevel;
+    counter_GoldFromDestroyable += gold;
+    UpdateCounter_Collected(gold);
+}
+
+void LevelManager::UpdateCounter_Hit(float value) {
+    const float gold = AtLeastOneCoin(value) * Settings().dmgToCoin * config->dmgToCoinLevel;
+    counter_GoldFromHit += gold;
+    UpdateCounter_Collected(gold);
+}
+
+void LevelManager::UpdateCounter_Collected(float value) {
+    counter_collected += AtLeastOneCoin(value);
+    HUDManager::Instance->UpdateCollectedCounter(engine::RoundToInt(counter_collected));
+    OnUpdateCounter.Raise();
+}
+
+void LevelManager::UpdateCounter_Fuel() {
+    counter_GoldFuel += Settings().fuelToCoin * config->fuelToCoinLevel;
+}
+
+void LevelManager::UpdateDrivenRecord(int value) {
+    drivenDist = value - startDistance;
+    newRecord = drivenDist > drivenDistRecord;
+    if (!newRecord) return;
+    drivenDistRecord = drivenDist;
+    if (levelData) levelData->SetDrivenRecord(drivenDistRecord);
+}
+
+void LevelManager::SetRecordMarker() {
+    if (drivenDistRecord == 0) {
+        if (recordMarker) recordMarker->SetActive(false);
+        return;
+    }
+    if (!recordMarker) {
+        const auto original = GameManager::Instance->references->recordMarkerTemplate3D;
+        recordMarker = engine::Instantiate(original, {.parent = &Owner()});
+    }
+    Routix::VertexPath& path = playerRoutixSource->Path();
+    const int distance = path.GetDistanceKDTree1(playerSpawn->Position()) + drivenDistRecord;
+    recordMarker->SetPose(path.GetPos_AtDistKD(distance), engine::LookRotation(path.GetDir_AtDist(distance)));
+    recordMarker->SetActive(true);
+}
+
+void LevelManager::ResetData() {
+    drivenDist = 0;
+    drivenDistRecord = 0;
+    counter_collected = 0;
+    HUDManager::Instance->UpdateCollectedCounter(0);
+}
+
+}  // namespace Managers

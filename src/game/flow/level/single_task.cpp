@@ -1,0 +1,81 @@
+#include "game/flow/level/single_task.h"
+
+#include "engine/canvas/controls/joystick.h"
+#include "game/flow/helpers/extension_methods.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/screens/windows/tutorial_window.h"
+#include "game/vehicles/car/vehicle.h"
+
+namespace {
+
+/// How far the stick must lean for a drag to count.
+constexpr float LeastLean = 0.1f;
+
+}  // namespace
+
+void SingleTask::Describe(engine::Type<SingleTask>& type) {
+    type.Field("invokeType", &SingleTask::invokeType);
+}
+
+void SingleTask::InvokeTask(InvokeType moments) {
+    const int own = static_cast<int>(invokeType);
+    const int asked = static_cast<int>(moments);
+    if (invokeType != InvokeType::None && (own & asked) == asked) DoTask();
+}
+
+void TaskDisableTutorial::Describe(engine::Type<TaskDisableTutorial>& type) {
+    type.Base<SingleTask>();
+    type.Field("activeOnUp", &TaskDisableTutorial::activeOnUp);
+    type.Field("activeOnDown", &TaskDisableTutorial::activeOnDown);
+    type.Field("activeOnHorizontal", &TaskDisableTutorial::activeOnHorizontal);
+}
+
+void TaskDisableTutorial::DoTask() {
+    const auto stick = HUDManager::Instance->joystickObj;
+    if (stick && stick->IsFingerOnScreen()) stick->Dragged.Add(this, &TaskDisableTutorial::IsDraging);
+}
+
+bool TaskDisableTutorial::CheckIf_CanActive(engine::Vec2 direction) const {
+    return (activeOnUp && direction.y > LeastLean) || (activeOnDown && direction.y < -LeastLean) ||
+           (activeOnHorizontal && !ExtensionMethods::IsBetween(direction.x, -LeastLean, LeastLean));
+}
+
+void TaskDisableTutorial::IsDraging(engine::Vec2 direction) {
+    if (!CheckIf_CanActive(direction)) return;
+    HUDManager::Instance->joystickObj->Dragged.Remove(this, &TaskDisableTutorial::IsDraging);
+    HUDManager::Instance->PanelTutorial()->HideActiveObject();
+}
+
+void TaskSetVisibleJoysick::Describe(engine::Type<TaskSetVisibleJoysick>& type) {
+    type.Base<SingleTask>();
+    type.Field("activeVertical", &TaskSetVisibleJoysick::activeVertical);
+    type.Field("activeHorizontal", &TaskSetVisibleJoysick::activeHorizontal);
+}
+
+void TaskSetVisibleJoysick::DoTask() {
+    if (activeVertical || activeHorizontal) HUDManager::Instance->SetJoystick(!activeHorizontal, !activeVertical, true);
+}
+
+void TotalRepairPlayer::Describe(engine::Type<TotalRepairPlayer>& type) {
+    type.Base<SingleTask>();
+    type.Field("id", &TotalRepairPlayer::id);
+}
+
+bool TotalRepairPlayer::CheckIf_CanActive() const {
+    const auto data = Levels::LevelsHelper::Instance().GetLevelData(id);
+    return data && data->ShouldBeFullReward();
+}
+
+void TotalRepairPlayer::DoTask() {
+    if (CheckIf_CanActive()) Managers::LevelManager::Instance->playerVehicle->RepairAll();
+}
+
+void SingleTaskHolder::Describe(engine::Type<SingleTaskHolder>& type) {
+    type.Field("tasks", &SingleTaskHolder::tasks);
+}
+
+void SingleTaskHolder::Invoke(InvokeType moment) const {
+    for (const auto& task : tasks) task->InvokeTask(moment);
+}

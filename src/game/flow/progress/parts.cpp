@@ -1,0 +1,43 @@
+#include "game/flow/progress/parts.h"
+
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/damage/vehicle_part.h"
+
+void Parts::Describe(engine::Type<Parts>& type) {
+    type.Field("vehicle", &Parts::vehicle);
+    type.Field("attributesList", &Parts::attributesList);
+}
+
+void Parts::Init() {
+    if (std::exchange(isInitialized, true)) return;
+    if (!vehicle) vehicle = Get<QNVehiclePhysics::Vehicle>();
+    if (!vehicle->isPlayer) return;
+
+    for (const auto& part : vehicle->partsList) {
+        const bool hasGroup = part->attributeTypeVehicle != AttributeTypeVehicle::None;
+        const auto attribute = GetAttribute(hasGroup ? part->attributeTypeVehicle : AttributeTypeVehicle::Structure);
+        if (attribute) attribute->vehiclePartsList.push_back(part);
+    }
+    for (AttributeVehicleBase& attribute : attributesList) attribute.Init();
+}
+
+engine::Ref<AttributeVehicleBase> Parts::GetAttribute(AttributeTypeVehicle type) {
+    const auto found = std::ranges::find(attributesList, type, &AttributeVehicleBase::attributeType);
+    return found == attributesList.end() ? nullptr : &*found;
+}
+
+float Parts::GetAttributeModifier(AttributeTypeVehicle type) {
+    const auto attribute = GetAttribute(type);
+    return attribute && vehicle && vehicle->isPlayer ? attribute->GetCurrModValue() : 1;
+}
+
+bool Parts::HasDamage() {
+    const auto structure = GetAttribute(AttributeTypeVehicle::Structure);
+    return structure && structure->HasDamage();
+}
+
+void Parts::ResetEngineLevel() {
+    for (const auto group : {AttributeTypeVehicle::Engine, AttributeTypeVehicle::Attack}) {
+        if (const auto attribute = GetAttribute(group)) attribute->currentLvl->SetValue(1);
+    }
+}
