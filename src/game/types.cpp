@@ -5,6 +5,7 @@
 #include "game/flow/traps/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
+#include "game/flow/types.h"
 #include "game/vehicles/path/types.h"
 
 void RegisterGameTypes() {
@@ -14,4 +15,5 @@ void RegisterGameTypes() {
     RegisterGameAudioTypes();
     RegisterWidgetTypes();
     RegisterResultTypes();
+    RegisterFlowTypes();
 }

@@ -23,13 +23,60 @@
 namespace {
 
 void AddSharedEnums(engine::TypeModule& types) {
-    types.AddEnum<EndReason>("EndReason", {{"None", EndReason::None}, {"PlayerDestroyedByObstacle", EndReason::PlayerDestroyedByObstacle}, {"PlayerDestroyedByCar", EndReason::PlayerDestroyedByCar}, {"FinishLap", EndReason::FinishLap}, {"Win", EndReason::Win}, {"BotDestroyedByCar", EndReason::BotDestroyedByCar}, {"PlayerDead", EndReason::PlayerDead}, {"BotDead", EndReason::BotDead}, {"BotFirstOnMeta", EndReason::BotFirstOnMeta}, {"NoFuel", EndReason::NoFuel}});
-    types.AddEnum<LevelType>("LevelType", {{"SmashAllCars", LevelType::SmashAllCars}, {"AtoB", LevelType::AtoB}, {"Tutorial", LevelType::Tutorial}, {"GetScore", LevelType::GetScore}, {"Special", LevelType::Special}, {"None", LevelType::None}, {"Run", LevelType::Run}});
-    types.AddEnum<ColorType>("ColorType", {{"Yellow", ColorType::Yellow}, {"Red", ColorType::Red}, {"Green", ColorType::Green}, {"Blue", ColorType::Blue}});
-    types.AddEnum<FaceType>("FaceType", {{"RK", FaceType::RK}, {"T", FaceType::T}, {"Skid", FaceType::Skid}, {"L", FaceType::L}, {"B", FaceType::B}, {"None", FaceType::None}, {"SJ", FaceType::SJ}, {"Buster", FaceType::Buster}, {"Bot1", FaceType::Bot1}, {"Bot2", FaceType::Bot2}, {"Bot3", FaceType::Bot3}, {"Bot4", FaceType::Bot4}, {"Police1", FaceType::Police1}, {"Police2", FaceType::Police2}, {"Police3", FaceType::Police3}, {"Police4", FaceType::Police4}, {"FatherMiguel", FaceType::FatherMiguel}});
-    types.AddEnum<PartType>("PartType", {{"Body", PartType::Body}, {"Door", PartType::Door}, {"Bumper", PartType::Bumper}, {"Hood", PartType::Hood}, {"Tailgate", PartType::Tailgate}, {"Fender", PartType::Fender}});
-    types.AddEnum<AttributeType>("AttributeType", {{"Fuel", AttributeType::Fuel}, {"Health", AttributeType::Health}, {"GoldMult", AttributeType::GoldMult}});
-    types.AddEnum<AttributeTypeVehicle>("AttributeTypeVehicle", {{"None", AttributeTypeVehicle::None}, {"Engine", AttributeTypeVehicle::Engine}, {"Steering", AttributeTypeVehicle::Steering}, {"Attack", AttributeTypeVehicle::Attack}, {"Brakes", AttributeTypeVehicle::Brakes}, {"Structure", AttributeTypeVehicle::Structure}, {"Fuel", AttributeTypeVehicle::Fuel}});
+    types.AddEnum<EndReason>("EndReason", {{"None", EndReason::None},
+                                           {"PlayerDestroyedByObstacle", EndReason::PlayerDestroyedByObstacle},
+                                           {"PlayerDestroyedByCar", EndReason::PlayerDestroyedByCar},
+                                           {"FinishLap", EndReason::FinishLap},
+                                           {"Win", EndReason::Win},
+                                           {"BotDestroyedByCar", EndReason::BotDestroyedByCar},
+                                           {"PlayerDead", EndReason::PlayerDead},
+                                           {"BotDead", EndReason::BotDead},
+                                           {"BotFirstOnMeta", EndReason::BotFirstOnMeta},
+                                           {"NoFuel", EndReason::NoFuel}});
+    types.AddEnum<LevelType>("LevelType", {{"SmashAllCars", LevelType::SmashAllCars},
+                                           {"AtoB", LevelType::AtoB},
+                                           {"Tutorial", LevelType::Tutorial},
+                                           {"GetScore", LevelType::GetScore},
+                                           {"Special", LevelType::Special},
+                                           {"None", LevelType::None},
+                                           {"Run", LevelType::Run}});
+    types.AddEnum<ColorType>("ColorType", {{"Yellow", ColorType::Yellow},
+                                           {"Red", ColorType::Red},
+                                           {"Green", ColorType::Green},
+                                           {"Blue", ColorType::Blue}});
+    types.AddEnum<FaceType>("FaceType", {{"RK", FaceType::RK},
+                                         {"T", FaceType::T},
+                                         {"Skid", FaceType::Skid},
+                                         {"L", FaceType::L},
+                                         {"B", FaceType::B},
+                                         {"None", FaceType::None},
+                                         {"SJ", FaceType::SJ},
+                                         {"Buster", FaceType::Buster},
+                                         {"Bot1", FaceType::Bot1},
+                                         {"Bot2", FaceType::Bot2},
+                                         {"Bot3", FaceType::Bot3},
+                                         {"Bot4", FaceType::Bot4},
+                                         {"Police1", FaceType::Police1},
+                                         {"Police2", FaceType::Police2},
+                                         {"Police3", FaceType::Police3},
+                                         {"Police4", FaceType::Police4},
+                                         {"FatherMiguel", FaceType::FatherMiguel}});
+    types.AddEnum<PartType>("PartType", {{"Body", PartType::Body},
+                                         {"Door", PartType::Door},
+                                         {"Bumper", PartType::Bumper},
+                                         {"Hood", PartType::Hood},
+                                         {"Tailgate", PartType::Tailgate},
+                                         {"Fender", PartType::Fender}});
+    types.AddEnum<AttributeType>(
+        "AttributeType",
+        {{"Fuel", AttributeType::Fuel}, {"Health", AttributeType::Health}, {"GoldMult", AttributeType::GoldMult}});
+    types.AddEnum<AttributeTypeVehicle>("AttributeTypeVehicle", {{"None", AttributeTypeVehicle::None},
+                                                                 {"Engine", AttributeTypeVehicle::Engine},
+                                                                 {"Steering", AttributeTypeVehicle::Steering},
+                                                                 {"Attack", AttributeTypeVehicle::Attack},
+                                                                 {"Brakes", AttributeTypeVehicle::Brakes},
+                                                                 {"Structure", AttributeTypeVehicle::Structure},
+                                                                 {"Fuel", AttributeTypeVehicle::Fuel}});
 }
 
 void AddBoot(engine::TypeModule& types) {
@@ -46,7 +93,13 @@ void AddBoot(engine::TypeModule& types) {
 }
 
 void AddLevel(engine::TypeModule& types) {
-    types.AddEnum<InvokeType>("InvokeType", {{"None", InvokeType::None}, {"OnStartLevel", InvokeType::OnStartLevel}, {"OnEndLevel", InvokeType::OnEndLevel}, {"OnStartLoop", InvokeType::OnStartLoop}, {"OnEndLoop", InvokeType::OnEndLoop}, {"OnEnable", InvokeType::OnEnable}, {"OnDisable", InvokeType::OnDisable}});
+    types.AddEnum<InvokeType>("InvokeType", {{"None", InvokeType::None},
+                                             {"OnStartLevel", InvokeType::OnStartLevel},
+                                             {"OnEndLevel", InvokeType::OnEndLevel},
+                                             {"OnStartLoop", InvokeType::OnStartLoop},
+                                             {"OnEndLoop", InvokeType::OnEndLoop},
+                                             {"OnEnable", InvokeType::OnEnable},
+                                             {"OnDisable", InvokeType::OnDisable}});
     types.Add<SingleTask>("SingleTask");
     types.Add<TaskDisableTutorial>("TaskDisableTutorial");
     types.Add<TaskSetVisibleJoysick>("TaskSetVisibleJoysick");
@@ -66,9 +119,15 @@ void AddInputs(engine::TypeModule& types) {
     using UI_InputSystem::Base::JoyStickAction;
     using ButtonType = UI_Inputs::UIInputButton::ButtonType;
 
-    types.AddEnum<ButtonAction>("UI_InputSystem.Base.ButtonAction", {{"OnTouch", ButtonAction::OnTouch}, {"OnTouchTutorialPanel", ButtonAction::OnTouchTutorialPanel}});
-    types.AddEnum<JoyStickAction>("UI_InputSystem.Base.JoyStickAction", {{"Steer", JoyStickAction::Steer}, {"Throttle", JoyStickAction::Throttle}, {"JoyDirection", JoyStickAction::JoyDirection}});
-    types.AddEnum<ButtonType>("UI_Inputs.UIInputButton.ButtonType", {{"Click", ButtonType::Click}, {"Touch", ButtonType::Touch}, {"Hold", ButtonType::Hold}});
+    types.AddEnum<ButtonAction>(
+        "UI_InputSystem.Base.ButtonAction",
+        {{"OnTouch", ButtonAction::OnTouch}, {"OnTouchTutorialPanel", ButtonAction::OnTouchTutorialPanel}});
+    types.AddEnum<JoyStickAction>("UI_InputSystem.Base.JoyStickAction",
+                                  {{"Steer", JoyStickAction::Steer},
+                                   {"Throttle", JoyStickAction::Throttle},
+                                   {"JoyDirection", JoyStickAction::JoyDirection}});
+    types.AddEnum<ButtonType>("UI_Inputs.UIInputButton.ButtonType",
+                              {{"Click", ButtonType::Click}, {"Touch", ButtonType::Touch}, {"Hold", ButtonType::Hold}});
     types.Add<UI_Inputs::UIInputButton>("UI_Inputs.UIInputButton");
     types.Add<UI_Inputs::UIInputJoystick>("UI_Inputs.UIInputJoystick");
     types.Add<UI_InputSystem::Base::UIInputSystem>("UI_InputSystem.Base.UIInputSystem");
@@ -100,7 +159,12 @@ void AddCatalogue(engine::TypeModule& types) {
 }
 
 void AddAttributes(engine::TypeModule& types) {
-    types.AddEnum<PartCondition>("PartCondition", {{"None", PartCondition::None}, {"ifEngineDmg", PartCondition::ifEngineDmg}, {"ifSteeringDmg", PartCondition::ifSteeringDmg}, {"ifAttackDmg", PartCondition::ifAttackDmg}, {"ifBrakesDmg", PartCondition::ifBrakesDmg}, {"ifStructureDmg", PartCondition::ifStructureDmg}});
+    types.AddEnum<PartCondition>("PartCondition", {{"None", PartCondition::None},
+                                                   {"ifEngineDmg", PartCondition::ifEngineDmg},
+                                                   {"ifSteeringDmg", PartCondition::ifSteeringDmg},
+                                                   {"ifAttackDmg", PartCondition::ifAttackDmg},
+                                                   {"ifBrakesDmg", PartCondition::ifBrakesDmg},
+                                                   {"ifStructureDmg", PartCondition::ifStructureDmg}});
     types.Add<AttributeBasicLevel>("AttributeBasicLevel");
     types.Add<AttributeBasic>("AttributeBasic");
     types.Add<AttributeHolder>("AttributeHolder");

@@ -52,7 +52,8 @@ void InitState::RunNextState() {
 
 engine::Routine InitState::LoadNextStage() {
     while (Core::States()->IsSwitchingState()) co_await engine::NextFrame();
-    const auto node = Core::Config()->GetDeserializedPropertyTree<InitializationConfig>(InitializationConfig::ConfigKey);
+    const auto node =
+        Core::Config()->GetDeserializedPropertyTree<InitializationConfig>(InitializationConfig::ConfigKey);
     Core::States()->SwitchState(node->stateAfterInitState);
 }
 

@@ -67,7 +67,7 @@ void FindAvailableInputs(std::map<Action, engine::Ref<Input>>& inputs) {
         if (inputs.emplace(action, input).second) continue;
         Halvenir::Log::ErrorFormat(
             "Duplicates of {0} InputAction on sceneObject {1}! \n Please use only 1 input for each action!",
-            ENUMNAME, input->Name());
+            engine::TypeOf<Action>().FindEnumerator(static_cast<std::int64_t>(action))->name, input->Name());
     }
 }
 

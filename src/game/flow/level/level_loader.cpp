@@ -42,7 +42,7 @@ void LevelLoader::OnCreate() {
 }
 
 void LevelLoader::OnFirstFrame() {
-    const auto loading = Halvenir::UI::PredefinedWindows::PredefinedWindows::LoadingWindow();
+    const auto loading = Core::UI()->GetWindow<Halvenir::UI::PredefinedWindows::ILoadingWindow>();
     if (loading && !loading->IsHidden()) loading->Hide();
     LoadCurrentLevel();
 }

@@ -14,7 +14,8 @@ void ConditionElement::Describe(engine::Type<ConditionElement>& type) {
 
 void ConditionElement::Check(PartCondition condition) {
     if (condition == PartCondition::None) return;
-    if (condition < PartCondition::None || condition > PartCondition::ifStructureDmg) throw std::out_of_range("condition");
+    if (condition < PartCondition::None || condition > PartCondition::ifStructureDmg)
+        throw std::out_of_range("condition");
 
     const auto level = Managers::LevelManager::Instance;
     const auto parts = level && level->playerVehicle ? level->playerVehicle->Get<Parts>() : nullptr;

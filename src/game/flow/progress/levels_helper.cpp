@@ -24,7 +24,8 @@ float LevelsHelper::GetDefaultRewardAmount() const {
     if (!level) return 0;
     for (const auto& reward : level->rewards) {
         const auto* money = dynamic_cast<const Rewards::CurrencyReward*>(reward.get());
-        if (money && money->id == Core::Store()->DefaultCurrency()->CurrencyID()) return static_cast<float>(money->amount);
+        if (money && money->id == Core::Store()->DefaultCurrency()->CurrencyID())
+            return static_cast<float>(money->amount);
     }
     return 0;
 }
