@@ -3,9 +3,9 @@
 #include "game/flow/audio/types.h"
 #include "game/flow/pickups/types.h"
 #include "game/flow/traps/types.h"
+#include "game/flow/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
-#include "game/flow/types.h"
 #include "game/vehicles/path/types.h"
 
 void RegisterGameTypes() {

@@ -87,7 +87,8 @@ TEST_F(BenchmarkTest, ADestroyedBenchmarkEndsWithoutCountingAsDone) {
     Start();
     Request();
     ASSERT_TRUE(RunUntil([] { return Time::TargetFrameRate() != 60; }));
-    engine::Scenes::Load("Boot");
+    WriteContent("scenes/Empty.json", R"({"objects": []})");
+    engine::Scenes::Load("Empty");
     ASSERT_TRUE(Finishes());
     EXPECT_FALSE(Benchmark::IsRunning());
     EXPECT_FALSE(ResultSaver::IsBenchmarkDone());

@@ -204,7 +204,8 @@ TEST_F(WindowManagerTest, SceneWindowsGoWithTheirSceneAndLoadedOnesOnRequest) {
 
     Show({"A", "Toast", "Memo"});
     const auto sceneWindow = Manager().GetWindow("A");
-    engine::Scenes::Load("Boot");
+    WriteContent("scenes/Empty.json", R"({"objects": []})");
+    engine::Scenes::Load("Empty");
     RunFrames(1);
     EXPECT_FALSE(sceneWindow);
     EXPECT_FALSE(Manager().GetWindow("Toast1"));
