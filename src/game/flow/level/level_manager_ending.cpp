@@ -29,6 +29,9 @@ namespace Managers {
 
 namespace {
 
+/// Real seconds in which the car gets clear of the finish before that counts again.
+constexpr float RearmDelay = 2;
+
 bool IsWin(EndReason reason) {
     return reason == EndReason::Win || reason == EndReason::FinishLap;
 }
@@ -108,6 +111,7 @@ void LevelManager::StartNextLap() {
 
     LevelCameraManager::Instance->EnablePlayerCamera();
     TrapManager::Instance->OnLevelStart();
+    TrapManager::Instance->trapMeta->EnableMeta(true, RearmDelay);
     playerVehicle->StartEngine();
     OnLevelNewLoop.Raise();
 }
