@@ -6,7 +6,10 @@
 #include "game/flow/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
+#include "game/vehicles/camera/types.h"
+#include "game/vehicles/car/types.h"
 #include "game/vehicles/path/types.h"
+#include "game/vehicles/shared/types.h"
 
 void RegisterGameTypes() {
     RegisterPathTypes();
@@ -16,4 +19,7 @@ void RegisterGameTypes() {
     RegisterWidgetTypes();
     RegisterResultTypes();
     RegisterFlowTypes();
+    RegisterCarTypes();
+    RegisterCameraTypes();
+    RegisterSceneUtilityTypes();
 }

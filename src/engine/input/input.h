@@ -24,7 +24,30 @@ struct Touch {
 };
 
 /// The keys that the game knows. `Escape` is also a phone's back key.
-enum class Key { Escape, Space, Enter, Backspace, Delete, Home, End, Left, Right, Up, Down, A, D, Count };
+enum class Key {
+    Escape,
+    Space,
+    Enter,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    Q,
+    RightControl,
+    Digit0,
+    Digit9 = Digit0 + 9,
+    Count
+};
+
+constexpr Key DigitKey(int digit) {
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + digit);
+}
 
 /// Touches, keys and typed text. The window, a test or a scripted player feeds them in at any time; they can be read
 /// from the next frame on, and hold still throughout a frame.

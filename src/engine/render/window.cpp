@@ -51,8 +51,13 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
         case SDL_SCANCODE_DOWN: return Key::Down;
         case SDL_SCANCODE_A: return Key::A;
         case SDL_SCANCODE_D: return Key::D;
-        default: return std::nullopt;
+        case SDL_SCANCODE_Q: return Key::Q;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        case SDL_SCANCODE_0: return Key::Digit0;
+        default: break;
     }
+    if (key.scancode < SDL_SCANCODE_1 || key.scancode > SDL_SCANCODE_9) return std::nullopt;
+    return DigitKey(key.scancode - SDL_SCANCODE_1 + 1);
 }
 
 Vec2 MousePosition(int x, int y) {

@@ -37,4 +37,5 @@ public:
 private:
     void OnCreate() override;
     void OnFirstFrame() override;
+    void FindMetaCamera();
 };

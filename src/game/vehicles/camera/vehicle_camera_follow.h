@@ -82,7 +82,10 @@ private:
     void Look();
     /// Searches the camera's path for the car, and gives the distance at which the camera belongs.
     float FindPlaceOnPath(int stepBack);
-    void JumpTo(const engine::Vec3& pointOnPath);
+    /// The point above the camera's path at that distance.
+    engine::Vec3 PointOnPath(float distance) const;
+    engine::Vec3 RightOfPath() const;
+    void JumpTo(const engine::Vec3& place);
     engine::Vec3 LookTarget(float further = 0) const;
 
     float offsetForwardLookAt = 0;

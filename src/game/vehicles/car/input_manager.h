@@ -5,6 +5,9 @@
 /// Holds the lane that the player has chosen, and announces touches.
 class InputManager : public Singleton<InputManager> {
 public:
+    /// The middle lane while there is no input.
+    static float CurrentLane() { return Instance ? Instance->currentLine : 0; }
+
     /// Steps to the right for a positive value, as far as the road has lanes.
     void AddToLine(int value);
     /// Back to the middle lane, without an event.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/physics/contact.h"
 #include "game/vehicles/car/collision_info.h"
 #include "game/vehicles/car/wheel.h"
@@ -195,6 +196,7 @@ private:
     void OnDestroy() override;
     void OnContact(const engine::Contact& contact) override;
 
+    static void SetAllEnabled(const std::vector<engine::Ref<engine::Component>>& components, bool enable);
     void OnGetCashFrom();
     void SetHealth(float value);
     void ShowHealth() const;
@@ -209,7 +211,7 @@ private:
     bool IsCollisionLegit(const engine::Contact& contact);
     void AcceptHit(const engine::Contact& contact);
     engine::Ref<engine::Object> FindRealEnemy(const engine::Contact& contact);
-    float GetDamageValue(float hitForce);
+    float GetDamageValue(float hitForce) const;
     void ManageCollision();
     void PushOut();
     void SpawnStuff();
@@ -255,9 +257,9 @@ private:
     float brakeInputValue = 0;
     bool forwardInput = false;
     bool backInput = false;
+    std::optional<engine::Color> stopLightColor;
 
     CollisionInfo collisionInfo;
-    float currDamageMultiplier = 1;
     int collisionFrame = 0;
     bool enableCollision = true;
     bool duringCollision = false;

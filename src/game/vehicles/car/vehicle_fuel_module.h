@@ -23,11 +23,10 @@ private:
     void OnFirstFrame() override;
     void OnFrame() override { UpdateFuel(); }
     void OnChangeLine();
-    void OnNewLap() { lastCheckDist = 0; }
 
     void UpdateFuel();
     void CheckIf_Lose();
-    void ReportFuel();
+    void ShowFuel() const;
     AttributeBasic& Tank() const;
 
     engine::Ref<QNVehiclePhysics::Vehicle> veh;

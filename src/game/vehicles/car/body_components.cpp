@@ -1,0 +1,56 @@
+#include "game/vehicles/car/body_components.h"
+
+#include "engine/physics/body.h"
+#include "game/vehicles/car/vehicle.h"
+
+namespace QNVehiclePhysics {
+namespace {
+
+constexpr float SpeedOfFullLean = 50;
+constexpr float LeanPerSidewaysSpeed = 2;
+constexpr float MostLean = 10;
+
+}  // namespace
+
+void VehicleVisual::Describe(engine::Type<VehicleVisual>& type) {
+    type.Field("frontWheels", &VehicleVisual::frontWheels);
+    type.Field("rearWheels", &VehicleVisual::rearWheels);
+}
+
+void VehicleVisual::OnCreate() {
+    vehicle = Get<Vehicle>();
+    const auto record = [](const auto& wheels, auto& positions, auto& spinners) {
+        for (const engine::Ref<engine::Object>& wheel : wheels) {
+            positions.push_back(wheel->LocalPosition());
+            spinners.push_back(wheel->Child(0));
+        }
+    };
+    record(frontWheels, frontWheelsPositions, frontWheelsRotate);
+    record(rearWheels, rearWheelsPositions, rearWheelsRotate);
+}
+
+void VelocityRotation::Describe(engine::Type<VelocityRotation>& type) {
+    type.Field("car", &VelocityRotation::car);
+    type.Field("minVelocity", &VelocityRotation::minVelocity);
+}
+
+void VelocityRotation::OnFirstFrame() {
+    if (!car) car = Owner().GetInParents<Vehicle>();
+}
+
+void VelocityRotation::OnPhysicsStep() {
+    const float speed = engine::Length(car->localVelocity);
+    const float share = speed > minVelocity ? engine::Clamp01(speed / SpeedOfFullLean) : 0;
+    const float lean = engine::Clamp(-LeanPerSidewaysSpeed * car->localVelocity.x, -MostLean, MostLean);
+    Owner().SetLocalRotation(engine::AngleAxis(share * lean, engine::Axis::Forward));
+}
+
+}  // namespace QNVehiclePhysics
+
+void RigidbodyCOM::Describe(engine::Type<RigidbodyCOM>& type) {
+    type.Field("point", &RigidbodyCOM::point);
+}
+
+void RigidbodyCOM::OnCreate() {
+    Get<engine::Body>()->SetCenterOfMass(point);
+}

@@ -1,0 +1,72 @@
+#include "game/vehicles/car/vehicle_fuel_module.h"
+
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "game/flow/level/level_config_so.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/attribute_holder.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/vehicles/car/input_manager.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+#include "game/vehicles/path/routix_source.h"
+
+using Managers::LevelManager;
+
+void VehicleFuelModule::Describe(engine::Type<VehicleFuelModule>& type) {
+    type.Field("veh", &VehicleFuelModule::veh);
+    type.Field("parts", &VehicleFuelModule::parts);
+}
+
+AttributeBasic& VehicleFuelModule::Tank() const {
+    return *parts->GetAttribute(AttributeType::Fuel);
+}
+
+void VehicleFuelModule::OnFirstFrame() {
+    ShowFuel();
+    if (InputManager::Instance) InputManager::Instance->OnChangeLine.Add(this, &VehicleFuelModule::OnChangeLine);
+}
+
+void VehicleFuelModule::OnChangeLine() {
+    Tank().AddValue(-GameManager::Instance->config->switchTrackCost);
+    LevelManager::Instance->UpdateCounter_Fuel();
+    ShowFuel();
+}
+
+void VehicleFuelModule::UpdateFuel() {
+    if (!veh->isDriving) return;
+    const LevelConfigSO& level = *LevelManager::Instance->config;
+    if (level.timeMode) {
+        timer += engine::Time::Delta();
+        if (timer > level.tickEvery) {
+            timer -= level.tickEvery;
+            Tank().AddValue(-level.fuelLostEveryTick);
+        }
+    } else {
+        const float distance = veh->spline->GetDistOnPath();
+        const bool hasStartedNewLap = lastCheckDist - distance > veh->spline->routixSource->Path().length / 2;
+        if (hasStartedNewLap) lastCheckDist = 0;
+        if (distance - lastCheckDist >= level.fuelUpdateEveryDistance) {
+            if (lastCheckDist == 0) {
+                lastCheckDist = distance;
+                return;
+            }
+            Tank().AddValue(-level.fuelLostEveryDist);
+            lastCheckDist += level.fuelUpdateEveryDistance;
+        }
+    }
+    CheckIf_Lose();
+    LevelManager::Instance->UpdateCounter_Fuel();
+    ShowFuel();
+}
+
+void VehicleFuelModule::CheckIf_Lose() {
+    if (Tank().GetCurrValue() > 0) return;
+    if (emptyFuel) emptyFuel();
+    veh->StopEngine();
+    if (veh->isPlayer) LevelManager::Instance->FinishLevel_End(EndReason::NoFuel);
+}
+
+void VehicleFuelModule::ShowFuel() const {
+    if (HUDManager::Instance) HUDManager::Instance->UpdateFuel(Tank().GetCurrValue());
+}
