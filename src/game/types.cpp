@@ -8,6 +8,8 @@
 #include "game/screens/widgets/types.h"
 #include "game/vehicles/camera/types.h"
 #include "game/vehicles/car/types.h"
+#include "game/vehicles/guidance/types.h"
+#include "game/vehicles/hazards/types.h"
 #include "game/vehicles/path/types.h"
 #include "game/vehicles/shared/types.h"
 
@@ -16,6 +18,8 @@ void RegisterGameTypes() {
     RegisterTrapTypes();
     RegisterPickUpTypes();
     RegisterGameAudioTypes();
+    RegisterHazardTypes();
+    RegisterGuidanceTypes();
     RegisterWidgetTypes();
     RegisterResultTypes();
     RegisterFlowTypes();

@@ -10,6 +10,10 @@ namespace QNVehiclePhysics {
 class Vehicle;
 }
 
+namespace Routix {
+class RoutixSource;
+}
+
 /// The HUD's bar from the start to the finish, with the level's record on it and a marker at that spot of the road.
 /// Its object must be active before the first level loads.
 class PathProgress : public engine::Component {
@@ -25,7 +29,10 @@ private:
     void OnCreate() override;
     void OnFrame() override;
     void OnDestroy() override;
+    void OnPlayerLoaded(engine::Ref<QNVehiclePhysics::Vehicle> vehicle) { veh = vehicle; }
 
+    /// The way from the start to a distance along the path.
+    float FromStart(float distance) const;
     float ShareOfRun(float metres) const { return pathLenght > 0 ? metres / pathLenght : 0; }
 
     engine::Ref<engine::Slider> progress;
@@ -33,6 +40,7 @@ private:
     engine::Ref<engine::Slider> progressRecord;
 
     engine::Ref<QNVehiclePhysics::Vehicle> veh;
+    engine::Ref<Routix::RoutixSource> path;
     engine::Ref<engine::Object> recordMarker;
     int startDistance = 0;
     /// Both from the start.

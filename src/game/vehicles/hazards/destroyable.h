@@ -33,6 +33,7 @@ private:
     void OnTriggerEnterPart2(engine::Collider& other) override;
 
     void SpawnParticle();
+    void StopParticle();
     engine::Routine Disappear();
     void ManageDestroyEffect();
     void DamagePlayer(engine::Collider& other);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/contact.h"
 #include "engine/scene/layers.h"
+#include "game/vehicles/hazards/stored_poses.h"
 
 namespace engine {
 class Animator;
@@ -27,19 +28,13 @@ public:
     void Reset();
 
 private:
-    struct StoredPose {
-        engine::Ref<engine::Object> object;
-        engine::Vec3 position;
-        engine::Quat rotation;
-    };
-
     void OnCreate() override;
 
     /// All the bodies in the figure, unless content lists them.
     std::vector<engine::Ref<engine::Body>> elements;
 
     engine::Ref<engine::Animator> animator;
-    std::vector<StoredPose> defaultPoses;
+    StoredPoses defaultPoses;
     bool isDynamic = false;
 };
 

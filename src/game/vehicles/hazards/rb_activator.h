@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/physics/contact.h"
+#include "game/vehicles/hazards/stored_poses.h"
 
 namespace engine {
 class Body;
@@ -33,6 +34,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnTriggerEnter(engine::Collider& other) override;
     /// Runs during a hit, before the pieces come loose.
     virtual void OnTriggerEnterPart2(engine::Collider& /*other*/) {}
@@ -48,20 +50,16 @@ protected:
     bool useForceOnCollision = false;
 
 private:
-    struct StoredPose {
-        engine::Ref<engine::Object> object;
-        engine::Vec3 position;
-        engine::Quat rotation;
-    };
-
+    bool IsOnePiece() const;
     void AddRigidBody();
-    void PreparePiece(engine::Object& piece);
-    void AddCollider(engine::Object& piece);
+    void PreparePiece(engine::Object& piece, ColliderType collider);
     void SetActiveRigidBody(bool state);
     void SetIntactShown(bool state);
 
     /// Whether `Restore` puts it and its pieces back where they were created.
     bool useRestorePos = false;
+    /// For a prop that no trap looks after.
+    bool restoresEachLap = false;
     bool changeTag = true;
     /// Makes the pieces' bodies at creation, so that a hit only switches them on.
     bool cacheParts = false;
@@ -82,6 +80,6 @@ private:
     std::vector<engine::Ref<engine::Collider>> partsCollider;
     /// The body that takes the push.
     engine::Ref<engine::Body> rbBase;
-    std::vector<StoredPose> initPoses;
+    StoredPoses initPoses;
     bool rbAdded = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -36,11 +37,11 @@ private:
     void OnLevelStart() { SetEngine(true); }
     void OnLevelEnd() { SetEngine(false); }
 
-    /// Logs what it lacks.
+    bool IsSetUp() const;
+    /// The same, with an error in the log if it is not.
     bool CheckSetUp() const;
     void LayOut(const engine::Vec3& headPosition);
-    /// Gives the distance along the track at which the part now stands.
-    float SnapToTrack(engine::Object& part, const engine::Vec3& position);
+    void PutOnTrack(engine::Object& part, float distance) const;
     void HeadFollowPath();
     void UpdateBody();
 

@@ -1,0 +1,75 @@
+#include "game/vehicles/guidance/path_progress.h"
+
+#include "engine/canvas/controls/slider.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/references_so.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/traps/trap_manager.h"
+#include "game/flow/traps/trap_meta.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+#include "game/vehicles/path/routix_source.h"
+
+void PathProgress::Describe(engine::Type<PathProgress>& type) {
+    type.Field("progress", &PathProgress::progress);
+    type.Field("progressRecord", &PathProgress::progressRecord);
+}
+
+void PathProgress::Init() {
+    const auto level = Managers::LevelManager::Instance;
+    path = level->playerRoutixSource;
+    veh = level->playerVehicle;
+    startDistance = engine::ToInt(veh->spline->GetDistOnPath());
+
+    const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->trapMeta : nullptr;
+    Routix::VertexPath& road = path->Path();
+    const int metaDistance = finish ? road.GetDistanceKDTree1(finish->Owner().Position()) : road.GetRoadLenght();
+    pathLenght = FromStart(static_cast<float>(metaDistance));
+    recordDistance = static_cast<float>(level->drivenDistRecord);
+
+    progress->SetValue(0);
+    SetActiveRecordSlider(recordDistance != 0);
+    SetRecordMarker(recordDistance != 0);
+}
+
+void PathProgress::SetActiveRecordSlider(bool state) {
+    progressRecord->Owner().SetActive(state);
+    if (state) progressRecord->SetValue(ShareOfRun(recordDistance));
+}
+
+void PathProgress::SetRecordMarker(bool state) {
+    // The marker is a root, where the canvas neither scales nor hides it.
+    if (state && !recordMarker) {
+        recordMarker = engine::Instantiate(GameManager::Instance->references->recordMarkerTemplate3D,
+                                           {.scene = Owner().GetScene()});
+    }
+    if (recordMarker) recordMarker->SetActive(state);
+    if (!state) return;
+    const int distance = startDistance + engine::ToInt(recordDistance);
+    Routix::VertexPath& road = path->Path();
+    recordMarker->SetPose(road.GetPos_AtDistKD(distance), engine::LookRotation(road.GetDir_AtDist(distance)));
+}
+
+void PathProgress::OnCreate() {
+    GameManager::NewLevelManager.Add(this, &PathProgress::Init);
+    GameManager::VehicleLoaded.Add(this, &PathProgress::OnPlayerLoaded);
+}
+
+void PathProgress::OnFrame() {
+    if (!veh || !path || !veh->isDriving) return;
+    const float covered = FromStart(veh->spline->GetDistOnPath());
+    progress->SetValue(ShareOfRun(covered));
+    if (recordDistance != 0 && recordDistance < covered) SetActiveRecordSlider(false);
+}
+
+void PathProgress::OnDestroy() {
+    if (recordMarker) recordMarker->Destroy();
+}
+
+float PathProgress::FromStart(float distance) const {
+    const float way = distance - static_cast<float>(startDistance);
+    const Routix::VertexPath& road = path->Path();
+    return road.isClosedLoop ? engine::Repeat(way, road.length) : way;
+}
