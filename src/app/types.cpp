@@ -7,6 +7,7 @@
 #include "game/types.h"
 #include "states/types.h"
 #include "store/types.h"
+#include "ui/assets/types.h"
 #include "ui/effects/types.h"
 #include "ui/windows/types.h"
 
@@ -19,6 +20,7 @@ void RegisterTypes() {
     Halvenir::Data::RegisterDataTypes();
     Halvenir::Store::RegisterStoreTypes();
     Halvenir::States::RegisterStatesTypes();
+    Halvenir::Assets::RegisterAssetTypes();
     Halvenir::Effects::RegisterEffectTypes();
     Halvenir::UI::RegisterWindowTypes();
     RegisterGameTypes();

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Halvenir::Assets {
+
+void RegisterAssetTypes();
+
+}  // namespace Halvenir::Assets
