@@ -22,6 +22,9 @@ public:
     static Quality QualityLevel();
     static void SetQualityLevel(Quality quality);
 
+    /// Whether the processor does the graphics card's work. False while there is no context.
+    static bool IsSoftwareDrawn();
+
     /// Whether the sun may cast shadows. Where it does not, blob shadows stand in.
     static bool HasShadows();
     static void SetShadows(bool isEnabled);

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+
 #include "engine/platform/screen.h"
 #include "engine/render/frame/enabled.h"
 #include "engine/render/frame/frame_renderer.h"
@@ -9,6 +11,9 @@
 
 namespace engine {
 namespace {
+
+/// What the drivers without a graphics card have in their names.
+constexpr const char* SoftwareRenderers[] = {"llvmpipe", "softpipe", "SwiftShader", "Software"};
 
 DisplayMode Display() {
     return Application::Current().Options().display;
@@ -61,6 +66,13 @@ Quality Graphics::QualityLevel() {
 
 void Graphics::SetQualityLevel(Quality quality) {
     Running().quality = quality;
+}
+
+bool Graphics::IsSoftwareDrawn() {
+    if (!Running().window) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return std::ranges::any_of(SoftwareRenderers, [&](const char* mark) { return renderer.find(mark) != renderer.npos; });
 }
 
 bool Graphics::HasShadows() {

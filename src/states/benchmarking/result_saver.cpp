@@ -70,6 +70,10 @@ bool ResultSaver::IsBenchmarkDone() {
     return !Node()->benchmarkOnEveryLaunch && KeyValueStore::HasKey(BenchmarkDoneKey);
 }
 
+bool ResultSaver::HasRecord(const std::string& parameterId) {
+    return KeyValueStore::HasKey(MarkPrefix + parameterId);
+}
+
 void ResultSaver::ReadRecord(const std::string& parameterId, std::string& mark) {
     mark = KeyValueStore::GetString(KeyToRead(MarkPrefix, parameterId));
 }

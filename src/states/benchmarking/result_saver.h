@@ -19,6 +19,7 @@ public:
     /// Always false when the node asks for a benchmark on every launch.
     static bool IsBenchmarkDone();
 
+    static bool HasRecord(const std::string& parameterId);
     /// A missing record is logged as an error and reads as "" or 0.
     static void ReadRecord(const std::string& parameterId, std::string& mark);
     static void ReadRecord(const std::string& parameterId, float& value);

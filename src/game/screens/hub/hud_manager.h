@@ -7,6 +7,7 @@
 namespace engine {
 class AnimationPlayer;
 class Button;
+class Image;
 class Joystick;
 class Text;
 }  // namespace engine
@@ -20,6 +21,7 @@ class TutorialWindow;
 }
 
 class EnemiesIcons;
+class LapsElement;
 class PlayerBar;
 class ValueDisplayStages;
 enum class PartType;
@@ -111,12 +113,16 @@ private:
     void BeforeLevelUnload();
     void OnAfterLevelLoad();
     void AfterLevelUnload();
+    void OnLevelStarted();
+    void ResetWarnings();
     void OnPlayerLoaded(engine::Ref<QNVehiclePhysics::Vehicle> vehicle) { veh = vehicle; }
     void OnChangeLine(bool toRight);
     void OnUpdateCounter();
 
     engine::Ref<ValueDisplayStages> hpStages;
     engine::Ref<ValueDisplayStages> fuelStages;
+    engine::Ref<engine::Image> fuelBar;
+    engine::Ref<LapsElement> laps;
     engine::Ref<UI::Windows::TutorialWindow> panelTutorial;
     engine::Ref<engine::Text> collectedCounter;
     engine::Ref<engine::Object> collectedCounterParent;

@@ -27,7 +27,7 @@ public:
 private:
     void OnEnable() override;
 
-    engine::Routine CountUp();
+    engine::Routine CountToScore();
     void Write(std::int64_t value);
 
     engine::Ref<engine::Text> label;
@@ -36,6 +36,7 @@ private:
 
     std::int64_t displayedValue = 0;
     std::int64_t scoreValue = 0;
+    engine::RoutineHandle updateLabelRoutine;
 };
 
 }  // namespace UI
@@ -74,6 +75,7 @@ public:
 
 private:
     EnemiesIconsElement& Entry(int vehId) const;
+    void ShowEntry(int vehId);
 
     engine::Ref<engine::Object> panel;
     std::vector<engine::Ref<EnemiesIconsElement>> toggleEnemyList;

@@ -45,11 +45,14 @@ private:
     void OnHidden() override;
 
     engine::Task<> Prepare();
-    engine::Task<> GreetReturningPlayer();
+    void ShowLevelTitle();
+    engine::Routine GreetReturningPlayer();
     void GreetNewPlayer();
     engine::Task<> MakeOffers();
     engine::Task<> FinishHiding();
 
+    engine::Ref<engine::Text> levelNumberText;
+    engine::Ref<engine::Text> levelText;
     /// A screen pass that runs while the screen is up. It may be left out.
     engine::Ref<engine::Component> rendererFeature;
     std::vector<engine::Ref<UpgradeStatButton>> upgradeStatButtonList;
@@ -57,6 +60,8 @@ private:
     std::shared_ptr<engine::AnimationClip> openAnimClip;
     std::shared_ptr<engine::AnimationClip> closeAnimClip;
     std::vector<engine::Ref<engine::Object>> objToDisableOnFirstRun;
+
+    bool hasOfferedCars = false;
 };
 
 }  // namespace Levels::UI

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ui/windows/window_kinds.h"
+#include "game/screens/windows/popups.h"
 
 namespace engine {
 class PostProcessVolume;
@@ -16,8 +16,8 @@ class SmartProperty;
 
 namespace UI::Windows {
 
-/// The popup that owns the stored quality and sound settings. The game stands still while it is up.
-class SettingsWindow final : public Halvenir::UI::FreeWindow {
+/// The popup that owns the stored quality and sound settings.
+class SettingsWindow final : public PausingWindow {
 public:
     static constexpr int LowQuality = 0;
     static constexpr int HighQuality = 1;
@@ -40,9 +40,8 @@ public:
 
 private:
     void Initialize() override;
-    void OnWillShow() override;
-    void OnWillHide() override;
 
+    void ChooseFirstQuality();
     engine::Task<> ApplyQuality(engine::Ref<engine::PostProcessVolume> volume);
 
     engine::Ref<engine::Toggle> qualityToggle_ON;

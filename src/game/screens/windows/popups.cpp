@@ -1,0 +1,83 @@
+#include "game/screens/windows/popups.h"
+
+#include <algorithm>
+
+#include "core/core.h"
+#include "engine/canvas/controls/control.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "ui/windows/ui_service.h"
+
+namespace UI::Windows {
+
+void PausingWindow::Describe(engine::Type<PausingWindow>& type) {
+    type.Abstract().Base<FreeWindow>();
+}
+
+void PausingWindow::OnWillShow() {
+    FreeWindow::OnWillShow();
+    isPausing = true;
+    engine::Time::SetScale(0);
+}
+
+void PausingWindow::OnWillHide() {
+    FreeWindow::OnWillHide();
+    isPausing = false;
+    const auto popups = Core::UI()->GetWindows<PausingWindow>();
+    if (std::ranges::any_of(popups, [](const auto& popup) { return popup->isPausing; })) return;
+    engine::Time::SetScale(GameManager::Instance->TimeScale());
+}
+
+void PausingWindow::OnLateFrame() {
+    // Slow motion fades and ends in real time, and would set the game going behind the popup.
+    if (isPausing) engine::Time::SetScale(0);
+}
+
+void CameraView::Describe(engine::Type<CameraView>& type) {
+    type.Field("toggle", &CameraView::toggle);
+    type.Field("back", &CameraView::back);
+    type.Field("up", &CameraView::up);
+}
+
+void CameraWindow::Describe(engine::Type<CameraWindow>& type) {
+    type.Base<PausingWindow>();
+    type.Field("views", &CameraWindow::views);
+    type.Method("ChangeCameraTo", &CameraWindow::ChangeCameraTo);
+}
+
+void CameraWindow::Initialize() {
+    GameManager::NewLevelManager.Add(this, &CameraWindow::ApplyView);
+}
+
+void CameraWindow::ChangeCameraTo(int index) {
+    if (index < 0 || index >= std::ssize(views)) return;
+    for (int i = 0; i < std::ssize(views); ++i) views[i].toggle->SetOnSilently(i == index);
+    ApplyView();
+    // The camera moves in game time, so the choice shows only once the popup has gone.
+    Hide();
+}
+
+void CameraWindow::ApplyView() {
+    const auto camera = VehicleCameraFollow::Instance;
+    const auto view = std::ranges::find_if(views, [](const CameraView& each) { return each.toggle->IsOn(); });
+    if (!camera || view == views.end()) return;
+    camera->Reset();
+    camera->SetOffset(camera->backCamera + view->back, camera->upCamera + view->up, camera->rightCamera);
+}
+
+void PlayAgainWindow::Describe(engine::Type<PlayAgainWindow>& type) {
+    type.Base<FreeWindow>();
+    type.Method("Close", &PlayAgainWindow::Close);
+}
+
+void PlayAgainWindow::OnWillShow() {
+    FreeWindow::OnWillShow();
+    GameManager::Instance->PauseTime(ShowTransitionTime());
+}
+
+void PlayAgainWindow::OnWillHide() {
+    FreeWindow::OnWillHide();
+    GameManager::Instance->UnPauseTime(HideTransitionTime());
+}
+
+}  // namespace UI::Windows

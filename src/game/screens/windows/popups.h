@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/windows/window_kinds.h"
+
+namespace engine {
+class Toggle;
+}
+
+namespace UI::Windows {
+
+/// A popup under which the game stands still. Time comes back when the last such popup hides.
+class PausingWindow : public Halvenir::UI::FreeWindow {
+public:
+    static void Describe(engine::Type<PausingWindow>& type);
+
+protected:
+    void OnWillShow() override;
+    void OnWillHide() override;
+
+private:
+    void OnLateFrame() override;
+
+    bool isPausing = false;
+};
+
+/// One of the views that the player can choose.
+struct CameraView {
+    static void Describe(engine::Type<CameraView>& type);
+
+    engine::Ref<engine::Toggle> toggle;
+    /// Metres beyond the level's own offsets of the camera.
+    float back = 0;
+    float up = 0;
+};
+
+/// Lets the player move the camera nearer or higher, for as long as the application runs.
+class CameraWindow final : public PausingWindow {
+public:
+    static void Describe(engine::Type<CameraWindow>& type);
+
+    /// An index outside the views does nothing.
+    void ChangeCameraTo(int index);
+
+private:
+    void Initialize() override;
+
+    void ApplyView();
+
+    std::vector<CameraView> views;
+};
+
+/// Congratulates the player after the last level. The game's time fades out while it is up.
+class PlayAgainWindow final : public Halvenir::UI::FreeWindow {
+public:
+    static void Describe(engine::Type<PlayAgainWindow>& type);
+
+    void Close() { Hide(); }
+
+private:
+    void OnWillShow() override;
+    void OnWillHide() override;
+};
+
+}  // namespace UI::Windows
