@@ -4,6 +4,7 @@
 #include "game/flow/pickups/types.h"
 #include "game/flow/traps/types.h"
 #include "game/flow/types.h"
+#include "game/screens/hub/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
 #include "game/vehicles/camera/types.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterHazardTypes();
     RegisterGuidanceTypes();
     RegisterWidgetTypes();
+    RegisterHubTypes();
     RegisterResultTypes();
     RegisterFlowTypes();
     RegisterCarTypes();

@@ -71,8 +71,8 @@ private:
     WindowsPools windowsPools;
 };
 
-/// What configurable events can ask of the window manager.
-class UICommands {
+/// What configurable events, and the controls on its object, can ask of the window manager.
+class UICommands : public engine::Component {
 public:
     static void Describe(engine::Type<UICommands>& type);
 

@@ -91,6 +91,8 @@ public:
     bool changingCameraIsBlocked = false;
     /// Without it there is no main screen, and the first level starts by itself.
     bool showPanelOnStart = false;
+    /// For developers: the main screen starts each run by itself.
+    bool TESTDEV_AutoStart = false;
     bool prewarmHeavyObjects = true;
     bool firstRunInSession = true;
     bool enableRedBlocks = true;

@@ -102,7 +102,6 @@ void HUDManager::Describe(engine::Type<HUDManager>& type) {
     type.Field("camerasButton", &HUDManager::camerasButton);
     type.Method("OpenWindow", &HUDManager::OpenWindow);
     type.Method("HideWindow", &HUDManager::HideWindow);
-    type.Method("OpenWindowByKey", &HUDManager::OpenWindowByKey);
     type.Method("HideHud", &HUDManager::HideHud);
     type.Method("ChangeLine", &HUDManager::ChangeLine);
     type.Method("RestartLevel", &HUDManager::RestartLevel);
@@ -146,10 +145,6 @@ engine::Task<> HUDManager::HideWhenDialogHasEnded(PanelsType panelType) {
         co_await TaskUtils::WaitUntil(hasLeft);
     }
     if (const auto window = WindowOf(panelType)) window->Hide();
-}
-
-void HUDManager::OpenWindowByKey(const std::string& key) {
-    Core::UI()->ShowWindow(key);
 }
 
 void HUDManager::CloseAllPanels() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -67,8 +65,6 @@ public:
     void OpenWindow(PanelsType panelType);
     /// Waits for a running dialog first.
     void HideWindow(PanelsType panelType);
-    /// For controls that lead to a window without a panel type of its own.
-    void OpenWindowByKey(const std::string& key);
     /// Hides the start, fail, win and main screens.
     void CloseAllPanels();
     /// Only the start and fail screens ever count as opened.
