@@ -1,8 +1,8 @@
 #include "engine/render/render_system.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
+
+#include <GLES3/gl3.h>
 
 #include "engine/platform/screen.h"
 #include "engine/render/frame/enabled.h"
@@ -72,7 +72,8 @@ bool Graphics::IsSoftwareDrawn() {
     if (!Running().window) return false;
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view renderer = name ? name : "";
-    return std::ranges::any_of(SoftwareRenderers, [&](const char* mark) { return renderer.find(mark) != renderer.npos; });
+    return std::ranges::any_of(SoftwareRenderers,
+                               [&](const char* mark) { return renderer.find(mark) != renderer.npos; });
 }
 
 bool Graphics::HasShadows() {

@@ -18,6 +18,14 @@ namespace {
 
 constexpr int PlayerId = 0;
 
+std::string WithGroupSeparators(std::int64_t value) {
+    constexpr int GroupLength = 3;
+    std::string text = std::to_string(value);
+    const int firstDigit = value < 0 ? 1 : 0;
+    for (auto i = std::ssize(text) - GroupLength; i > firstDigit; i -= GroupLength) text.insert(i, 1, ',');
+    return text;
+}
+
 }  // namespace
 
 namespace UI {
@@ -48,7 +56,7 @@ engine::Routine ScoreDisplay::CountToScore() {
 
 void ScoreDisplay::Write(std::int64_t value) {
     displayedValue = value;
-    label->SetText(fmt::format("{}", fmt::group_digits(value)));
+    label->SetText(WithGroupSeparators(value));
 }
 
 }  // namespace UI
