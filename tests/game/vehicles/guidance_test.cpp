@@ -101,7 +101,8 @@ TEST_F(RoadsSlow, OnATightCircuitNoGroundCoversALaneTheEndsMeetAndAClearingIsLev
     for (const char* name : {"countryside", "canyon", "town", "snow"}) {
         SCOPED_TRACE(name);
         BootLevel(R"({"components": {"Clearing": {"distance": 100}}})", fmt::format(R"("road": "roads/{}", "path": {{
-            "anchors": [[0, 1, 0, 0], [0, 1, 200, 0], [100, 1, 200, 180], [100, 1, 0, 180]], "isClosed": true}})", name));
+            "anchors": [[0, 1, 0, 0], [0, 1, 200, 0], [100, 1, 200, 180], [100, 1, 0, 180]], "isClosed": true}})",
+                                                                                    name));
         Routix::RoutixSource& road = *Level().playerRoutixSource;
         const auto ground = road.Owner().Find("Roadside/Ground")->Get<engine::Sweep>();
         const float length = road.RouteLength();

@@ -41,14 +41,16 @@ TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealth) {
         StartWith(kit, with);
         DriveTo(240);
         EXPECT_EQ(Player().GetHP(), FullHealth);
-        WaitFor("the hit", [] { return Player().GetHP() < FullHealth; }, 2);
+        WaitFor(
+            "the hit", [] { return Player().GetHP() < FullHealth; }, 2);
         EXPECT_EQ(Player().GetHP(), FullHealth - damage);
         WaitFor("the car to get past", [] { return Level().HasEnded(); });
     }
 }
 
 TEST_F(HazardsSlow, PadsAndRampsLaunchTheCarAndItLandsUnharmed) {
-    const std::tuple<const char*, float, float> cases[] = {{"boost", 140, 0}, {"springboard", 90, 2}, {"ramp", 90, 1.5f}};
+    const std::tuple<const char*, float, float> cases[] = {
+        {"boost", 140, 0}, {"springboard", 90, 2}, {"ramp", 90, 1.5f}};
     for (const auto& [kit, leastSpeed, leastHeight] : cases) {
         SCOPED_TRACE(kit);
         StartWith(kit);
@@ -79,7 +81,8 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
         EXPECT_EQ(Level().counter_GoldFromDestroyable, gold);
         EXPECT_EQ(Player().GetHP(), FullHealth);
         EXPECT_GT(Player().currSpeed, 90);
-        WaitFor("it to vanish", [&] { return !prop->Owner().IsActive(); }, 2);
+        WaitFor(
+            "it to vanish", [&] { return !prop->Owner().IsActive(); }, 2);
 
         Level().OnLevelNewLoop.Raise();
         RunFor(0.5);
@@ -128,7 +131,8 @@ TEST_F(HazardsSlow, ADummyFliesOffInOnePieceAndStandsUpAfterItsTrap) {
     const Vec3 standing = torso.Position();
     DriveTo(280);
     EXPECT_GT(torso.Position().z, standing.z + 10);
-    for (const auto& limb : dummy->Owner().Children()) EXPECT_LT(engine::Distance(limb->Position(), torso.Position()), 1.5f);
+    for (const auto& limb : dummy->Owner().Children())
+        EXPECT_LT(engine::Distance(limb->Position(), torso.Position()), 1.5f);
     EXPECT_EQ(Player().GetHP(), FullHealth);
 
     DriveTo(380);
@@ -143,7 +147,7 @@ TEST_F(HazardsSlow, TheMarkedLanesPassBehindTheTrainAndAResetPutsItBack) {
         const auto train = Scenes::FindFirst<Train>();
         const Object& tail = *train->Owner().Find("Tanker");
         const Vec3 start = tail.Position();
-        InputManager::Instance->ChangeLine(lane);
+        InputManager::Instance->AddToLine(lane);
         DriveTo(270);
         EXPECT_EQ(Player().GetHP(), FullHealth);
         EXPECT_NEAR(engine::Distance(tail.Position(), train->Owner().Find("Engine")->Position()), 16, 0.1f);
@@ -159,7 +163,8 @@ TEST_F(HazardsSlow, ATrainWithoutPartsIsReportedAndSkipped) {
     const auto train = Object::Create("Empty")->Add<Train>();
     train->Reset();
     RunFrames(5);
-    EXPECT_THAT(log.TakeErrors(), testing::AllOf(testing::SizeIs(2), testing::Each(testing::HasSubstr("needs a track"))));
+    EXPECT_THAT(log.TakeErrors(),
+                testing::AllOf(testing::SizeIs(2), testing::Each(testing::HasSubstr("needs a track"))));
 }
 
 TEST_F(HazardsSlow, AProjectileArcsToItsTargetEvenIfItStartsThere) {
