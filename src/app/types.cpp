@@ -5,6 +5,9 @@
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
 #include "game/types.h"
+#include "sdk/plugins/types.h"
+#include "sdk/publisher/types.h"
+#include "sdk/services/types.h"
 #include "states/types.h"
 #include "store/types.h"
 #include "ui/assets/types.h"
@@ -23,6 +26,9 @@ void RegisterTypes() {
     Halvenir::Assets::RegisterAssetTypes();
     Halvenir::Effects::RegisterEffectTypes();
     Halvenir::UI::RegisterWindowTypes();
+    plugins::RegisterPluginTypes();
+    Halvenir::RegisterSdkServiceTypes();
+    Tarvex::Quenly::RegisterPublisherTypes();
     RegisterGameTypes();
     engine::Types::Verify();
 }

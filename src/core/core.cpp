@@ -4,6 +4,7 @@
 #include "core/services/core_initializer.h"
 #include "core/services/core_links.h"
 #include "engine/runtime/application.h"
+#include "engine/runtime/time_hold.h"
 #include "engine/scene/scenes.h"
 
 namespace {
@@ -171,6 +172,8 @@ void Core::ShutDown(bool clearServiceInstances, std::function<void()> callback) 
 }
 
 void Core::RequestBack() {
+    // The key belongs to whatever covers the game.
+    if (engine::TimeHold::IsHeld()) return;
     const auto windows = GetService<Halvenir::IWindowFocus>();
     if (windows && windows->OfferBackRequestToFocusedWindow()) return;
     if (const auto states = GetService<Halvenir::IStateMachine>()) {

@@ -13,8 +13,10 @@
 #include "game/vehicles/hazards/types.h"
 #include "game/vehicles/path/types.h"
 #include "game/vehicles/shared/types.h"
+#include "sdk/facade/types.h"
 
 void RegisterGameTypes() {
+    RegisterFacadeTypes();
     RegisterPathTypes();
     RegisterTrapTypes();
     RegisterPickUpTypes();

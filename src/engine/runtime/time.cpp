@@ -3,6 +3,7 @@
 #include "engine/math/scalar.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/time_hold.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ void Time::Reset(Clock* clock) {
 void Time::BeginFrame() {
     const double realNow = state.clock->Seconds();
     const double realDelta = realNow - state.realNow;
-    const double delta = std::min(realDelta, double{LongestFrame}) * std::min(state.scale, LargestScale);
+    const float scale = TimeHold::IsHeld() ? 0 : std::min(state.scale, LargestScale);
+    const double delta = std::min(realDelta, double{LongestFrame}) * scale;
     state.realNow = realNow;
     state.realDelta = static_cast<float>(realDelta);
     state.now += delta;

@@ -85,6 +85,7 @@ private:
     bool PrepareInterstitial(const std::string& placement);
     engine::Routine WaitForOutcome();
 
+    void Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state);
     void HandleInterstitialDisplayed();
     void HandleInterstitialSuccess();
     void HandleInterstitialClosed();

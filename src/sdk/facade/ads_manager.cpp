@@ -1,0 +1,251 @@
+#include "sdk/facade/ads_manager.h"
+
+#include "core/core.h"
+#include "core/json/time_text.h"
+#include "core/log.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "sdk/plugins/texts.h"
+#include "sdk/publisher/qnsdk.h"
+#include "sdk/services/analytics/analytics_service.h"
+#include "sdk/services/consent/consent_service.h"
+#include "sdk/services/remote/remote_config_service.h"
+
+namespace Managers {
+
+namespace {
+
+namespace Json = Halvenir::Serialization::Json;
+using engine::KeyValueStore;
+using Halvenir::Log;
+using Halvenir::Firebase::IFirebaseRemoteConfigService;
+using Halvenir::Privacy::ConsentType;
+using Halvenir::Privacy::IConsentService;
+using Tarvex::Quenly::QNSDK;
+
+constexpr std::string_view PacingReferenceKey = "LAST_INTERSTITIAL_DATETIME";
+constexpr std::string_view SessionsKey = "UserSessions";
+
+/// An awaited show lasts at least the first, and goes on for the second after its outcome.
+constexpr double ShortestShowSeconds = 1;
+constexpr double SettlingSeconds = 0.2;
+
+template <class Number>
+Number RemoteNumber(const std::string& key, Number defaultValue) {
+    if (!AdsManager::IsInitialized() && !AdsManager::RemoteConfigReady()) {
+        Log::ErrorFormat("[ADS MANAGER] : QNSDK NOT INITIALIZED! Return default: {0}", defaultValue);
+        return defaultValue;
+    }
+    const std::string text = IFirebaseRemoteConfigService::Find(key).value_or("");
+    if (text.empty()) {
+        Log::ErrorFormat("[ADS MANAGER] : Firebase Value for Key({0}) is Null or Empty! Return default: {1}", key,
+                         defaultValue);
+        return defaultValue;
+    }
+    const std::optional<Number> number = plugins::ParseNumber<Number>(text);
+    if (!number) {
+        Log::ErrorFormat("[ADS MANAGER] : Exception in type conversion : Key - {0} : \n'{1}' is no such number.", key,
+                         text);
+    }
+    return number.value_or(defaultValue);
+}
+
+void CountSession() {
+    const int sessions = KeyValueStore::GetInt(SessionsKey, -1);
+    if (sessions < 0) AdsManager::SendEvent("New_User");
+    KeyValueStore::SetInt(SessionsKey, std::max(sessions, 0) + 1);
+    KeyValueStore::Flush();
+}
+
+}  // namespace
+
+void AdsManager::Initialize() {
+    if (Instance) return;
+    const auto object = engine::Object::Create("AdsManager");
+    engine::Scenes::KeepAcrossLoads(*object);
+    Instance = object->Add<AdsManager>();
+    Core::Initialize();
+    QNSDK::StartQNSDK();
+    Instance->BindEvents();
+    Log::Info("[ADS MANAGER] : Consent ready!");
+    Instance->isConsentReady = true;
+}
+
+bool AdsManager::IsInitialized() {
+    return Core::IsInitialized() && QNSDK::InitializationComplete();
+}
+
+void AdsManager::BindEvents() {
+    QNSDK::InterstitialDisplayEvent.Add(this, &AdsManager::HandleInterstitialDisplayed);
+    QNSDK::InterstitialClickEvent.Add(this, &AdsManager::HandleInterstitialSuccess);
+    QNSDK::InterstitialCloseEvent.Add(this, &AdsManager::HandleInterstitialClosed);
+    QNSDK::InterstitialFailEvent.Add(this, &AdsManager::HandleInterstitialFailed);
+    QNSDK::VideoDisplayEvent.Add(this, &AdsManager::HandleVideoDisplayed);
+    QNSDK::VideoSuccessEvent.Add(this, &AdsManager::HandleVideoSuccess);
+    QNSDK::VideoCancelEvent.Add(this, &AdsManager::HandleVideoCanceled);
+    QNSDK::VideoFailEvent.Add(this, &AdsManager::HandleVideoFailed);
+
+    IFirebaseRemoteConfigService::RemoteConfigLoadingSucceeded.Add(this, &AdsManager::HandleRemoteConfigLoaded);
+    IFirebaseRemoteConfigService::RemoteConfigLoadingFailed.Add(
+        this, [] { Log::Info("[ADS MANAGER] : Remote config failed!"); });
+    if (Core::IsInitialized()) {
+        HandleCoreInitialization();
+    } else {
+        Core::InitializationSucceeded.Add(this, &AdsManager::HandleCoreInitialization);
+    }
+}
+
+void AdsManager::HandleCoreInitialization() {
+    if (const auto remote = Core::GetService<IFirebaseRemoteConfigService>()) remote->FetchRemoteConfig();
+}
+
+void AdsManager::HandleRemoteConfigLoaded() {
+    // The values are there whether or not ads have started, so they are ready before the first one is read.
+    isRemoteConfigReady = true;
+    interstitialInterval = TryGetFirebaseValue("INTERSTITIALS_MIN_TIME", interstitialInterval);
+    LoadPacingReference();
+    RemoteConfigLoaded.Raise();
+    CountSession();
+}
+
+void AdsManager::LoadPacingReference() {
+    const auto stored = Json::ParseDateTime(KeyValueStore::GetString(PacingReferenceKey));
+    lastInterstitial = stored.value_or(engine::Time::UtcNow());
+    if (!stored) KeyValueStore::SetString(PacingReferenceKey, Json::FormatDateTime(lastInterstitial));
+}
+
+void AdsManager::SendEvent(const std::string& name, const plugins::Parameters& parameters) {
+    if (!IsInitialized()) return;
+    if (const auto analytics = Core::GetService<Halvenir::Firebase::IFirebaseService>()) {
+        analytics->LogEvent(name, parameters);
+    }
+}
+
+int AdsManager::TryGetFirebaseValue(const std::string& key, int defaultValue) {
+    return RemoteNumber(key, defaultValue);
+}
+
+float AdsManager::TryGetFirebaseValue(const std::string& key, float defaultValue) {
+    return RemoteNumber(key, defaultValue);
+}
+
+bool AdsManager::IsVideoPlacementReady(const std::string& placement) {
+    return QNSDK::IsRewardedReady(placement, false);
+}
+
+bool AdsManager::IsInterstitialPlacementReady(const std::string& placement) {
+    return QNSDK::IsInterstitialReady(placement);
+}
+
+void AdsManager::ShowConsentView() {
+    if (const auto consent = Core::GetService<IConsentService>())
+        consent->AskForConsentAsync(ConsentType::PrivacyPolicy);
+}
+
+void AdsManager::PrepareVideo(const std::string& placement) {
+    rewardGranted = false;
+    videoParamsCache = {{"placement", placement}};
+    SendEvent("Video_rewarded_triggered", videoParamsCache);
+}
+
+bool AdsManager::PrepareInterstitial(const std::string& placement) {
+    rewardGranted = false;
+    const bool isSkipped = skipInterstitial > 0;
+    if (isSkipped) --skipInterstitial;
+    if (isSkipped || engine::ToSeconds(engine::Time::UtcNow() - lastInterstitial) < interstitialInterval) {
+        HandleInterstitialFailed();
+        return false;
+    }
+    interstitialParamsCache = {{"placement", placement}};
+    return true;
+}
+
+void AdsManager::ShowRewardedVideo(const std::string& placement) {
+    PrepareVideo(placement);
+    QNSDK::ShowRewarded(placement);
+}
+
+void AdsManager::ShowInterstitial(const std::string& placement, const std::string& eventName) {
+    if (!PrepareInterstitial(placement)) return;
+    if (!eventName.empty()) SendEvent(eventName);
+    QNSDK::ShowInterstitial(placement);
+}
+
+engine::Task<> AdsManager::Task_ShowRewardedVideo(std::string placement, std::string eventName) {
+    PrepareVideo(placement);
+    currentState = AdState::Opened;
+    if (!eventName.empty()) SendEvent(eventName);
+    QNSDK::ShowRewarded(placement);
+    co_await WaitForOutcome();
+}
+
+engine::Task<> AdsManager::Task_ShowInterstitial(std::string placement, std::string eventName) {
+    // A refusal has set the state by the time that the call returns; anything else reports later.
+    currentState = AdState::Opened;
+    ShowInterstitial(placement, eventName);
+    if (currentState == AdState::Opened) co_await WaitForOutcome();
+}
+
+engine::Routine AdsManager::WaitForOutcome() {
+    co_await engine::RealSeconds(ShortestShowSeconds);
+    co_await engine::Until([this] { return currentState != AdState::Opened; });
+    co_await engine::RealSeconds(SettlingSeconds);
+}
+
+bool AdsManager::CheckIf_showAdvertWindow() {
+    const GlobalConfigSO& config = *GameManager::Instance->config;
+    if (!config.advertWindowEnable) return false;
+    ++interstitialDisplayedCount;
+    return config.showEveryInterstitial != 0 && interstitialDisplayedCount % config.showEveryInterstitial == 0;
+}
+
+void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state) {
+    // A faulty listener must not leave an awaited show waiting.
+    engine::Contain("AdsManager", [&] { event.Raise(); });
+    engine::Contain("AdsManager", [&] { stateChanged.Raise(state); });
+    currentState = state;
+}
+
+void AdsManager::HandleInterstitialDisplayed() {
+    SendEvent("Interstitial_Displayed", interstitialParamsCache);
+    Announce(InterstitialDisplayed, InterstitialStateChanged, AdState::Opened);
+}
+
+void AdsManager::HandleInterstitialSuccess() {
+    Announce(InterstitialSuccess, InterstitialStateChanged, AdState::Success);
+    rewardGranted = true;
+    lastInterstitial = engine::Time::UtcNow();
+}
+
+void AdsManager::HandleInterstitialClosed() {
+    Announce(InterstitialClosed, InterstitialStateChanged, AdState::Closed);
+    SendEvent("Interstitial_Closed");
+}
+
+void AdsManager::HandleInterstitialFailed() {
+    Announce(InterstitialFailed, InterstitialStateChanged, AdState::Failed);
+    SendEvent("Interstitial_Failed");
+}
+
+void AdsManager::HandleVideoDisplayed() {
+    SendEvent("Video_rewarded_served", videoParamsCache);
+    Announce(VideoDisplayed, VideoStateChanged, AdState::Opened);
+}
+
+void AdsManager::HandleVideoSuccess() {
+    rewardGranted = true;
+    SendEvent("Video_rewarded_completed", videoParamsCache);
+    Announce(VideoSuccess, VideoStateChanged, AdState::Success);
+}
+
+void AdsManager::HandleVideoCanceled() {
+    Announce(VideoCanceled, VideoStateChanged, AdState::Closed);
+}
+
+void AdsManager::HandleVideoFailed() {
+    Announce(VideoFailed, VideoStateChanged, AdState::Failed);
+}
+
+}  // namespace Managers

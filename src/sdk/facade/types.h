@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the game's ads facade.
+void RegisterFacadeTypes();

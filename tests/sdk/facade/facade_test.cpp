@@ -1,0 +1,142 @@
+#include "engine/platform/key_value_store.h"
+#include "sdk/facade/ads_manager.h"
+#include "sdk/facade/fire_base_wrapper.h"
+#include "sdk/facade/types.h"
+#include "sdk/publisher/qnsdk.h"
+#include "sdk/publisher/support/publisher_test.h"
+
+namespace {
+
+using namespace testing;
+using Managers::AdsManager;
+using Managers::AdState;
+using Tarvex::Quenly::QNSDK;
+
+class FacadeTest : public PublisherTest {
+protected:
+    FacadeTest() { RegisterFacadeTypes(); }
+
+    /// `standIns` holds members of the stand-ins' settings.
+    AdsManager& StartFacade(std::string_view standIns = {}) {
+        WriteData("stand_ins.json",
+                  fmt::format(R"({{"acceptsPrivacyPopup": true{}{}}})", standIns.empty() ? "" : ",", standIns));
+        Start();
+        AdsManager::Initialize();
+        FireBaseWrapper::LoadData();
+        RunFrames(15);
+        return *AdsManager::Instance;
+    }
+
+    /// Runs until the show has ended, and gives its state.
+    AdState Finish(const engine::Task<>& show) {
+        EXPECT_TRUE(RunUntil([&] { return show.IsDone(); }, 10)) << "The show never ended.";
+        return AdsManager::Instance->currentState;
+    }
+
+    bool IsInterstitialRefused() {
+        const engine::Task<> show = AdsManager::Instance->Task_ShowInterstitial("ANY");
+        const bool isRefused = show.IsDone();
+        EXPECT_EQ(Finish(show) == AdState::Failed, isRefused);
+        return isRefused;
+    }
+};
+
+TEST_F(FacadeTest, EveryVideoEndsInExactlyOneOutcome) {
+    for (const auto& [standIns, expected] :
+         {std::pair{R"("rewarded": {"viewer": "Watches"})", AdState::Success},
+          {R"("rewarded": {"viewer": "Watches", "rewardDelay": 0.3})", AdState::Success},
+          {R"("rewarded": {"viewer": "Watches", "rewardDelay": 2})", AdState::Closed},
+          {R"("rewarded": {"viewer": "Clicks"})", AdState::Closed},
+          {R"("rewarded": {"outcome": "NoFill"})", AdState::Failed},
+          {R"("rewarded": {"outcome": "FailsToShow"})", AdState::Failed},
+          {R"("mediation": {"answer": "Silence"})", AdState::Failed}}) {
+        SCOPED_TRACE(standIns);
+        AdsManager& ads = StartFacade(standIns);
+        std::vector<AdState> outcomes;
+        AdsManager::VideoStateChanged.Add(&ads, [&](AdState state) {
+            if (state != AdState::Opened) outcomes.push_back(state);
+        });
+        EXPECT_EQ(Finish(ads.Task_ShowRewardedVideo("ANY")), expected);
+        RunFor(3);
+        EXPECT_EQ(ads.rewardGranted, expected == AdState::Success);
+        EXPECT_THAT(outcomes, ElementsAre(expected));
+    }
+}
+
+TEST_F(FacadeTest, ShowsFailBeforeAdsHaveStartedAndWhenTheyAreOff) {
+    WriteRemoteValues(R"({"INTERSTITIALS_MIN_TIME": "0"})");
+    Start();
+    AdsManager::Initialize();
+    EXPECT_EQ(Finish(AdsManager::Instance->Task_ShowRewardedVideo("ANY")), AdState::Failed);
+    EXPECT_EQ(Finish(AdsManager::Instance->Task_ShowInterstitial("ANY")), AdState::Failed);
+    EXPECT_FALSE(AdsManager::IsInitialized());
+
+    Tap("Accept");
+    QNSDK::DisableAds(true);
+    AdsManager& ads = StartFacade(R"("rewarded": {"viewer": "Watches"})");
+    EXPECT_EQ(Finish(ads.Task_ShowInterstitial("ANY")), AdState::Failed);
+    EXPECT_EQ(Finish(ads.Task_ShowRewardedVideo("ANY")), AdState::Success);
+}
+
+TEST_F(FacadeTest, NoTimeOutCutsAPlayingAdAndItsEventsAreSent) {
+    AdsManager& ads = StartFacade();
+    const engine::Task<> show = ads.Task_ShowRewardedVideo("RV_DOUBLE_REWARDS", "DOUBLE_REWARDS");
+    RunFor(120);
+    EXPECT_FALSE(show.IsDone());
+    Tap("AdClose");
+    EXPECT_EQ(Finish(show), AdState::Success);
+    EXPECT_THAT(Events(),
+                IsSupersetOf({R"(Video_rewarded_triggered {"placement":"RV_DOUBLE_REWARDS"})",
+                              R"(Video_rewarded_served {"placement":"RV_DOUBLE_REWARDS"})",
+                              R"(Video_rewarded_completed {"placement":"RV_DOUBLE_REWARDS"})", "DOUBLE_REWARDS {}"}));
+}
+
+TEST_F(FacadeTest, InterstitialsArePacedFromTheFirstLoadAndFromEachClick) {
+    WriteRemoteValues(R"({"INTERSTITIALS_MIN_TIME": "20.5"})");
+    AdsManager& ads = StartFacade(R"("interstitial": {"viewer": "Skips"})");
+    RunFor(19);
+    EXPECT_TRUE(IsInterstitialRefused());
+    RunFor(2);
+    EXPECT_FALSE(IsInterstitialRefused());
+    EXPECT_FALSE(ads.rewardGranted);
+
+    ads.skipInterstitial = 1;
+    EXPECT_TRUE(IsInterstitialRefused());
+    StandIns().interstitial.viewer = plugins::Viewer::Clicks;
+    EXPECT_FALSE(IsInterstitialRefused());
+    EXPECT_TRUE(ads.rewardGranted);
+    EXPECT_TRUE(IsInterstitialRefused());
+    EXPECT_THAT(engine::KeyValueStore::GetString("LAST_INTERSTITIAL_DATETIME"), MatchesRegex("[0-9-]{10}T[0-9:]{8}"));
+}
+
+TEST_F(FacadeTest, TypedRemoteValuesFallBackOnTheirDefaults) {
+    WriteRemoteValues(R"({"THREE": "3", "WORD": "abc"})");
+    StartFacade();
+    EXPECT_EQ(AdsManager::TryGetFirebaseValue("THREE", 2), 3);
+    EXPECT_EQ(AdsManager::TryGetFirebaseValue("WORD", 2), 2);
+    ExpectError("Exception in type conversion : Key - WORD");
+    EXPECT_EQ(AdsManager::TryGetFirebaseValue("ABSENT", 0.5f), 0.5f);
+    ExpectError("Key(ABSENT) is Null or Empty! Return default: 0.5");
+}
+
+TEST_F(FacadeTest, OnlyAUsableRemoteTimeScaleReplacesTheSavedOne) {
+    StartFacade();
+    EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.5f);
+    EXPECT_TRUE(FireBaseWrapper::CheckIf_EnableRedBlocks());
+
+    WriteRemoteValues(R"({"TIME_SCALE": "1.2", "ENABLE_REDBLOCKS": "true"})");
+    StartFacade();
+    EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.2f);
+    EXPECT_TRUE(FireBaseWrapper::InitedTimeScale);
+    EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
+
+    for (const char* text : {"", "fast", "1,5", "-1", "nan", "inf", "1e99"}) {
+        WriteRemoteValues(fmt::format(R"({{"TIME_SCALE": "{}"}})", text));
+        StartFacade();
+        EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.2f) << text;
+        EXPECT_FALSE(FireBaseWrapper::InitedTimeScale);
+    }
+    EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "crosspromo/ad_source.h"
+#include "engine/scene/scenes.h"
+#include "sdk/publisher/ads/mediation_provider.h"
+#include "sdk/publisher/qnsdk.h"
+#include "sdk/publisher/support/publisher_test.h"
+
+namespace {
+
+using namespace Halvenir::CrossPromo;
+using namespace Tarvex::Quenly;
+using namespace testing;
+using plugins::AdOutcome;
+using plugins::Viewer;
+
+/// Shows at once, and stays until the test ends it.
+struct Campaign : IRewardedAd {
+    void Show() override {
+        isShowing = true;
+        Shown.Raise();
+    }
+    void Click() override { Clicked.Raise(); }
+    void Hide() override {
+        isShowing = false;
+        Hidden.Raise();
+    }
+    void Destroy() override { isShowing = false; }
+    void Impress() override {}
+    bool GrantReward() const override { return true; }
+
+    bool isShowing = false;
+};
+
+struct Campaigns : Halvenir::CoreService, IAdSource {
+    static void Describe(engine::Type<Campaigns>& type) { type.Base<CoreService>(); }
+
+    std::shared_ptr<IAd> GetAd(AdUnit) override {
+        return hasCampaigns ? made.emplace_back(std::make_shared<Campaign>()) : nullptr;
+    }
+
+    std::shared_ptr<Campaign> Showing() const {
+        const auto found = std::ranges::find(made, true, &Campaign::isShowing);
+        return found == made.end() ? nullptr : *found;
+    }
+
+    std::vector<std::shared_ptr<Campaign>> made;
+    bool hasCampaigns = false;
+};
+
+class AdsTest : public PublisherTest {};
+
+class CrossPromotionTest : public PublisherTest {
+protected:
+    CrossPromotionTest() { engine::TypeModule("Tests").Add<Campaigns>("Campaigns"); }
+
+    Campaigns& StartCampaigns(std::string_view remoteValues) {
+        WriteRemoteValues(remoteValues);
+        StartAds();
+        Campaigns& campaigns = *Core::GetService<Campaigns>();
+        campaigns.hasCampaigns = true;
+        return campaigns;
+    }
+};
+
+TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedToItsEnd) {
+    StartAds();
+    QNSDK::ShowRewarded("EARLY");
+    const double heldAt = engine::Time::Now();
+    RunFor(2);
+    EXPECT_TRUE(QNSDK::IsRewardedShowed());
+    EXPECT_EQ(engine::Time::Now(), heldAt);
+    Tap("AdClose");
+    RunFor(1);
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoDisplay", "VideoCancel"));
+
+    QNSDK::ShowRewarded("WHOLE");
+    RunFor(3.2);
+    Tap("AdClose");
+    RunFor(1);
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoDisplay", "VideoSuccess"));
+    EXPECT_THAT(Events(), IsSupersetOf<Matcher<std::string>>(
+                              {R"(ad {"ad_type":"rewarded","ad_location":"WHOLE"})",
+                               R"(ad_video {"ad_location":"WHOLE"})", R"(ad_fill {"ad_type":"rewarded"})",
+                               AllOf(StartsWith("ad_impression"), HasSubstr(R"("ad_format":"WHOLE")"))}));
+    EXPECT_THAT(Events("attribution"), Contains(StartsWith("ad_revenue {")).Times(2));
+}
+
+TEST_F(AdsTest, ALateRewardCountsForHalfASecondAndNeverForTheNextVideo) {
+    StartAds();
+    engine::Time::SetScale(0);
+    for (const auto& [viewer, delay, outcome] : {std::tuple{Viewer::Watches, 0.3f, "VideoSuccess"},
+                                                 {Viewer::Watches, 0.6f, "VideoCancel"},
+                                                 {Viewer::Skips, 0.0f, "VideoCancel"}}) {
+        StandIns().rewarded.viewer = viewer;
+        StandIns().rewarded.rewardDelay = delay;
+        QNSDK::ShowRewarded("ANY");
+        RunFor(5);
+        EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoDisplay", outcome)) << delay;
+    }
+}
+
+TEST_F(AdsTest, FailedLoadsAreRetriedLaterAndLater) {
+    StartAds();
+    std::vector<double> loads;
+    engine::Scenes::FindFirst<AppLovinProvider>()->GetVideoRequestEvent.AddUnowned(
+        [&] { loads.push_back(engine::Time::RealNow()); });
+    StandIns().rewarded.outcome = AdOutcome::NoFill;
+    QNSDK::ShowRewarded("ANY");
+    RunFor(7);
+    ASSERT_THAT(loads, SizeIs(4));
+    EXPECT_NEAR(loads[1] - loads[0], 1.41, 0.05);
+    EXPECT_NEAR(loads[2] - loads[1], 2.0, 0.05);
+    EXPECT_NEAR(loads[3] - loads[2], 2.83, 0.05);
+
+    StandIns().rewarded.outcome = AdOutcome::Shows;
+    RunFor(4);
+    EXPECT_TRUE(QNSDK::IsRewardedReady("ANY"));
+}
+
+TEST_F(AdsTest, AdsWaitForWhatTheLocalParametersAskFor) {
+    SetLocalParameters(
+        {{"wait_for_deeplink", "TRUE"}, {"deepling_wait_time", "2.5"}, {"manual_interstitial_caching", "TRUE"}});
+    StartAds();
+    RunFor(2.2);
+    EXPECT_FALSE(QNSDK::InitializationComplete());
+    RunFor(0.5);
+    EXPECT_TRUE(QNSDK::IsRewardedReady("ANY"));
+    EXPECT_FALSE(QNSDK::IsInterstitialReady("ANY"));
+    QNSDK::StartCachingInterstitial();
+    RunFrames(2);
+    EXPECT_TRUE(QNSDK::IsInterstitialReady("ANY"));
+
+    WriteData("stand_ins.json", R"({"attribution": {"answer": "Silence"}})");
+    StartAds();
+    RunFor(9);
+    EXPECT_FALSE(QNSDK::InitializationComplete());
+    RunFor(1.2);
+    EXPECT_TRUE(QNSDK::InitializationComplete());
+    EXPECT_THAT(Events(), Contains(R"(user_property {"ad_network":"unknown"})"));
+}
+
+TEST_F(AdsTest, TheBannerMakesWayForFullScreenAdsUnlessItWasHidden) {
+    StartAds();
+    QNSDK::ShowBanner();
+    EXPECT_TRUE(CanTap("BannerClick"));
+    for (const bool isHidden : {false, true}) {
+        QNSDK::ShowInterstitial("ANY");
+        EXPECT_FALSE(engine::Scenes::FindObject("BannerClick"));
+        if (isHidden) QNSDK::HideBanner();
+        Tap("AdClose");
+        EXPECT_EQ(CanTap("BannerClick"), !isHidden);
+    }
+}
+
+TEST_F(AdsTest, AdsGoOnAfterTheCoreRestarts) {
+    StartAds();
+    Core::Deinitialize([] { Core::Initialize(); });
+    RunFor(1);
+    QNSDK::ShowInterstitial("AFTER");
+    Tap("AdClick");
+    Tap("AdClose");
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("InterstitialDisplay", "InterstitialClick", "InterstitialClose"));
+    EXPECT_THAT(Events(), Contains(R"(ad {"ad_type":"interstitial","ad_location":"AFTER"})").Times(1));
+}
+
+TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
+    for (const auto& [interval, outcome, expected] : {std::tuple{"3", "Shows", "mmcmmc"},
+                                                      {"1", "Shows", "cccccc"},
+                                                      {"oops", "Shows", "mmmmmm"},
+                                                      {"0", "NoFill", "cccccc"},
+                                                      {"-1", "NoFill", "------"}}) {
+        WriteData(
+            "stand_ins.json",
+            fmt::format(R"({{"rewarded": {{"outcome": "{0}"}}, "interstitial": {{"outcome": "{0}"}}}})", outcome));
+        Campaigns& campaigns = StartCampaigns(
+            fmt::format(R"({{"OvraInterstitialInterval": "{0}", "OvraRewardedInterval": "{0}"}})", interval));
+        for (const auto show : {&QNSDK::ShowInterstitial, &QNSDK::ShowRewarded}) {
+            std::string turns;
+            while (turns.size() < 6) {
+                show("ANY");
+                const auto campaign = campaigns.Showing();
+                turns += campaign ? 'c' : CanTap("AdClose") ? 'm' : '-';
+                if (campaign) campaign->Hide();
+                if (turns.back() == 'm') Tap("AdClose");
+                RunFor(0.6);
+            }
+            EXPECT_EQ(turns, expected) << interval;
+        }
+    }
+}
+
+TEST_F(CrossPromotionTest, ACampaignHasOneOutcomeAtTheFramesEnd) {
+    Campaigns& campaigns = StartCampaigns(R"({"OvraRewardedInterval": "1"})");
+    QNSDK::ShowRewarded("ANY");
+    const auto watched = campaigns.Showing();
+    watched->Hide();
+    watched->Hide();
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoDisplay"));
+    RunFrames(2);
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoSuccess"));
+    EXPECT_THAT(campaigns.made, SizeIs(2));
+
+    QNSDK::ShowRewarded("ANY");
+    campaigns.Showing()->ShowFailed.Raise();
+    RunFrames(2);
+    EXPECT_THAT(TakeAdEvents(), ElementsAre("VideoDisplay", "VideoFail"));
+    EXPECT_FALSE(campaigns.Showing());
+}
+
+TEST_F(CrossPromotionTest, BannersTakeTurnsAndAWornCampaignIsReplaced) {
+    Campaigns& campaigns = StartCampaigns(R"({"BannerRefreshTime": "1.5", "OvraBannerInterval": "3"})");
+    QNSDK::ShowBanner();
+    RunFor(0.5);
+    std::string turns;
+    for (int period = 0; period < 5; ++period) {
+        if (campaigns.Showing()) turns += 'c';
+        if (CanTap("BannerClick")) turns += 'm';
+        RunFor(1.5);
+    }
+    EXPECT_EQ(turns, "cmmcm");
+    EXPECT_THAT(campaigns.made, SizeIs(2));
+}
+
+}  // namespace
