@@ -74,13 +74,15 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> value) {
 }
 
 void MeshRenderer::SetBlendWeight(float weight) {
+    const float change = Clamp01(weight) - blendWeight;
     blendWeight = Clamp01(weight);
-    if (!mesh || mesh->BlendShape().empty()) return;
+    if (change == 0 || !mesh || mesh->BlendShape().empty()) return;
 
-    std::vector<Vec3> vertices = mesh->Vertices();
+    // Only the change is added, so that whatever else has moved the vertices stays.
+    std::vector<Vec3> vertices = OwnMesh()->Vertices();
     for (std::size_t i = 0; i < vertices.size(); ++i)
-        vertices[i] = Lerp(vertices[i], mesh->BlendShape()[i], blendWeight);
-    OwnMesh()->SetVertices(vertices);
+        vertices[i] += (mesh->BlendShape()[i] - mesh->Vertices()[i]) * change;
+    ownMesh->SetVertices(vertices);
     ownMesh->RecalculateBounds();
 }
 

@@ -25,6 +25,7 @@ struct Border {
 struct Region {
     std::vector<Border> borders;
     std::optional<Vec3> facing;
+    std::string named;
 };
 
 void AddRange(Region& region, const std::optional<Vec2>& range, const Vec3& axis) {
@@ -63,10 +64,12 @@ Region RegionOf(const Zone& zone, const Vec3& reflection) {
     if (zone.arch) AddArch(region, *zone.arch);
     for (Border& border : region.borders) border.normal *= reflection;
     if (zone.facing) region.facing = Normalize(*zone.facing * reflection);
+    region.named = zone.named;
     return region;
 }
 
-bool Faces(const Shape& shape, const Face& face, const Region& region) {
+bool IsEligible(const Shape& shape, const Face& face, const Region& region) {
+    if (!region.named.empty() && (face.label == 0 || shape.labels[face.label - 1] != region.named)) return false;
     const Vec3 area = shape.AreaVector(face);
     return !region.facing || Dot(area, *region.facing) > WidestFacingCosine * Length(area);
 }
@@ -86,7 +89,7 @@ bool Reaches(const Shape& shape, const Face& face, const Region& region) {
         }
         polygon = std::move(kept);
     }
-    return !polygon.empty() && Faces(shape, face, region);
+    return !polygon.empty() && IsEligible(shape, face, region);
 }
 
 /// Afterwards every face lies wholly inside the region or wholly outside.
@@ -113,7 +116,7 @@ void CutAlongBorders(Shape& shape, const Region& region) {
 
 bool IsInside(const Shape& shape, const Face& face, const Region& region) {
     const Vec3 centre = shape.Centre(face);
-    return Faces(shape, face, region) &&
+    return IsEligible(shape, face, region) &&
            std::ranges::all_of(region.borders, [&](const Border& border) { return border.Outside(centre) < 0; });
 }
 
@@ -193,6 +196,7 @@ void Zone::Describe(Type<Zone>& type) {
     type.Field("top", &Zone::top);
     type.Field("arch", &Zone::arch);
     type.Field("facing", &Zone::facing);
+    type.Field("named", &Zone::named);
     type.Field("mirror", &Zone::mirror);
     type.Field("remove", &Zone::remove);
     type.Field("push", &Zone::push);

@@ -38,6 +38,8 @@ struct Zone : Coat {
     std::optional<Vec3> arch;
     /// Takes only the faces that look this way, within 60 degrees.
     std::optional<Vec3> facing;
+    /// Takes only the faces that have this name already.
+    std::string named;
     /// Does the same on the other side of x = 0.
     bool mirror = false;
 

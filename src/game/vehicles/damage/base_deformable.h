@@ -21,6 +21,9 @@ namespace QNVehiclePhysics {
 
 class Vehicle;
 
+/// How many vertices a thread takes at a time. With fewer, sharing them out costs more than the work.
+inline constexpr std::size_t VertexBatch = 1024;
+
 /// Whether a hit at that point reaches the object. A radius of 0 takes every hit.
 bool IsWithinHitRadius(const engine::Object& object, float radius, const engine::Vec3& point);
 

@@ -72,7 +72,7 @@ private:
     std::string dataId;
 
     /// Null when the set-up is faulty.
-    const MeshBlendData* entry = nullptr;
+    std::shared_ptr<const MeshBlendData> entry;
     std::shared_ptr<engine::Mesh> mesh;
     std::vector<engine::Vec3> currentVertices;
     std::vector<float> blendWeights;

@@ -54,6 +54,7 @@ public:
 private:
     void OnCreate() override;
 
+    /// Without one, the blend shape of its own mesh serves.
     std::shared_ptr<engine::Mesh> morphMesh;
     /// Null when it has nothing to morph.
     std::shared_ptr<engine::Mesh> mesh;

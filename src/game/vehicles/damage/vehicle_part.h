@@ -114,7 +114,7 @@ private:
 
     void OnCreate() override;
     void SetComponents();
-    void OnVehicleCollision(const CollisionInfo& info);
+    void OnVehicleCollision();
     void SetSuspensionEnabled(bool isEnabled);
 
     /// Its place among the car's suspension wheels.

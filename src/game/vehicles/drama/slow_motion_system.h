@@ -39,7 +39,6 @@ public:
 private:
     void OnDestroy() override;
     void StopAtLoopEnd();
-    void Sleep();
     void Restart(engine::RoutineHandle& timer, engine::Routine routine);
     engine::Routine RunMaxTimer();
 

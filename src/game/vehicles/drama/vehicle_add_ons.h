@@ -48,8 +48,8 @@ public:
 
 private:
     void OnTriggerEnter(engine::Collider& other) override;
-    /// Null unless there is a trap and it takes part in this lap.
-    Trap* ReadyTrap();
+    /// Whether there is a trap and it takes part in this lap.
+    bool IsTrapReady();
 
     /// The nearest above it, unless content names one.
     engine::Ref<Trap> trap;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/contact.h"
 #include "engine/scene/component.h"
+#include "game/flow/traps/trap.h"
 
 namespace engine {
 class Camera;
@@ -25,6 +26,9 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// The scale that the game would have without the ramp.
+    float RestingScale() const;
+    /// A task, since the camera's object may be switched off on the way.
     engine::Task<> CrashCameraRoutine(float time, engine::Ref<TriggerCrashCamera> trigger);
 
     /// Whether it jumps to the trigger's pose.
@@ -51,7 +55,7 @@ private:
 }  // namespace QNVehiclePhysics
 
 /// Switches cameras, or moves the follow camera, when the player's car enters during one of its laps.
-class TriggerCameraStandalone final : public engine::Component, public engine::TriggerListener {
+class TriggerCameraStandalone final : public engine::Component, public engine::TriggerListener, public LoopRange {
 public:
     static void Describe(engine::Type<TriggerCameraStandalone>& type);
 
@@ -59,8 +63,6 @@ private:
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
-    int activeOnLoop = 0;
-    int deactiveOnLoop = 99;
     bool enableMainCamera = false;
     bool resetOffsetMainCamera = false;
     bool changeOffset = true;

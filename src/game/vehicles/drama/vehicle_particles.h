@@ -92,10 +92,8 @@ public:
 private:
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnDisable() override { Reset(); }
-    void KinematicChange(bool isKinematic);
+    void OnDisable() override { SwitchTo(nullptr); }
     void SwitchTo(const Item* item);
-    void Reset() { SwitchTo(nullptr); }
 
     std::vector<Item> items;
     float speedMultiplier = 2;
