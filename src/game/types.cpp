@@ -11,6 +11,8 @@
 #include "game/vehicles/car/types.h"
 #include "game/vehicles/guidance/types.h"
 #include "game/vehicles/hazards/types.h"
+#include "game/vehicles/damage/types.h"
+#include "game/vehicles/drama/types.h"
 #include "game/vehicles/path/types.h"
 #include "game/vehicles/shared/types.h"
 #include "sdk/facade/types.h"
@@ -30,4 +32,6 @@ void RegisterGameTypes() {
     RegisterCarTypes();
     RegisterCameraTypes();
     RegisterSceneUtilityTypes();
+    RegisterDamageTypes();
+    RegisterDramaTypes();
 }

@@ -108,7 +108,10 @@ void ParticleSystem::OnLateFrame() {
 }
 
 void ParticleSystem::TrackCarrier(float seconds) {
-    const Vec3 position = Owner().Parent() ? Owner().Parent()->Position() : Owner().Position();
+    // An effect may be moved about on what carries it, so its own systems do not count.
+    Ref<Object> carrier = &Owner();
+    while (carrier->Parent() && carrier->Get<ParticleSystem>()) carrier = carrier->Parent();
+    const Vec3 position = carrier->Position();
     if (seconds > 0) {
         const Vec3 velocity = (position - lastCarrierPosition.value_or(position)) / seconds;
         carrierVelocity = Length(velocity) < FastestCarrier ? velocity : Vec3();
