@@ -27,7 +27,8 @@ std::optional<Records> ReadRecords(const std::string& file) {
         const std::string text = FileUtility::ReadTextFile(file, DataFolder).value_or("");
         const std::size_t first = text.find_first_not_of(Blanks);
         if (first == std::string::npos) return {};
-        if (text[first] != '[' || text[text.find_last_not_of(Blanks)] != ']') throw std::runtime_error("It is no list.");
+        if (text[first] != '[' || text[text.find_last_not_of(Blanks)] != ']')
+            throw std::runtime_error("It is no list.");
 
         Records records;
         Json::DeserializeInto(engine::ValueOf(records), Json::GetPropertyTreeFromJson(text));
@@ -147,12 +148,12 @@ void PersistentHealth::OnCreate() {
     for (AttributeVehicleBase& attribute : parts->attributesList) {
         attribute.CurrValueChanged.Add(this, &PersistentHealth::OnHealthChanged);
         const std::string key = fmt::format("{}_{}_health", identifier, attribute.AttributeName());
-        attributeHealth[attribute.attributeType] =
-            Halvenir::Core::Data()->GetProperty<float>(key, attribute.GetCurrValue());
+        attributeHealth[attribute.attributeType] = Core::Data()->GetProperty<float>(key, attribute.GetCurrValue());
     }
 }
 
-void PersistentHealth::OnHealthChanged(AttributeTypeVehicle type, float /*previous*/, float current, float /*maximum*/) {
+void PersistentHealth::OnHealthChanged(AttributeTypeVehicle type, float /*previous*/, float current,
+                                       float /*maximum*/) {
     if (const auto& property = attributeHealth[type]) property->SetValue(current);
 }
 

@@ -29,7 +29,8 @@ constexpr float CloseToPivot = 1e-3f;
 /// Sets a part free with the speed of its car, and tosses it up and away from that.
 void Throw(engine::Object& part, engine::Body& body, float mass, Vehicle& car) {
     const Vec3 position = part.Position();
-    const Vec3 outwards = engine::Normalize(engine::ProjectOnPlane(position - car.Owner().Position(), engine::Axis::Up));
+    const Vec3 outwards =
+        engine::Normalize(engine::ProjectOnPlane(position - car.Owner().Position(), engine::Axis::Up));
     Vec3 velocity = car.GetBody()->VelocityAt(position) + outwards * OutwardSpeed;
     velocity += engine::Axis::Up * engine::Random.Range(SlowestToss, FastestToss);
     velocity += engine::Random.InsideUnitSphere() * StraySpeed;

@@ -131,7 +131,8 @@ void SlowMotionTrigger::Init(engine::Ref<SlowMotionSystem> system) {
 }
 
 bool SlowMotionTrigger::IsOccupied() const {
-    return std::ranges::any_of(listOfColliders, [](const auto& inside) { return inside && inside->IsActiveAndEnabled(); });
+    return std::ranges::any_of(listOfColliders,
+                               [](const auto& inside) { return inside && inside->IsActiveAndEnabled(); });
 }
 
 void SlowMotionTrigger::OnTriggerEnter(engine::Collider& other) {
