@@ -1,0 +1,224 @@
+#include "engine/platform/key_value_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "game/flow/boot/global_string.h"
+#include "game/flow/level/level_config_so.h"
+#include "game/flow/level/level_loader.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/support/game_test.h"
+#include "game/vehicles/car/vehicle.h"
+#include "states/state_service.h"
+#include "store/store.h"
+
+using engine::KeyValueStore;
+using engine::Time;
+using Levels::LevelsHelper;
+using Managers::LevelManager;
+
+namespace {
+
+class LevelFlowTest : public GameTest {
+protected:
+    static LevelLoader& Loader() { return *LevelLoader::Instance; }
+    static GameManager& Game() { return *GameManager::Instance; }
+    static Levels::LevelData& Progress(const char* id = "fresh_paint") {
+        return *LevelsHelper::Instance().GetLevelData(id);
+    }
+
+    void AwaitEndScreen() {
+        WaitFor("the end screen", [] { return IsShown("End"); });
+    }
+};
+
+using LevelFlowSlow = LevelFlowTest;
+
+TEST_F(LevelFlowTest, ANewPlayerWaitsOnTheRoadOfTheFirstLevel) {
+    BootGame();
+    EXPECT_EQ(Loader().GetLevelNumber(), "02");
+    EXPECT_EQ(engine::Scenes::Active()->Name(), "Countryside");
+    EXPECT_EQ(Player().Owner().GetScene()->Name(), "Game");
+    EXPECT_EQ(Time::Scale(), 1.5f);
+
+    WaitFor("the state of play", [] { return Core::States()->Active()->Identifier() == "gameplay"; });
+    EXPECT_TRUE(CanTap("Play"));
+    EXPECT_LT(engine::Distance(Player().Owner().Position(), Level().playerSpawn->Position()), 1.5f);
+}
+
+TEST_F(LevelFlowTest, AWinAndItsRewardSurviveAKill) {
+    BootLevel({}, R"("finish": 120)");
+    Loader().LoadLevel(0);
+    AwaitLevel();
+    StartRun();
+    EXPECT_FALSE(engine::Graphics::IsScreenSleepAllowed());
+    Level().UpdateCounter_Pickup(40);
+    Level().OnLoopEnd({});
+    Tap("Claim");
+    EXPECT_TRUE(engine::Graphics::IsScreenSleepAllowed());
+    WaitFor("the reward", [] { return Core::Store()->GetCurrencyCount() > 0; });
+    const std::int64_t balance = Core::Store()->GetCurrencyCount();
+
+    BootGameAfterKill();
+    EXPECT_EQ(Core::Store()->GetCurrencyCount(), balance);
+    EXPECT_EQ(Progress("practice").CompletionCount(), 1);
+    EXPECT_EQ(Progress("practice").StartsCount(), 1);
+
+    StartRun();
+    AwaitEndScreen();
+    EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
+    BootGameAfterKill();
+    EXPECT_EQ(Loader().currentLvlID, std::min(2, LevelsHelper::Instance().GetMaxLvlCount() - 1));
+    EXPECT_NEAR(Progress().GetDrivenRecord(), 90, 5);
+}
+
+TEST_F(LevelFlowTest, CoastingThroughTheFinishWithAnEmptyTankIsOneLoss) {
+    BootLevel({}, R"("finish": 200)");
+    int endScreens = 0;
+    Level().OnLevelFinishStatus.AddUnowned([&] { ++endScreens; });
+    StartRun();
+    WaitFor("the finish to come near", [] { return Player().Owner().Position().z > 194; });
+    Player().attHolder->AddFuel(-1000);
+    Level().CheckIf_Lose();
+    RunFor(6);
+
+    ASSERT_GT(Player().Owner().Position().z, 200);
+    EXPECT_EQ(Level().GetEndReason(), EndReason::NoFuel);
+    EXPECT_EQ(endScreens, 1);
+    EXPECT_EQ(Progress().FailCount(), 1);
+    EXPECT_EQ(Progress().CompletionCount(), 0);
+}
+
+TEST_F(LevelFlowTest, ALoadDuringTheLastWaitCreditsTheLevelThatWasRun) {
+    BootLevel();
+    StartRun();
+    Level().FinishLevel_End(EndReason::Win);
+    Loader().LoadLevel(0);
+    EXPECT_FALSE(RunUntil([] { return IsShown("End"); }, 6));
+    EXPECT_EQ(Progress().CompletionCount(), 1);
+    EXPECT_EQ(Progress("practice").CompletionCount(), 0);
+    EXPECT_TRUE(CanTap("Play"));
+}
+
+TEST_F(LevelFlowSlow, TheLevelsTypeDecidesWhatEndsARun) {
+    using enum EndReason;
+    const std::tuple<LevelType, EndReason, std::optional<EndReason>> cases[] = {
+        {LevelType::AtoB, FinishLap, Win},      {LevelType::AtoB, BotFirstOnMeta, BotFirstOnMeta},
+        {LevelType::Run, BotDead, std::nullopt}, {LevelType::Run, PlayerDestroyedByCar, PlayerDestroyedByCar},
+        {LevelType::GetScore, FinishLap, Win},  {LevelType::GetScore, Win, std::nullopt},
+    };
+    BootLevel();
+    EXPECT_THROW(Level().CheckIf_Win(NoFuel), std::out_of_range);
+    for (const auto& [type, reason, end] : cases) {
+        Level().config->levelType = type;
+        Level().CheckIf_Win(reason);
+        EXPECT_EQ(Level().HasEnded() ? std::optional(Level().GetEndReason()) : std::nullopt, end);
+        Level().config->levelType = LevelType::Run;
+        Level().RestartLevel();
+        AwaitLevel();
+    }
+    EXPECT_EQ(Progress().CompletionCount(), 2);
+    EXPECT_EQ(Progress().FailCount(), 1);
+}
+
+TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
+    BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 2}})", R"(
+        "path": {"anchors": [[0, 1, 0], [100, 1, 100], [200, 1, 0], [100, 1, -100]], "isClosed": true}, "finish": 590,
+        "rules": {"levelType": "AtoB", "loopCountMax": 3, "winOnEnd": true, "fuelLostEveryDist": 0.05})");
+    int newLaps = 0;
+    int teleports = 0;
+    Level().OnLevelNewLoop.AddUnowned([&] { ++newLaps; });
+    Level().OnLevelLoopEnd.Add(&Level(), [] {
+        EXPECT_FALSE(engine::Camera::Main());
+        HUDManager::Instance->HideWindow(PanelsType::Meta);
+        Level().StartNextLap();
+        EXPECT_TRUE(engine::Camera::Main());
+    });
+    GameManager::VehicleTeleported.Add(&Level(), [&] { ++teleports; });
+    StartRun();
+    WaitFor("the end of the run", [] { return Level().HasEnded(); }, 120);
+
+    EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
+    EXPECT_EQ(newLaps, 2);
+    EXPECT_EQ(teleports, 0);
+    // Three laps of 590 m at one unit for 100 m.
+    EXPECT_NEAR(Player().attHolder->GetFuelMaxValue() - Player().attHolder->GetFuelValue(), 17.7, 1);
+    AwaitEndScreen();
+}
+
+TEST_F(LevelFlowTest, GoldBelowOneCoinCountsAsOne) {
+    BootLevel({}, R"("rules": {"levelType": "Run", "pickupToCoinLevel": 0.5, "dmgToCoinLevel": 2})");
+    Level().UpdateCounter_Pickup(0.3f);
+    EXPECT_EQ(Level().counter_GoldFromPickup, 0.5f);
+    EXPECT_EQ(Level().counter_collected, 1);
+    Level().UpdateCounter_Hit(0);
+    Level().UpdateCounter_Hit(40);
+    Level().UpdateCounter_Fuel();
+    EXPECT_EQ(Level().counter_collected, 1 + 80 * Game().config->dmgToCoin);
+}
+
+TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
+    BootLevel();
+    const int last = LevelsHelper::Instance().GetMaxLvlCount() - 1;
+    for (const auto& [stored, resumed] : {std::pair{-3, 1}, {0, 1}, {999, last}}) {
+        KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, stored);
+        BootGame();
+        EXPECT_EQ(Loader().currentLvlID, resumed);
+        EXPECT_EQ(LevelsHelper::Instance().GetCurrentIndex(), resumed);
+    }
+
+    const auto special = std::make_shared<Levels::LevelItem>();
+    special->id = "extra";
+    special->levelTemplatePath = "levels/practice";
+    const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()).specialLevels = {special};
+    Loader().LoadLevel("extra");
+    ExpectError("Can't find level 'extra'. Check config!");
+    EXPECT_FALSE(Loader().IsBusy());
+
+    // Of two requests the later one counts.
+    Loader().LoadLevel(0);
+    Loader().LoadLevel_Special("extra");
+    AwaitLevel();
+    EXPECT_EQ(LevelsHelper::Instance().CurrentLevelId(), "extra");
+    EXPECT_EQ(Loader().currentLvlID, last);
+    EXPECT_EQ(engine::Scenes::FindAll<LevelManager>().size(), 1);
+}
+
+TEST_F(LevelFlowTest, AnEmptyCatalogueLoadsNothing) {
+    BootLevel();
+    const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()).levels.clear();
+    Loader().LoadNextLevel();
+    ExpectError("Can't find level");
+    EXPECT_FALSE(Loader().IsBusy());
+}
+
+TEST_F(LevelFlowTest, TheTimeScaleAlwaysFindsItsWayBack) {
+    BootLevel();
+    const float normal = Time::Scale();
+    Game().SetTimeScalePercent(0.2f, 1);
+    RunFor(0.5);
+    EXPECT_NEAR(Time::Scale(), 0.6f * normal, 0.05f);
+
+    // A new slow motion cuts a return short, and must not block the next one.
+    Game().SetTimeScalePercent(1, 1);
+    Game().SetTimeScalePercent(0.2f, 0);
+    Game().PauseTime();
+    EXPECT_EQ(Time::Scale(), 0);
+    Game().UnPauseTime();
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.2f * normal);
+    Game().SetTimeScalePercent(1, 0.5f);
+    RunFor(0.6);
+    EXPECT_EQ(Time::Scale(), normal);
+    EXPECT_FALSE(Game().isInSlowMotion);
+
+    Game().SetTimeScalePercent(0.5f, 0);
+    Loader().ReloadLevel();
+    AwaitLevel();
+    EXPECT_EQ(Time::Scale(), normal);
+}
+
+}  // namespace
