@@ -15,6 +15,7 @@
 #include "game/vehicles/car/vehicle.h"
 #include "states/state_service.h"
 #include "store/store.h"
+#include "ui/windows/ui_service.h"
 
 using engine::KeyValueStore;
 using engine::Time;
@@ -107,9 +108,9 @@ TEST_F(LevelFlowTest, ALoadDuringTheLastWaitCreditsTheLevelThatWasRun) {
 TEST_F(LevelFlowSlow, TheLevelsTypeDecidesWhatEndsARun) {
     using enum EndReason;
     const std::tuple<LevelType, EndReason, std::optional<EndReason>> cases[] = {
-        {LevelType::AtoB, FinishLap, Win},      {LevelType::AtoB, BotFirstOnMeta, BotFirstOnMeta},
+        {LevelType::AtoB, FinishLap, Win},       {LevelType::AtoB, BotFirstOnMeta, BotFirstOnMeta},
         {LevelType::Run, BotDead, std::nullopt}, {LevelType::Run, PlayerDestroyedByCar, PlayerDestroyedByCar},
-        {LevelType::GetScore, FinishLap, Win},  {LevelType::GetScore, Win, std::nullopt},
+        {LevelType::GetScore, FinishLap, Win},   {LevelType::GetScore, Win, std::nullopt},
     };
     BootLevel();
     EXPECT_THROW(Level().CheckIf_Win(NoFuel), std::out_of_range);
@@ -129,6 +130,10 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 2}})", R"(
         "path": {"anchors": [[0, 1, 0], [100, 1, 100], [200, 1, 0], [100, 1, -100]], "isClosed": true}, "finish": 590,
         "rules": {"levelType": "AtoB", "loopCountMax": 3, "winOnEnd": true, "fuelLostEveryDist": 0.05})");
+    if (!Core::UI()->GetWindow("Meta")) {
+        WriteContent("pit_stop.json", R"({"components": {"Rectangle": {}, "CanvasGroup": {}, "HudWindow": {}}})");
+        Core::UI()->LoadAndRegisterWindow("pit_stop", "Meta");
+    }
     int newLaps = 0;
     int teleports = 0;
     Level().OnLevelNewLoop.AddUnowned([&] { ++newLaps; });
@@ -140,7 +145,8 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     });
     GameManager::VehicleTeleported.Add(&Level(), [&] { ++teleports; });
     StartRun();
-    WaitFor("the end of the run", [] { return Level().HasEnded(); }, 120);
+    WaitFor(
+        "the end of the run", [] { return Level().HasEnded(); }, 120);
 
     EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
     EXPECT_EQ(newLaps, 2);

@@ -1,6 +1,7 @@
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
@@ -19,7 +20,9 @@ namespace {
 class ProgressTest : public GameTest {
 protected:
     static AttributeBasic& Health() { return *Player().attHolder->GetAttribute(AttributeType::Health); }
-    static AttributeVehicleBase& EngineGroup() { return *Player().Get<Parts>()->GetAttribute(AttributeTypeVehicle::Engine); }
+    static AttributeVehicleBase& EngineGroup() {
+        return *Player().Get<Parts>()->GetAttribute(AttributeTypeVehicle::Engine);
+    }
 };
 
 TEST_F(ProgressTest, StarsAreRememberedUntilTheyHaveBeenShown) {
@@ -44,7 +47,10 @@ TEST_F(ProgressTest, StarsAreRememberedUntilTheyHaveBeenShown) {
 }
 
 TEST_F(ProgressTest, AnUpgradeSurvivesAKillAndAWildLevelIsBroughtIntoTheTable) {
+    // The main screen offers upgrades from the second run on.
     BootLevel();
+    Core::Data()->SetPropertyValue<int>(GlobalString::Tutorial_firstRun, 1);
+    BootGame();
     const int price = Health().GetUpgradeCost();
     Core::Store()->SetCurrencyCount(price - 1);
     EXPECT_FALSE(Health().IsUpgradeBuyAvailable());
