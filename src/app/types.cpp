@@ -12,6 +12,7 @@
 #include "store/types.h"
 #include "ui/assets/types.h"
 #include "ui/effects/types.h"
+#include "ui/localization/types.h"
 #include "ui/windows/types.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void RegisterTypes() {
     Halvenir::Data::RegisterDataTypes();
     Halvenir::Store::RegisterStoreTypes();
     Halvenir::States::RegisterStatesTypes();
+    Halvenir::Localization::RegisterLocalizationTypes();
     Halvenir::Assets::RegisterAssetTypes();
     Halvenir::Effects::RegisterEffectTypes();
     Halvenir::UI::RegisterWindowTypes();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -23,6 +25,17 @@ std::string Model() {
     std::ifstream file("/sys/class/dmi/id/product_name");
     std::getline(file, model);
     return model;
+}
+
+std::string Culture() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        std::string culture(value, std::strcspn(value, ".@"));
+        std::ranges::replace(culture, '_', '-');
+        return culture == "C" || culture == "POSIX" ? "" : culture;
+    }
+    return {};
 }
 
 }  // namespace engine::Device

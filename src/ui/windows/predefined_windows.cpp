@@ -6,6 +6,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
 #include "engine/runtime/log.h"
+#include "ui/localization/message_dialog_content.h"
 #include "ui/windows/ui_service.h"
 
 namespace Halvenir::UI::PredefinedWindows {
@@ -73,12 +74,24 @@ void MessageDialog::Initialize() {
 
 void MessageDialog::ShowMessage(std::string titleText, std::string messageText, std::vector<std::string> buttonsText,
                                 std::function<void(int)> dialogPressCallback) {
-    if (buttonsText.empty() || buttonsText.size() > buttons.size()) {
+    const int lastButton = static_cast<int>(buttonsText.size()) - 1;
+    Enqueue({std::move(titleText), std::move(messageText), std::move(buttonsText), std::move(dialogPressCallback),
+             lastButton});
+}
+
+void MessageDialog::ShowMessage(MessageDialogContent content, std::function<void(int)> dialogPressCallback) {
+    content.OnValidate();
+    std::vector<std::string> buttonsText;
+    for (Localization::LocalizedText& button : content.buttonsContent) buttonsText.push_back(button.Value());
+    Enqueue({content.titleContent.Value(), content.textContent.Value(), std::move(buttonsText),
+             std::move(dialogPressCallback), content.buttonToPressWhenHiding});
+}
+
+void MessageDialog::Enqueue(Message message) {
+    if (message.buttons.empty() || message.buttons.size() > buttons.size()) {
         throw std::invalid_argument(fmt::format("A message needs from 1 to {0} buttons.", buttons.size()));
     }
-    const int lastButton = static_cast<int>(buttonsText.size()) - 1;
-    messages.push_back({std::move(titleText), std::move(messageText), std::move(buttonsText),
-                        std::move(dialogPressCallback), lastButton});
+    messages.push_back(std::move(message));
     if (messages.size() == 1) Show();
 }
 

@@ -15,6 +15,8 @@ class Text;
 /// The windows that the framework knows by their role rather than by a key.
 namespace Halvenir::UI::PredefinedWindows {
 
+struct MessageDialogContent;
+
 /// The role of the window that asks the player a question.
 class IMessageDialogWindow : public virtual IWindow {
 public:
@@ -23,6 +25,8 @@ public:
 
     /// A message that comes while another is up waits for its turn.
     virtual void ShowMessage(std::string titleText, std::string messageText, std::vector<std::string> buttonsText,
+                             std::function<void(int button)> dialogPressCallback = {}) = 0;
+    virtual void ShowMessage(MessageDialogContent content,
                              std::function<void(int button)> dialogPressCallback = {}) = 0;
 };
 
@@ -69,6 +73,7 @@ public:
 
     void ShowMessage(std::string titleText, std::string messageText, std::vector<std::string> buttonsText,
                      std::function<void(int button)> dialogPressCallback = {}) override;
+    void ShowMessage(MessageDialogContent content, std::function<void(int button)> dialogPressCallback = {}) override;
 
 protected:
     void Initialize() override;
@@ -84,6 +89,7 @@ private:
         int answer = 0;
     };
 
+    void Enqueue(Message message);
     void OnButtonClicked(int index);
 
     engine::Ref<engine::Text> title;

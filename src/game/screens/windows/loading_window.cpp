@@ -4,6 +4,7 @@
 #include "core/host/frame_hook_host.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/text/text.h"
+#include "ui/localization/localization.h"
 
 namespace UI {
 
@@ -26,7 +27,7 @@ void LoadingWindow::Describe(engine::Type<LoadingWindow>& type) {
 }
 
 void LoadingWindow::Initialize() {
-    localizedLoadingText = loadingIdentifierKey;
+    localizedLoadingText = Core::Localization()->GetString(loadingIdentifierKey);
 }
 
 void LoadingWindow::Deinitialize() {

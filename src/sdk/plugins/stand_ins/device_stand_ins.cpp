@@ -1,8 +1,7 @@
 #include "sdk/plugins/stand_ins/device_stand_ins.h"
 
-#include <cstdlib>
-
 #include "engine/content/content_node.h"
+#include "engine/platform/device.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scenes.h"
@@ -16,13 +15,6 @@ namespace {
 
 const DeviceSettings& Settings() {
     return StandInSettings::Current().device;
-}
-
-std::string DesktopLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(variable); value && *value) return value;
-    }
-    return {};
 }
 
 /// A file that is missing, empty or malformed adds nothing.
@@ -45,7 +37,8 @@ engine::Task<AdvertisingIdAnswer> DeviceStandIn::FetchAdvertisingId() {
 }
 
 Locale DeviceStandIn::DefaultLocale() const {
-    const std::string name = Settings().locale.empty() ? DesktopLocale() : Settings().locale;
+    std::string name = Settings().locale.empty() ? engine::Device::Culture() : Settings().locale;
+    std::ranges::replace(name, '-', '_');
     const std::vector<std::string> parts = Split(name.substr(0, name.find_first_of(".@")), '_');
     return {parts[0], parts.size() > 1 ? parts[1] : ""};
 }

@@ -6,6 +6,7 @@
 #include "core/utility/native_proxy_utility.h"
 #include "sdk/plugins/phone.h"
 #include "sdk/services/identity/application_metadata.h"
+#include "ui/localization/localization.h"
 
 namespace Halvenir::Privacy {
 
@@ -19,7 +20,9 @@ plugins::PrivacyNotice ComposeNotice(const PrivacyPolicyViewConfigNode& node) {
     if (node.useLocalizationModule && !localization) {
         Log::Error("There is no Localization module in the project. Check your Privacy Policy View Config Node.");
     }
-    const auto text = [](const std::string&, const std::string& fallback) { return fallback; };
+    const auto text = [&](const std::string& key, const std::string& fallback) {
+        return localization ? localization->GetString(key) : fallback;
+    };
     const auto metadata = Core::GetService<Metadata::IApplicationMetadataService>();
     return {
         .title = text(node.popupTitleKey, node.popupTitleText),

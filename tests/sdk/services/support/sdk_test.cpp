@@ -10,6 +10,7 @@
 #include "sdk/plugins/texts.h"
 #include "sdk/plugins/types.h"
 #include "sdk/services/types.h"
+#include "ui/localization/types.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::optional<engine::Vec2> TapPoint(std::string_view name) {
 
 SdkTest::SdkTest() {
     Halvenir::Data::RegisterDataTypes();
+    Halvenir::Localization::RegisterLocalizationTypes();
     plugins::RegisterPluginTypes();
     Halvenir::RegisterSdkServiceTypes();
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Halvenir::Localization {
+
+void RegisterLocalizationTypes();
+
+}  // namespace Halvenir::Localization
