@@ -1,0 +1,50 @@
+#include "benchmarks/allocations.h"
+#include "core/core.h"
+#include "engine/platform/files.h"
+#include "engine/platform/paths.h"
+#include "engine/support/sandbox.h"
+#include "sdk/facade/ads_manager.h"
+#include "sdk/plugins/stand_ins/settings.h"
+
+namespace {
+
+using Managers::AdsManager;
+
+/// The packaged configuration without a first state, so that the services start but the game does not.
+void LeaveOutTheGame(Sandbox& sandbox) {
+    std::string config = engine::Paths::ReadContent("Core/config.json").value();
+    config.insert(config.find("initialState"), "unused_");
+    sandbox.WriteContent("Core/config.json", config);
+    sandbox.Restart();
+}
+
+bool StartAds(Sandbox& sandbox) {
+    plugins::StandInSettings::Current().acceptsPrivacyPopup = true;
+    AdsManager::Initialize();
+    return sandbox.RunUntil([] { return AdsManager::IsVideoPlacementReady("ANY"); });
+}
+
+/// An upper bound for the SDK's share: the whole framework starts too, and frames run until a video has loaded.
+void StartCoreAndSdk(benchmark::State& state) {
+    Sandbox sandbox;
+    LeaveOutTheGame(sandbox);
+    for (auto _ : state) {
+        if (!StartAds(sandbox)) return state.SkipWithError("Ads did not start.");
+        state.PauseTiming();
+        sandbox.Restart();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartCoreAndSdk)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void FrameWithSdkRunning(benchmark::State& state) {
+    Sandbox sandbox;
+    LeaveOutTheGame(sandbox);
+    if (!StartAds(sandbox)) return state.SkipWithError("Ads did not start.");
+    sandbox.RunFor(1);
+    const AllocationCounter allocations(state);
+    for (auto _ : state) sandbox.RunFrames(1);
+}
+BENCHMARK(FrameWithSdkRunning)->Iterations(3600);
+
+}  // namespace
