@@ -70,6 +70,7 @@ public:
 
     bool IsInterstitialReady(const std::string& placement) { return IsReady(placement, true); }
     void ShowInterstitial(const std::string& placement) { Show(placement); }
+    bool IsCpInterstitalReady() { return HoldCrossPromo(); }
     void StartCachingInterstitial();
 
     engine::Event<const std::string&> InterstitialDisplayEvent;
@@ -98,6 +99,7 @@ public:
 
     bool IsRewardedReady(const std::string& placement, bool withCP) { return IsReady(placement, withCP); }
     void ShowRewarded(const std::string& placement) { Show(placement); }
+    bool IsCpRewardedReady() { return HoldCrossPromo(); }
     bool IsRewardedShowed() const { return adsProvider && adsProvider->IsVideoShowed(); }
 
     engine::Event<> VideoCachedSuccessfulEvent;

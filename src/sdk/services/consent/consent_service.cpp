@@ -171,6 +171,7 @@ std::vector<ConsentState> ConsentService::StatesOf(ConsentType mask) const {
 engine::Task<> ConsentService::AskForConsentAutomatically(ConsentType automaticTypes) {
     Log::InfoFormat("{0} {1}", ServiceName, "AskForConsentAutomatically");
     co_await consentStatusController->WaitForInitialization();
+    // The core may have stopped the service meanwhile.
     if (!IsInitialized() && !Core::IsInitializing()) co_return;
 
     ConsentType undecided = ConsentType::None;
