@@ -4,7 +4,6 @@
 #include "engine/platform/paths.h"
 #include "engine/support/sandbox.h"
 #include "sdk/facade/ads_manager.h"
-#include "sdk/plugins/stand_ins/settings.h"
 
 namespace {
 
@@ -15,11 +14,13 @@ void LeaveOutTheGame(Sandbox& sandbox) {
     std::string config = engine::Paths::ReadContent("Core/config.json").value();
     config.insert(config.find("initialState"), "unused_");
     sandbox.WriteContent("Core/config.json", config);
+    if (engine::WriteFileAtomically(sandbox.DataFolder() / "stand_ins.json", R"({"acceptsPrivacyPopup": true})")) {
+        throw std::runtime_error("The data folder cannot be written.");
+    }
     sandbox.Restart();
 }
 
 bool StartAds(Sandbox& sandbox) {
-    plugins::StandInSettings::Current().acceptsPrivacyPopup = true;
     AdsManager::Initialize();
     return sandbox.RunUntil([] { return AdsManager::IsVideoPlacementReady("ANY"); });
 }
@@ -33,6 +34,7 @@ void StartCoreAndSdk(benchmark::State& state) {
         // A first start of the framework loads its pictures, which are none of the SDK's business.
         sandbox.Restart();
         Core::Initialize();
+        sandbox.RunUntil(&Core::IsInitialized);
         Core::Deinitialize();
         sandbox.RunUntil([] { return !Core::IsDeinitializing(); });
         state.ResumeTiming();
