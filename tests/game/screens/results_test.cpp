@@ -1,0 +1,268 @@
+#include "engine/canvas/pointer.h"
+#include "engine/canvas/text/text.h"
+#include "engine/input/input.h"
+#include "engine/platform/files.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/url.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "game/flow/level/level_loader.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/level_data.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/screens/results/end_window.h"
+#include "game/screens/results/final_run_stats.h"
+#include "game/screens/results/rate_me_window.h"
+#include "game/screens/widgets/currency_display.h"
+#include "game/support/game_test.h"
+#include "game/vehicles/car/vehicle.h"
+#include "sdk/plugins/stand_ins/settings.h"
+#include "store/store.h"
+#include "ui/windows/ui_service.h"
+
+using plugins::AdOutcome;
+using plugins::StandInSettings;
+using plugins::Viewer;
+
+namespace {
+
+/// What `EndRun` earns: 37.5 and 12.5 round to 38 and 12, and their sum times 1.25 rounds to 62.
+constexpr int Reward = 62;
+
+class ResultsTest : public GameTest {
+protected:
+    void Boot(std::string_view remoteValues = R"("SHOW_RATE_US": "FALSE")") {
+        const std::string file = fmt::format("{{{}}}", remoteValues);
+        ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "remote_values.json", file));
+        BootLevel();
+    }
+
+    /// Starts a run and ends it at once, with known earnings.
+    void EndRun(EndReason reason) {
+        StartRun();
+        WaitFor("the run", [] { return Level().HasStarted(); });
+        Level().FinishLevel_End(reason);
+        WaitFor("the end screen", [] { return !EndScreen().IsHidden(); });
+        Level().counter_collected = 37.5f;
+        Level().counter_GoldFuel = 12.5f;
+        GameManager::Instance->config->forNewRecord = 0;
+        GameManager::Instance->generalAttributes->GetAttribute(AttributeType::GoldMult)->levelsList[0].maxValue = 1.25f;
+        WaitFor("the end screen", [] { return IsShown("End"); });
+    }
+
+    /// Taps the control, and goes through any ad to the next main screen.
+    void Claim(std::string_view control = "Claim") {
+        Tap(control);
+        WaitFor("the end of the claim", [] { return EndScreen().IsHidden(); });
+        AwaitLevel();
+    }
+
+    void TapAt(engine::Vec2 pixel) {
+        engine::Input::PressTouch(pixel);
+        engine::Input::ReleaseTouch();
+        RunFrames(2);
+    }
+
+    static UI::Windows::EndWindow& EndScreen() { return *Core::UI()->GetWindow<UI::Windows::EndWindow>(); }
+    static UI::RateMeWindow& RatePopup() { return *Core::UI()->GetWindow<UI::RateMeWindow>(); }
+    static std::int64_t Balance() { return Core::Store()->GetCurrencyCount(); }
+    static int LevelIndex() { return LevelLoader::Instance->GetCurrLevelID(); }
+    static std::string TextAt(std::string_view path) { return TextOf(*EndScreen().Owner().Find(path)); }
+    static std::string TextOf(engine::Object& object) { return object.GetInChildren<engine::Text>()->GetText(); }
+    static AttributeBasic& Fuel() { return *Player().attHolder->GetAttribute(AttributeType::Fuel); }
+};
+
+TEST(RunRewardTest, AddsTheRecordBeforeTheBonusAndSendsMoreCoinsForMoreGold) {
+    EXPECT_EQ((RunReward{.goldMult = 1.5f, .collectedGold = 10, .fuelGold = 3, .recordGold = 100}.Total()), 170);
+    for (const auto& [gold, coins] : {std::pair{999.0f, 10}, {1000.0f, 20}, {5000.0f, 20}, {5001.0f, 25}}) {
+        EXPECT_EQ(RunReward::GetAmountOfEffect(gold), coins) << gold;
+    }
+}
+
+TEST_F(ResultsTest, AWinIsCountedPaidOnceAndLeadsOn) {
+    Boot();
+    const int level = LevelIndex();
+    EndRun(EndReason::Win);
+    Core::RequestBack();
+    WaitFor("the offer", [] { return CanTap("Claim"); });
+    EXPECT_EQ(TextAt("Head/Strip"), "PASSED");
+    EXPECT_EQ(TextAt("Stats/Card/Collected/Value"), "38");
+    EXPECT_EQ(TextAt("Stats/Card/Fuel/Value"), "12");
+    EXPECT_EQ(TextAt("Stats/Card/Bonus/Value"), "+25%");
+    EXPECT_EQ(TextAt("Stats/ClaimDouble/Amount"), "124");
+
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    Tap("Claim");
+    while (!EndScreen().IsHidden()) {
+        for (const auto& button : EndScreen().Owner().Find("Stats")->Children()) TapAt(engine::Vec2(button->Position()));
+        if (EndScreen().IsVisible() && !EndScreen().IsHiding()) EndScreen().Collect_Video();
+    }
+    AwaitLevel();
+    EXPECT_EQ(Balance(), Reward);
+    EXPECT_EQ(TextOf(Core::UI()->GetWindow("TopHud")->Owner().GetInChildren<UI::CurrencyDisplay>()->Owner()), "62");
+    EXPECT_EQ(LevelIndex(), level + 1);
+}
+
+TEST_F(ResultsTest, EveryOtherEndPaysAndReloadsUnderItsOwnTitle) {
+    Boot();
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    const int level = LevelIndex();
+    int runs = 0;
+    for (const auto& [reason, title] : {std::pair{EndReason::NoFuel, "OUT OF FUEL"},
+                                        {EndReason::PlayerDestroyedByCar, "CAR DESTROYED"},
+                                        {EndReason::FinishLap, "TRY AGAIN"}}) {
+        EndRun(reason);
+        EXPECT_EQ(TextAt("Head/Strip"), title);
+        EXPECT_EQ(TextAt("Stats/Card/Collected/Value"), "0");
+        Claim();
+        EXPECT_EQ(Balance(), ++runs * Reward);
+        EXPECT_EQ(LevelIndex(), level);
+    }
+}
+
+TEST_F(ResultsTest, ATapSkipsTheCountAndTheOfferFollowsTheVideo) {
+    Boot();
+    EndRun(EndReason::Win);
+    RunFor(0.5);
+    EXPECT_FALSE(CanTap("ClaimDouble"));
+    TapAt(engine::Vec2(engine::Screen::Size()) / 2.0f);
+    EXPECT_EQ(TextAt("Stats/Card/Collected/Value"), "38");
+    EXPECT_TRUE(CanTap("ClaimDouble"));
+    EXPECT_FALSE(CanTap("Claim"));
+
+    // With the video used up and none to follow, the next screen offers the plain claim alone.
+    StandInSettings::Current().rewarded = {.viewer = Viewer::Watches, .loadDelay = 25};
+    Claim("ClaimDouble");
+    EndRun(EndReason::NoFuel);
+    WaitFor("the offer", [] { return CanTap("Claim"); });
+    EXPECT_FALSE(CanTap("ClaimDouble"));
+    WaitFor("the video's return", [] { return CanTap("ClaimDouble") && CanTap("Claim"); });
+}
+
+TEST_F(ResultsTest, APopupThatStoppedTheGameMakesWayForTheScreen) {
+    Boot();
+    StartRun();
+    Level().FinishLevel_End(EndReason::NoFuel);
+    Core::UI()->ShowWindow("Settings");
+    WaitFor("the offer", [] { return CanTap("Claim"); });
+    EXPECT_FALSE(IsShown("Settings"));
+}
+
+struct AdCase {
+    const char* name;
+    AdOutcome outcome;
+    Viewer viewer;
+    bool earnsReward;
+};
+
+class ResultsAdTest : public ResultsTest, public testing::WithParamInterface<AdCase> {
+protected:
+    void BootWithAds() {
+        Boot(R"("SHOW_RATE_US": "FALSE", "INTERSTITIALS_MIN_TIME": "0")");
+        StandInSettings& settings = StandInSettings::Current();
+        settings.interstitial = settings.rewarded = {.outcome = GetParam().outcome, .viewer = GetParam().viewer};
+    }
+};
+
+TEST_P(ResultsAdTest, OnlyAWatchedVideoDoublesTheReward) {
+    BootWithAds();
+    const auto progress = Levels::LevelsHelper::Instance().GetLevelData();
+    EndRun(EndReason::NoFuel);
+    Claim("ClaimDouble");
+    EXPECT_EQ(Balance(), GetParam().earnsReward ? 2 * Reward : Reward);
+    EXPECT_EQ(progress->rewardTaken->Value(), GetParam().earnsReward);
+
+    Core::Store()->SetCurrencyCount(0);
+    EndRun(EndReason::NoFuel);
+    Claim();
+    EXPECT_EQ(Balance(), Reward);
+}
+
+TEST_P(ResultsAdTest, OnlyAWatchedVideoGivesTheFreeUpgradeAndOnlyOnce) {
+    BootWithAds();
+    EndRun(EndReason::NoFuel);
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    Claim();
+    Core::Store()->SetCurrencyCount(0);
+    RunFor(2);
+    Tap("UpgradeFuel");
+    RunFor(10);
+    EXPECT_EQ(Fuel().GetCurrLevel(), GetParam().earnsReward ? 2 : 1);
+    EXPECT_FALSE(CanTap("UpgradeFuel"));
+    EXPECT_TRUE(CanTap("Play"));
+    EXPECT_EQ(Balance(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ResultsAdTest,
+                         testing::Values(AdCase{"Watched", AdOutcome::Shows, Viewer::Watches, true},
+                                         AdCase{"Skipped", AdOutcome::Shows, Viewer::Skips, false},
+                                         AdCase{"Clicked", AdOutcome::Shows, Viewer::Clicks, false},
+                                         AdCase{"Failed", AdOutcome::FailsToShow, Viewer::Watches, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ResultsTest, AnUpgradeIsPaidForSavedAndGoesToThePresentCar) {
+    Boot();
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    EndRun(EndReason::NoFuel);
+    Claim();
+    Level().RespawnPlayer();
+    RunFor(0.5);
+    const float tank = Fuel().GetCurrMaxValue();
+    Core::Store()->SetCurrencyCount(Fuel().GetUpgradeCost() + 1);
+    RunFor(1);
+
+    Tap("UpgradeFuel");
+    EXPECT_EQ(Balance(), 1);
+    EXPECT_GT(Fuel().GetCurrValue(), tank);
+    BootGameAfterKill();
+    EXPECT_EQ(Fuel().GetCurrLevel(), 2);
+    EXPECT_EQ(Balance(), 1);
+}
+
+TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {
+    std::vector<std::string> opened;
+    engine::SetUrlOpener([&](const std::string& url) { return opened.push_back(url), true; });
+    Boot(R"("RATE_US_SHOW_AFTER_X_GAMES": "2")");
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    EndRun(EndReason::NoFuel);
+    EXPECT_TRUE(RatePopup().IsHidden());
+    Claim();
+
+    EndRun(EndReason::NoFuel);
+    RunFor(8);
+    EXPECT_EQ(TextAt("Stats/Card/Collected/Value"), "0");
+    Tap("Later");
+    Claim();
+    EXPECT_TRUE(opened.empty());
+
+    EndRun(EndReason::Win);
+    Tap("Rate");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(RatePopup().CheckIf_ShowRateUs(true));
+    Claim();
+    EXPECT_EQ(Balance(), 3 * Reward);
+
+    RatePopup().Reset();
+    EXPECT_FALSE(RatePopup().CheckIf_ShowRateUs(true)) << "on another level";
+    engine::SetUrlOpener({});
+}
+
+TEST_F(ResultsTest, RateUsGoesByTheRemoteValues) {
+    struct Case {
+        const char* values;
+        bool afterWin;
+        bool afterLoss;
+    };
+    for (const Case& each : {Case{"", true, false},
+                             {R"("SHOW_RATE_US": "FALSE", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, false},
+                             {R"("SHOW_RATE_US": "false", "RATE_US_SHOW_AFTER_X_GAMES": "soon")", true, false},
+                             {R"("RATE_US_SUCCESS": "true", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, true},
+                             {R"("RATE_US_SUCCESS": "TRUE", "RATE_US_SHOW_AFTER_X_GAMES": "-70000")", true, false}}) {
+        Boot(each.values);
+        EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(true), each.afterWin) << each.values;
+        EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(false), each.afterLoss) << each.values;
+    }
+}
+
+}  // namespace
