@@ -36,6 +36,7 @@ protected:
         const std::string file = fmt::format("{{{}}}", remoteValues);
         ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "remote_values.json", file));
         BootLevel();
+        StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     }
 
     /// Starts a run and ends it at once, with known earnings.
@@ -58,6 +59,11 @@ protected:
         AwaitLevel();
     }
 
+    void LoadLevel(int index) {
+        LevelLoader::Instance->LoadLevel(index);
+        AwaitLevel();
+    }
+
     void TapAt(engine::Vec2 pixel) {
         engine::Input::PressTouch(pixel);
         engine::Input::ReleaseTouch();
@@ -73,6 +79,8 @@ protected:
     static AttributeBasic& Fuel() { return *Player().attHolder->GetAttribute(AttributeType::Fuel); }
 };
 
+using ResultsSlow = ResultsTest;
+
 TEST(RunRewardTest, AddsTheRecordBeforeTheBonusAndSendsMoreCoinsForMoreGold) {
     EXPECT_EQ((RunReward{.goldMult = 1.5f, .collectedGold = 10, .fuelGold = 3, .recordGold = 100}.Total()), 170);
     for (const auto& [gold, coins] : {std::pair{999.0f, 10}, {1000.0f, 20}, {5000.0f, 20}, {5001.0f, 25}}) {
@@ -82,7 +90,7 @@ TEST(RunRewardTest, AddsTheRecordBeforeTheBonusAndSendsMoreCoinsForMoreGold) {
 
 TEST_F(ResultsTest, AWinIsCountedPaidOnceAndLeadsOn) {
     Boot();
-    const int level = LevelIndex();
+    LoadLevel(0);
     EndRun(EndReason::Win);
     Core::RequestBack();
     WaitFor("the offer", [] { return CanTap("Claim"); });
@@ -92,7 +100,6 @@ TEST_F(ResultsTest, AWinIsCountedPaidOnceAndLeadsOn) {
     EXPECT_EQ(TextAt("Stats/Card/Bonus/Value"), "+25%");
     EXPECT_EQ(TextAt("Stats/ClaimDouble/Amount"), "124");
 
-    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     Tap("Claim");
     while (!EndScreen().IsHidden()) {
         for (const auto& button : EndScreen().Owner().Find("Stats")->Children()) TapAt(engine::Vec2(button->Position()));
@@ -101,12 +108,11 @@ TEST_F(ResultsTest, AWinIsCountedPaidOnceAndLeadsOn) {
     AwaitLevel();
     EXPECT_EQ(Balance(), Reward);
     EXPECT_EQ(TextOf(Core::UI()->GetWindow("TopHud")->Owner().GetInChildren<UI::CurrencyDisplay>()->Owner()), "62");
-    EXPECT_EQ(LevelIndex(), level + 1);
+    EXPECT_EQ(LevelIndex(), 1);
 }
 
 TEST_F(ResultsTest, EveryOtherEndPaysAndReloadsUnderItsOwnTitle) {
     Boot();
-    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     const int level = LevelIndex();
     int runs = 0;
     for (const auto& [reason, title] : {std::pair{EndReason::NoFuel, "OUT OF FUEL"},
@@ -182,7 +188,6 @@ TEST_P(ResultsAdTest, OnlyAWatchedVideoDoublesTheReward) {
 TEST_P(ResultsAdTest, OnlyAWatchedVideoGivesTheFreeUpgradeAndOnlyOnce) {
     BootWithAds();
     EndRun(EndReason::NoFuel);
-    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     Claim();
     Core::Store()->SetCurrencyCount(0);
     RunFor(2);
@@ -203,7 +208,6 @@ INSTANTIATE_TEST_SUITE_P(, ResultsAdTest,
 
 TEST_F(ResultsTest, AnUpgradeIsPaidForSavedAndGoesToThePresentCar) {
     Boot();
-    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     EndRun(EndReason::NoFuel);
     Claim();
     Level().RespawnPlayer();
@@ -224,7 +228,6 @@ TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {
     std::vector<std::string> opened;
     engine::SetUrlOpener([&](const std::string& url) { return opened.push_back(url), true; });
     Boot(R"("RATE_US_SHOW_AFTER_X_GAMES": "2")");
-    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
     EndRun(EndReason::NoFuel);
     EXPECT_TRUE(RatePopup().IsHidden());
     Claim();
@@ -244,11 +247,12 @@ TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {
     EXPECT_EQ(Balance(), 3 * Reward);
 
     RatePopup().Reset();
+    LoadLevel(0);
     EXPECT_FALSE(RatePopup().CheckIf_ShowRateUs(true)) << "on another level";
     engine::SetUrlOpener({});
 }
 
-TEST_F(ResultsTest, RateUsGoesByTheRemoteValues) {
+TEST_F(ResultsSlow, RateUsGoesByTheRemoteValues) {
     struct Case {
         const char* values;
         bool afterWin;
