@@ -1,9 +1,11 @@
-#include "engine/canvas/pointer.h"
+#include "engine/animation/animation_player.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/url.h"
+#include "engine/scene/instantiate.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/level/level_loader.h"
@@ -15,6 +17,8 @@
 #include "game/screens/results/final_run_stats.h"
 #include "game/screens/results/rate_me_window.h"
 #include "game/screens/widgets/currency_display.h"
+#include "game/screens/widgets/upgrade_button.h"
+#include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/plugins/stand_ins/settings.h"
@@ -102,7 +106,8 @@ TEST_F(ResultsTest, AWinIsCountedPaidOnceAndLeadsOn) {
 
     Tap("Claim");
     while (!EndScreen().IsHidden()) {
-        for (const auto& button : EndScreen().Owner().Find("Stats")->Children()) TapAt(engine::Vec2(button->Position()));
+        for (const auto& button : EndScreen().Owner().Find("Stats")->Children())
+            TapAt(engine::Vec2(button->Position()));
         if (EndScreen().IsVisible() && !EndScreen().IsHiding()) EndScreen().Collect_Video();
     }
     AwaitLevel();
@@ -206,10 +211,19 @@ INSTANTIATE_TEST_SUITE_P(, ResultsAdTest,
                                          AdCase{"Failed", AdOutcome::FailsToShow, Viewer::Watches, false}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(ResultsTest, AnUpgradeIsPaidForSavedAndGoesToThePresentCar) {
+TEST_F(ResultsTest, AnUpgradeIsAdvisedPaidForSavedAndGoesToThePresentCar) {
     Boot();
     EndRun(EndReason::NoFuel);
     Claim();
+    RunFor(2);
+    const auto isAdvised = [](std::string_view name) {
+        const auto buttons = Core::UI()->GetWindow("General")->Owner().GetAllInChildren<UpgradeStatButton>();
+        const auto button = std::ranges::find(buttons, name, [](const auto& each) { return each->Name(); });
+        return (*button)->Get<engine::AnimationPlayer>()->IsPlaying();
+    };
+    EXPECT_TRUE(isAdvised("UpgradeFuel"));
+    EXPECT_FALSE(isAdvised("UpgradeHealth"));
+
     Level().RespawnPlayer();
     RunFor(0.5);
     const float tank = Fuel().GetCurrMaxValue();
@@ -222,6 +236,21 @@ TEST_F(ResultsTest, AnUpgradeIsPaidForSavedAndGoesToThePresentCar) {
     BootGameAfterKill();
     EXPECT_EQ(Fuel().GetCurrLevel(), 2);
     EXPECT_EQ(Balance(), 1);
+}
+
+TEST_F(ResultsTest, AGarageUpgradeLightsAMarkForEachLevelThatWasPaidFor) {
+    Boot();
+    const auto row = engine::Instantiate(engine::Assets::LoadTemplate("ui/widgets/garage_upgrade"));
+    const auto button = row->Get<Levels::UI::UpgradeButton>();
+    button->Initialize(&Player());
+    LoadLevel(LevelIndex());
+    Core::Store()->SetCurrencyCount(Fuel().GetUpgradeCost());
+    button->OnUpgradePressed();
+    button->OnUpgradePressed();
+    EXPECT_EQ(Fuel().GetCurrLevel(), 2);
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_TRUE(row->Find("Marks/2/Lit")->Get<engine::Graphic>()->IsEnabled());
+    EXPECT_FALSE(row->Find("Marks/3/Lit")->Get<engine::Graphic>()->IsEnabled());
 }
 
 TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {

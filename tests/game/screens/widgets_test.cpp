@@ -33,8 +33,11 @@ TEST_F(WidgetsTest, ACountTakesItsShareOfTheLongestAndEndsOnItsNumber) {
         double seconds;
         const char* text;
     };
-    for (const Case& each : {Case{1, 30, 0.3, "+30%"}, {1, 500, 1, "+500%"}, {1, 12.5f, 0.125, "+12.50%"},
-                             {1, -50, 0.05, "+-50%"}, {0, 40, 0, "+40%"}}) {
+    for (const Case& each : {Case{1, 30, 0.3, "+30%"},
+                             {1, 500, 1, "+500%"},
+                             {1, 12.5f, 0.125, "+12.50%"},
+                             {1, -50, 0.05, "+-50%"},
+                             {0, 40, 0, "+40%"}}) {
         const auto counter = Make<CounterEffect>(fmt::format(
             R"({{"components": {{"Text": {{}}, "CounterEffect": {{"label": ".", "duration": {}, "prefix": "+",
                 "suffix": "%", "showFloat00": true}}}}}})",

@@ -58,7 +58,7 @@ private:
     void StopSequence();
     void Clear();
 
-    /// Game seconds, all four.
+    /// Game seconds, but after a skip the last one is real seconds.
     float delayToShowStats = 0.7f;
     float timeToStartNextCounter = 1;
     float delayToShowVideoButton = 1;
