@@ -35,12 +35,11 @@ void TrapMeta::OnCreate() {
 
 void TrapMeta::OnFirstFrame() {
     Managers::TrapManager::Instance->SetTrapMeta(this);
+    LevelManager::Instance->SetMetaCamera(metaCamera);
     Start(Arm());
 }
 
 engine::Routine TrapMeta::Arm() {
-    co_await engine::Until([] { return LevelManager::Instance; });
-    LevelManager::Instance->SetMetaCamera(metaCamera);
     const engine::Vec3 player = LevelManager::Instance->playerVehicle->Owner().Position();
     if (engine::Distance(player, Owner().Position()) < NearDistance) co_await engine::Seconds(GraceTime);
     EnableMeta(true, 0);

@@ -1,0 +1,193 @@
+#include "engine/physics/collider.h"
+#include "engine/scene/scenes.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/traps/trap_element_vehicle.h"
+#include "game/flow/traps/trap_manager.h"
+#include "game/flow/traps/triggers.h"
+#include "game/support/game_test.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+
+namespace {
+
+using engine::Ref;
+using engine::Scenes;
+using Managers::TrapManager;
+using QNVehiclePhysics::Vehicle;
+using testing::ElementsAre;
+
+/// On the tests' road, z is the distance and x is three times the lane.
+class TrapsTest : public GameTest {
+protected:
+    static std::string Kit(std::string_view piece, std::string_view with) {
+        return fmt::format(R"({{"template": "levels/kit/{}", "with": {}}})", piece, with);
+    }
+
+    void DriveTo(float distance) {
+        WaitFor("the player to get there", [distance] { return Player().Owner().Position().z >= distance; });
+    }
+
+    static TrapManager& Traps() { return *TrapManager::Instance; }
+    static Ref<Vehicle> RivalOf(int element) { return Traps().trapElementVehicleList.at(element)->enemiesList[0].currVeh; }
+    static int RivalCount() { return static_cast<int>(Scenes::FindAll<Vehicle>(engine::Inactive::Include).size()) - 1; }
+};
+
+struct Meeting {
+    const char* piece;
+    const char* with;
+    engine::Vec3 place;
+    engine::Vec3 heading;
+};
+
+class MeetingTest : public TrapsTest, public testing::WithParamInterface<Meeting> {};
+
+TEST_P(MeetingTest, TheRivalIsAtItsPlaceWhenThePlayerIs) {
+    const Meeting& meeting = GetParam();
+    BootLevel(Kit(meeting.piece, meeting.with));
+    StartRun();
+    DriveTo(meeting.place.z - 20);
+    const Ref<Vehicle> rival = RivalOf(0);
+    // So that they do not crash on the way to one and the same point.
+    for (const auto& own : Player().Owner().GetAllInChildren<engine::Collider>()) {
+        for (const auto& other : rival->Owner().GetAllInChildren<engine::Collider>()) own->Ignore(*other);
+    }
+    DriveTo(meeting.place.z);
+
+    EXPECT_LT(engine::Distance(rival->Owner().Position(), meeting.place), 2.5f)
+        << rival->Owner().Position().x << " " << rival->Owner().Position().z;
+    EXPECT_LT(engine::Angle(rival->Owner().Forward(), meeting.heading), 8);
+    EXPECT_GT(rival->currSpeed, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, MeetingTest,
+    testing::Values(Meeting{"oncoming", R"({"distance": 250, "lane": 1, "swerve": -2})", {3, 0, 250}, {0, 0, -1}},
+                    Meeting{"oncoming", R"({"distance": 95, "lane": -2})", {-6, 0, 95}, {0, 0, -1}},
+                    Meeting{"slower", R"({"distance": 280, "lane": -1})", {-3, 0, 280}, {0, 0, 1}},
+                    Meeting{"crossing", R"({"distance": 200, "lane": 1})", {3, 0, 200}, {1, 0, 0}},
+                    Meeting{"crossing", R"({"distance": 200, "from": "Right"})", {0, 0, 200}, {-1, 0, 0}}));
+
+TEST_F(TrapsTest, RivalsThatOverlapEachGetACarOfTheirOwn) {
+    BootLevel(Kit("oncoming", R"([{"distance": 200, "lane": -1}, {"distance": 200, "lane": 1},
+                                  {"distance": 240, "lane": 2}])"));
+    StartRun();
+    DriveTo(200);
+    EXPECT_EQ(RivalCount(), 3);
+    for (int element : {0, 1}) EXPECT_NEAR(RivalOf(element)->Owner().Position().z, 200, 4);
+    DriveTo(240);
+    EXPECT_NEAR(RivalOf(2)->Owner().Position().z, 240, 4);
+}
+
+TEST_F(TrapsTest, AWreckIsRelayedWholeToTheNextMeetingAndFromTheLastBackToTheFirst) {
+    BootLevel(Kit("relay", R"({"meetings": [{"distance": 110, "lane": 2}, {"distance": 350, "lane": -1}]})"),
+              R"("finish": 490)");
+    const Ref<Vehicle> rival = RivalOf(0);
+    StartRun();
+    DriveTo(100);
+    rival->DestroyCar(EndReason::BotDead);
+    DriveTo(350);
+    EXPECT_FALSE(RivalOf(0));
+    ASSERT_EQ(RivalOf(1), rival);
+    EXPECT_EQ(rival->GetHP(), 100);
+    EXPECT_LT(engine::Distance(rival->Owner().Position(), engine::Vec3(-3, 0, 350)), 3);
+
+    DriveTo(460);
+    EXPECT_EQ(RivalOf(0), rival);
+    EXPECT_EQ(RivalCount(), 1);
+}
+
+TEST_F(TrapsTest, ARelayBackToTheSameElementHolds) {
+    BootLevel(Kit("oncoming", R"({"distance": 110, "lane": 2})"));
+    StartRun();
+    WaitFor("the trap", [] { return static_cast<bool>(Traps().currentTrap); });
+    WaitFor("its end", [] { return !Traps().currentTrap; });
+    ASSERT_TRUE(RivalOf(0));
+    EXPECT_FALSE(RivalOf(0)->isDriving);
+    EXPECT_LT(RivalOf(0)->Owner().Position().z, Player().Owner().Position().z - 15);
+}
+
+TEST_F(TrapsTest, TrapsAheadComeFirstAndOnlyThoseOfThisLapAreChosen) {
+    BootLevel(Kit("trap", R"([{"distance": 300, "lead": 0}, {"distance": 30, "lead": 0}, {"distance": 10, "lead": 0},
+                              {"distance": 100, "lead": 0, "fromLap": 2, "untilLap": 3}])"));
+    Traps().SortTrapsByPlayerPos();
+    std::vector<float> distances;
+    for (const auto& trap : Traps().traps) distances.push_back(trap->GetDistOnPath());
+    EXPECT_THAT(distances, ElementsAre(100, 300, 10, 30));
+
+    for (const auto& [lap, next] : {std::pair(1, 300), {2, 100}, {3, 300}, {99, 100}}) {
+        Level().loopCount = lap;
+        EXPECT_EQ(Traps().GetNextTrap()->GetDistOnPath(), next) << "in lap " << lap;
+    }
+}
+
+TEST_F(TrapsTest, RocksFallOnEntryAndASavedStagePutsThemAndThePlayerBack) {
+    BootLevel(Kit("trap", R"({"distance": 120, "lane": 2, "elements": [
+        {"components": {"TrapElementRocks": {"rigidbodies": ["Boulder"]}}, "children": [
+            {"name": "Boulder", "position": [0, 9, 0],
+             "components": {"Body": {"kinematic": true, "useGravity": false}, "SphereCollider": {}}}]}]})"));
+    const Ref<engine::Object> boulder = Scenes::FindObject("Boulder");
+    StartRun();
+    DriveTo(55);
+    EXPECT_FLOAT_EQ(boulder->Position().y, 9);
+    DriveTo(65);
+    Traps().SavePlayerStage();
+    const float health = Player().GetHP();
+    DriveTo(120);
+    EXPECT_LT(boulder->Position().y, 2);
+
+    Player().SetHP(1);
+    Traps().SetSavedStage();
+    RunFrames(10);
+    EXPECT_FLOAT_EQ(boulder->Position().y, 9);
+    EXPECT_NEAR(Player().spline->GetDistOnPath(), 66, 3);
+    EXPECT_EQ(Player().GetHP(), health);
+}
+
+TEST_F(TrapsTest, ZonesActOnlyOnTheCarsThatTheyAreFor) {
+    BootLevel(Kit("oncoming", R"({"distance": 110, "lane": 1})") + "," +
+              Kit("kill_zone", R"([{"distance": 130, "size": [20, 4, 1], "player": false}, {"distance": 260}])") + "," +
+              Kit("event_zone", R"({"distance": 120})") + "," + Kit("record_zone", R"({"distance": 60})") + "," +
+              Kit("rescue_zone", R"({"distance": 200, "lane": 2, "size": [3, 4, 30]})"));
+    std::string heard;
+    const auto events = Scenes::FindFirst<TriggerEvent>();
+    events->onTriggerEnterEvent = [&] { heard += "in "; };
+    events->onTriggerExitEvent = [&] { heard += "out "; };
+    GameManager::VehicleTeleported.Add(&Level(), [&] { heard += "rescued"; });
+
+    StartRun();
+    DriveTo(145);
+    EXPECT_FALSE(Scenes::FindFirst<TriggerRecord>()->CheckIf_CanBeActivated());
+    EXPECT_TRUE(RivalOf(0)->isDestroyed);
+    EXPECT_FALSE(Player().isDestroyed);
+
+    DriveTo(190);
+    Player().Owner().SetPosition({6, 0, 190});
+    RunFrames(3);
+    EXPECT_NEAR(Player().Owner().Position().x, 0, 0.5);
+    EXPECT_EQ(heard, "in out rescued");
+
+    WaitFor("the end", [] { return Level().HasEnded(); });
+    EXPECT_EQ(Level().GetEndReason(), EndReason::PlayerDead);
+}
+
+TEST_F(TrapsTest, TheFinishIgnoresRivalsAndFiresAgainInTheNextLap) {
+    BootLevel(Kit("oncoming", R"({"distance": 250, "lane": 1})"),
+              R"("path": {"anchors": [[0, 1, 0], [0, 1, 300, 0], [80, 1, 380], [160, 1, 300, 180], [160, 1, 0, 180],
+                                      [80, 1, -80]], "isClosed": true},
+                 "finish": 280, "rules": {"levelType": "AtoB", "loopCountMax": 2, "winOnEnd": true, "fuelLostEveryDist": 0})");
+    StartRun();
+    WaitFor("the pit stop", [] { return Level().loopCount == 2; });
+    EXPECT_NEAR(Player().Owner().Position().z, 280, 4);
+    RunFor(3);
+    EXPECT_NEAR(Player().Owner().Position().z, 294, 1);
+
+    Level().StartNextLap();
+    WaitFor("the way round", [] { return Player().Owner().Position().z < 0; });
+    DriveTo(250);
+    EXPECT_NEAR(RivalOf(0)->Owner().Position().z, 250, 4);
+    WaitFor("the end", [] { return Level().HasEnded(); });
+    EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
+}
+
+}  // namespace
