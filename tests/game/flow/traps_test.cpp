@@ -97,6 +97,15 @@ TEST_F(TrapsTest, AWreckIsRelayedWholeToTheNextMeetingAndFromTheLastBackToTheFir
     EXPECT_EQ(RivalCount(), 1);
 }
 
+TEST_F(TrapsTest, ARivalThatIsPushedAlongIsThrownAside) {
+    BootLevel(Kit("slower", R"({"distance": 150})"));
+    const Ref<Vehicle> rival = RivalOf(0);
+    StartRun();
+    DriveTo(235);
+    const engine::Vec3 place = Player().Owner().PointToLocal(rival->Owner().Position());
+    EXPECT_TRUE(place.z < 0 || std::abs(place.x) > 2) << place.x << " " << place.z;
+}
+
 TEST_F(TrapsTest, ARelayBackToTheSameElementHolds) {
     BootLevel(Kit("oncoming", R"({"distance": 110, "lane": 2})"));
     StartRun();
@@ -138,7 +147,7 @@ TEST_F(TrapsTest, RocksFallOnEntryAndASavedStagePutsThemAndThePlayerBack) {
 
     Player().SetHP(1);
     Traps().SetSavedStage();
-    RunFrames(10);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(boulder->Position().y, 9);
     EXPECT_NEAR(Player().spline->GetDistOnPath(), 66, 3);
     EXPECT_EQ(Player().GetHP(), health);

@@ -24,7 +24,9 @@ constexpr float ShrinkTime = 1;
 
 /// In degrees: a second, and from one pickup of a row to the next.
 constexpr double SpinSpeed = 130;
-constexpr double SpinStagger = 25;
+constexpr float SpinStagger = 25;
+/// The degrees by which a pickup lags to show its face for longer than its edge.
+constexpr float SpinLinger = 22;
 constexpr float SpinRange = 160;
 
 }  // namespace
@@ -173,9 +175,10 @@ void PickUpSpinner::OnFirstFrame() {
 void PickUpSpinner::OnFrame() {
     const auto player = LevelManager::Instance ? LevelManager::Instance->playerVehicle : nullptr;
     if (!player || engine::Distance(player->Owner().Position(), Owner().Position()) > range) return;
-    double angle = std::fmod(engine::Time::Now() * SpinSpeed, 360);
+    auto angle = static_cast<float>(std::fmod(engine::Time::Now() * SpinSpeed, 360));
     for (const auto& model : models) {
-        model->SetLocalRotation(engine::AngleAxis(static_cast<float>(angle), engine::Axis::Up));
+        const float turn = angle - SpinLinger * std::sin(2 * engine::ToRadians(angle));
+        model->SetLocalRotation(engine::AngleAxis(turn, engine::Axis::Up));
         angle -= SpinStagger;
     }
 }

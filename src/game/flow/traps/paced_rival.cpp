@@ -1,5 +1,6 @@
 #include "game/flow/traps/paced_rival.h"
 
+#include "engine/physics/body.h"
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -22,16 +23,34 @@ constexpr float PullAwayTime = 0.7f;
 constexpr float ShortestRunUp = 15;
 /// How far a way goes on after the meeting: along the road, and across it from the middle.
 constexpr float RunOut = 130;
-constexpr float SideRoadReach = 45;
-/// A rival stops this far before its way ends, where it would have nothing left to steer for.
-constexpr float StoppingMargin = 8;
+constexpr float SideRoadReach = 60;
+/// A rival brakes this far before its way ends, where it would have nothing left to steer for.
+constexpr float StoppingMargin = 20;
 /// The metres behind the player in which the camera would still see a rival vanish or appear.
-constexpr float OutOfSight = 25;
+constexpr float OutOfSight = 20;
 
 // The limits of pacing, as shares of the rival's own speed, and the seconds before the meeting at which it ends.
 constexpr float SlowestPace = 0.2f;
 constexpr float FastestPace = 1.5f;
 constexpr float CommitTime = 0.4f;
+
+/// A rival within these metres before the player's middle, and to either side of it, is being pushed along.
+constexpr float NoseLength = 6;
+constexpr float NoseHalfWidth = 2;
+constexpr float LongestPush = 0.5f;
+/// A throw to the right, in the player's frame: metres a second on top of the player's, and radians a second.
+const engine::Vec3 ThrowVelocity{7, 5, -2};
+const engine::Vec3 ThrowSpin{0, 5, -5};
+
+engine::Vec3 SeenByPlayer(const engine::Component& bot) {
+    return LevelManager::Instance->playerVehicle->Owner().PointToLocal(bot.Owner().Position());
+}
+
+/// Whether the player has passed it, or is nowhere near.
+bool IsClearOfPlayer(const engine::Component& bot) {
+    const engine::Vec3 place = SeenByPlayer(bot);
+    return place.z < -OutOfSight || engine::Length(place) > RunOut;
+}
 
 float RoadSpeedAt(const PathPlacement& place) {
     const auto segments = place.along->Get<SpecialSegments>();
@@ -123,6 +142,34 @@ void PacedRival::Activate() {
     if (bot->isUsedByTrap) return;
     TrapElementVehicle::Activate();
     Start(Drive(bot));
+    Start(ShakeOff(bot));
+}
+
+void PacedRival::OnTrapExit() {
+    Start(ExitWhenClear(enemiesList.front().currVeh));
+}
+
+engine::Routine PacedRival::ExitWhenClear(VehicleRef bot) {
+    while (bot && !IsClearOfPlayer(*bot)) co_await engine::NextFrame();
+    TrapElementVehicle::OnTrapExit();
+}
+
+engine::Routine PacedRival::ShakeOff(VehicleRef bot) {
+    const VehicleRef player = LevelManager::Instance->playerVehicle;
+    float pushed = 0;
+    while (bot && player) {
+        const engine::Vec3 place = SeenByPlayer(*bot);
+        const bool isOnNose = place.z > 0 && place.z < NoseLength && std::abs(place.x) < NoseHalfWidth;
+        pushed = isOnNose ? pushed + engine::Time::Delta() : 0;
+        if (pushed > LongestPush) {
+            pushed = 0;
+            const float side = engine::Sign(place.x);
+            const engine::Vec3 velocity(ThrowVelocity.x * side, ThrowVelocity.y, ThrowVelocity.z);
+            bot->GetBody()->SetVelocity(player->worldVelocity + player->Owner().DirectionToWorld(velocity));
+            bot->GetBody()->SetAngularVelocity(player->Owner().DirectionToWorld(ThrowSpin * side));
+        }
+        co_await engine::NextFrame();
+    }
 }
 
 void PacedRival::SetSpeed(float kilometresPerHour) {
@@ -141,12 +188,16 @@ engine::Routine PacedRival::Drive(VehicleRef bot) {
     SetSpeed(speed);
     bot->spline->UpdateSpline(true);
 
-    while (bot && player && bot->spline->distOnPath < way->Path().length - StoppingMargin) {
+    while (bot && player) {
+        if (bot->spline->distOnPath > way->Path().length - StoppingMargin) {
+            // Stopping its engine would make a wall of it.
+            SetSpeed(0);
+            co_return;
+        }
         const float playerSpeed = static_cast<float>(player->GetDestSpeed()) / KilometresPerHour;
         const float secondsLeft = (playerGoal - player->spline->distOnPath) / std::max(playerSpeed, 1.0f);
         const float wanted = (goal - bot->spline->distOnPath) / std::max(secondsLeft, CommitTime) * KilometresPerHour;
         SetSpeed(secondsLeft > CommitTime ? engine::Clamp(wanted, speed * SlowestPace, speed * FastestPace) : speed);
         co_await engine::NextFrame();
     }
-    if (bot) bot->StopEngine();
 }

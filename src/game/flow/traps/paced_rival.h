@@ -33,6 +33,9 @@ class PacedRival : public TrapElementVehicle {
 public:
     static void Describe(engine::Type<PacedRival>& type);
 
+    /// A rival that is still before the player's nose is kept until it is clear, or it would vanish or freeze there.
+    void OnTrapExit() override;
+
 private:
     void OnCreate() override;
     void Activate() override;
@@ -41,6 +44,9 @@ private:
     std::vector<engine::Vec2> Stations(float runUp) const;
     void SetSpeed(float kilometresPerHour);
     engine::Routine Drive(VehicleRef bot);
+    /// Throws it to the side whenever the player has pushed it along for a while.
+    static engine::Routine ShakeOff(VehicleRef bot);
+    engine::Routine ExitWhenClear(VehicleRef bot);
 
     VehicleRef car;
     Approach approach = Approach::Oncoming;
