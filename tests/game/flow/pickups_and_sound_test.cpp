@@ -119,7 +119,8 @@ TEST_F(GameSoundTest, ARunReplacesTheMusicAndNothingOfItOutlivesTheLevel) {
 
 TEST_F(GameSoundTest, CrashesSoundByTheirForce) {
     BootLevel();
-    for (const auto& [force, sound] : {std::pair(9.99f, "crash/small"), {10.0f, "crash/medium"}, {20.0f, "crash/big"}}) {
+    for (const auto& [force, sound] :
+         {std::pair(9.99f, "crash/small"), {10.0f, "crash/medium"}, {20.0f, "crash/big"}}) {
         EXPECT_FALSE(engine::Sounds::IsPlaying({sound}));
         Player().soundController->OnCollision(force);
         EXPECT_TRUE(engine::Sounds::IsPlaying({sound})) << force;

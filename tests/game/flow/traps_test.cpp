@@ -4,6 +4,7 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/trap_element_vehicle.h"
 #include "game/flow/traps/trap_manager.h"
+#include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/triggers.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
@@ -29,7 +30,9 @@ protected:
     }
 
     static TrapManager& Traps() { return *TrapManager::Instance; }
-    static Ref<Vehicle> RivalOf(int element) { return Traps().trapElementVehicleList.at(element)->enemiesList[0].currVeh; }
+    static Ref<Vehicle> RivalOf(int element) {
+        return Traps().trapElementVehicleList.at(element)->enemiesList[0].currVeh;
+    }
     static int RivalCount() { return static_cast<int>(Scenes::FindAll<Vehicle>(engine::Inactive::Include).size()) - 1; }
 };
 
@@ -180,23 +183,27 @@ TEST_F(TrapsTest, ZonesActOnlyOnTheCarsThatTheyAreFor) {
     EXPECT_EQ(Level().GetEndReason(), EndReason::PlayerDead);
 }
 
-TEST_F(TrapsTest, TheFinishIgnoresRivalsAndFiresAgainInTheNextLap) {
-    BootLevel(Kit("oncoming", R"({"distance": 250, "lane": 1})"),
-              R"("path": {"anchors": [[0, 1, 0], [0, 1, 300, 0], [80, 1, 380], [160, 1, 300, 180], [160, 1, 0, 180],
-                                      [80, 1, -80]], "isClosed": true},
-                 "finish": 280, "rules": {"levelType": "AtoB", "loopCountMax": 2, "winOnEnd": true, "fuelLostEveryDist": 0})");
+TEST_F(TrapsTest, TheFinishIgnoresRivalsAndHasAPlaceForThePitStop) {
+    BootLevel(Kit("oncoming", R"({"distance": 170, "lane": 1})"), R"("finish": 200)");
+    EXPECT_GT(RivalOf(0)->Owner().Position().z, 200);
     StartRun();
-    WaitFor("the pit stop", [] { return Level().loopCount == 2; });
-    EXPECT_NEAR(Player().Owner().Position().z, 280, 4);
-    RunFor(3);
-    EXPECT_NEAR(Player().Owner().Position().z, 294, 1);
-
-    Level().StartNextLap();
-    WaitFor("the way round", [] { return Player().Owner().Position().z < 0; });
-    DriveTo(250);
-    EXPECT_NEAR(RivalOf(0)->Owner().Position().z, 250, 4);
     WaitFor("the end", [] { return Level().HasEnded(); });
-    EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
+    EXPECT_NEAR(Player().Owner().Position().z, 200, 4);
+    Traps().trapMeta->MoveCarsToMetaPoint();
+    RunFor(0.5);
+    EXPECT_NEAR(Player().Owner().Position().z, 214, 0.5);
+}
+
+TEST_F(TrapsTest, ARivalIsOnTimeAgainInTheNextLap) {
+    BootLevel(Kit("oncoming", R"({"distance": 150, "lane": 1})"), R"(
+        "path": {"anchors": [[0, 1, 0], [0, 1, 200, 0], [60, 1, 260], [120, 1, 200, 180], [120, 1, 0, 180], [60, 1, -60]],
+                 "isClosed": true},
+        "rules": {"levelType": "Run", "fuelLostEveryDist": 0})");
+    Traps().trapMeta->EnableMeta(false, 0);
+    StartRun();
+    WaitFor("the way round", [] { return Player().Owner().Position().z < -30; });
+    DriveTo(150);
+    EXPECT_NEAR(RivalOf(0)->Owner().Position().z, 150, 4);
 }
 
 }  // namespace
