@@ -37,6 +37,7 @@ void GameManager::Describe(engine::Type<GameManager>& type) {
     type.Field("botUseKDTree", &GameManager::botUseKDTree);
     type.Field("slowMotionOn", &GameManager::slowMotionOn);
     type.Field("showPanelOnStart", &GameManager::showPanelOnStart);
+    type.Field("TESTDEV_AutoStart", &GameManager::TESTDEV_AutoStart);
     type.Field("prewarmHeavyObjects", &GameManager::prewarmHeavyObjects);
 }
 
