@@ -19,6 +19,8 @@
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/drama/slow_motion_system.h"
 #include "states/benchmarking/result_saver.h"
 #include "ui/windows/ui_service.h"
 
@@ -167,8 +169,25 @@ TEST_F(WindowsTest, LoadingWindowRunsItsDotsAndFadesWhileTimeStands) {
 
     const engine::Task<> fade = window->FadeOutTask();
     RunFor(1.1);
-    EXPECT_TRUE(fade.IsOver());
+    EXPECT_TRUE(fade.IsDone());
     EXPECT_EQ(window->CanvasGroup()->Alpha(), 0);
+}
+
+TEST_F(WindowsTest, TouchEndsSlowMotionUnderEitherOverlay) {
+    BootLevel();
+    StartRun();
+    RunFor(1);
+    SlowMotionSystem& slowMotion = *Player().slowMotionSystem;
+    const auto survivesTouch = [&] {
+        slowMotion.StartSlowMotion();
+        TouchTheRoad();
+        return slowMotion.IsInSlowMotion();
+    };
+    Core::UI()->GetWindow<UI::Windows::SlowMotionWindow>()->ShowPanel(true, true);
+    EXPECT_FALSE(survivesTouch());
+    engine::Scenes::FindFirst<PanelSlowMotion>(engine::Inactive::Include)->ShowPanel(true);
+    EXPECT_FALSE(survivesTouch());
+    EXPECT_TRUE(survivesTouch()) << "each overlay listens only once";
 }
 
 TEST_F(WindowsTest, ScoreStartScreenLightsANewStarOnceItHasShown) {
