@@ -27,7 +27,9 @@ protected:
     }
 
     static HUDManager& Hub() { return *HUDManager::Instance; }
-    static engine::Object& Part(std::string_view path) { return *Core::UI()->GetWindow("HudWindow")->Owner().Find(path); }
+    static engine::Object& Part(std::string_view path) {
+        return *Core::UI()->GetWindow("HudWindow")->Owner().Find(path);
+    }
     static std::string TextOf(std::string_view path) { return Part(path).Get<engine::Text>()->GetText(); }
     static float FillOf(std::string_view path) { return Part(path).Get<engine::Image>()->FillAmount(); }
 };
@@ -78,7 +80,8 @@ TEST_F(HudTest, WarningsEscalateInTheVeryFirstRun) {
 TEST_F(HudTest, ShowsSpeedGoldAndDamagedParts) {
     BootIntoRun();
     const auto dial = Part("Dashboard/Speedometer").Get<UI::Speedometr>();
-    for (const auto& [speed, angle] : {std::pair{20.f, 90.f}, {50.f, 25.f}, {90.f, -80.f}, {92.f, -96.f}, {2000.f, -120.f}})
+    for (const auto& [speed, angle] :
+         {std::pair{20.f, 90.f}, {50.f, 25.f}, {90.f, -80.f}, {92.f, -96.f}, {2000.f, -120.f}})
         EXPECT_NEAR(dial->AngleAt(speed, {40, 60, 90}), angle, 1e-3) << speed;
     RunFor(3);
     EXPECT_NEAR(std::stof(TextOf("Dashboard/Speedometer/Label")), Player().GetCurrSpeed(), 3);

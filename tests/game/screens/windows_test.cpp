@@ -64,9 +64,11 @@ protected:
 
 TEST_F(WindowsTest, NewPlayerIsLedFromTheMainScreenOntoTheRoad) {
     BootGame();
-    EXPECT_EQ(Part("General", "Heading/Title").Get<engine::Text>()->GetText(), LevelsHelper::Instance().GetLevel()->title);
+    EXPECT_EQ(Part("General", "Heading/Title").Get<engine::Text>()->GetText(),
+              LevelsHelper::Instance().GetLevel()->title);
     EXPECT_FALSE(Part("General", "Foot/Upgrades").IsActive());
     EXPECT_FALSE(CanTap("Camera"));
+    EXPECT_TRUE(HasHint(TutorialWindow::FirstRunHint)) << "after the privacy notice";
     PressBack();
     EXPECT_TRUE(IsShown("General"));
 
@@ -136,6 +138,7 @@ TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
     const float usualHeight = VehicleCameraFollow::Instance->upCamera;
     GameManager::Instance->SetTimeScalePercent(0.3f, 1);
     Tap("Settings");
+    Await("Settings");
     const double stoppedAt = engine::Time::Now();
     RunFor(2);
     HUDManager::Instance->OpenWindow(PanelsType::CameraWindow);
@@ -143,7 +146,7 @@ TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
     RunFor(1);
     EXPECT_EQ(engine::Time::Now(), stoppedAt);
     PressBack();
-    EXPECT_EQ(engine::Time::Scale(), 1.5f);
+    EXPECT_NEAR(engine::Time::Scale(), 0.3f * 1.5f, 1e-4) << "still in slow motion";
 
     HUDManager::Instance->RestartLevel();
     AwaitLevel();
@@ -179,6 +182,7 @@ TEST_F(WindowsTest, TouchEndsSlowMotionUnderEitherOverlay) {
     RunFor(1);
     SlowMotionSystem& slowMotion = *Player().slowMotionSystem;
     const auto survivesTouch = [&] {
+        WaitFor("the end of the cool-down", [&] { return slowMotion.CheckIf_CanStart(); });
         slowMotion.StartSlowMotion();
         TouchTheRoad();
         return slowMotion.IsInSlowMotion();

@@ -148,9 +148,15 @@ engine::Task<> HUDManager::HideWhenDialogHasEnded(PanelsType panelType) {
 }
 
 void HUDManager::CloseAllPanels() {
-    Core::UI()->HideWindow(StartKey);
-    for (const PanelsType panelType : {PanelsType::Fail, PanelsType::Win, PanelsType::General}) {
-        Core::UI()->HideWindow(RuleOf(panelType)->key);
+    const std::array panels{Core::UI()->GetWindow(StartKey), WindowOf(PanelsType::Fail), WindowOf(PanelsType::Win),
+                            WindowOf(PanelsType::General)};
+    // A panel that another screen has covered would come back when that one hides.
+    for (const auto& panel : panels) {
+        const auto screen = panel.As<Halvenir::UI::StandardWindow>();
+        if (screen && screen->IsHidden()) Core::UI()->RemoveWindowFromHistory(screen);
+    }
+    for (const auto& panel : panels) {
+        if (panel) panel->Hide();
     }
 }
 

@@ -17,6 +17,8 @@
 #include "game/screens/windows/loading_window.h"
 #include "game/screens/windows/popups.h"
 #include "game/screens/windows/tutorial_window.h"
+#include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "game/vehicles/car/vehicle.h"
 #include "ui/windows/ui_service.h"
 
 namespace Levels::UI {
@@ -40,6 +42,8 @@ void GeneralWindow::Describe(engine::Type<GeneralWindow>& type) {
     type.Base<StandardWindow>();
     type.Field("levelNumberText", &GeneralWindow::levelNumberText);
     type.Field("levelText", &GeneralWindow::levelText);
+    type.Field("viewpoint", &GeneralWindow::viewpoint);
+    type.Field("viewTarget", &GeneralWindow::viewTarget);
     type.Field("rendererFeature", &GeneralWindow::rendererFeature);
     type.Field("upgradeStatButtonList", &GeneralWindow::upgradeStatButtonList);
     type.Field("anim", &GeneralWindow::anim);
@@ -55,6 +59,15 @@ void GeneralWindow::OnWillShow() {
     StandardWindow::OnWillShow();
     Prepare();
     HUDManager::Instance->CheckIf_DisableCamerasButton();
+}
+
+void GeneralWindow::FrameCar() const {
+    const auto level = LevelManager::Instance;
+    const auto camera = VehicleCameraFollow::Instance;
+    if (!level || level->HasStarted() || !level->playerVehicle || !camera || IsHiding()) return;
+    const engine::Object& car = level->playerVehicle->Owner();
+    camera->Owner().SetPosition(car.PointToWorld(viewpoint));
+    camera->Owner().LookAt(car.PointToWorld(viewTarget));
 }
 
 engine::Task<> GeneralWindow::Prepare() {
@@ -88,8 +101,8 @@ engine::Routine GeneralWindow::GreetReturningPlayer() {
     anim->PlayClip(openAnimClip);
     const auto isPlaying = [this] { return anim->IsPlaying(); };
     co_await TaskUtils::WaitUntilFalse(isPlaying);
-    // A quick player is on the road by now, where the hint would point at nothing.
-    if (!IsHiding() && !IsHidden()) TutorialUpgradeCheck();
+    // A quick player is on the road or in a popup by now, where the hint would point at nothing.
+    if (IsFocused() && !IsHiding()) TutorialUpgradeCheck();
     StartCheckingAllButtons();
 }
 

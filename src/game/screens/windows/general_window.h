@@ -43,7 +43,9 @@ private:
     void OnShown() override;
     void OnWillHide() override;
     void OnHidden() override;
+    void OnLateFrame() override { FrameCar(); }
 
+    void FrameCar() const;
     engine::Task<> Prepare();
     void ShowLevelTitle();
     engine::Routine GreetReturningPlayer();
@@ -53,6 +55,9 @@ private:
 
     engine::Ref<engine::Text> levelNumberText;
     engine::Ref<engine::Text> levelText;
+    /// Where the main camera stands and looks until the run starts, in the car's own space.
+    engine::Vec3 viewpoint{0, 4, -10};
+    engine::Vec3 viewTarget;
     /// A screen pass that runs while the screen is up. It may be left out.
     engine::Ref<engine::Component> rendererFeature;
     std::vector<engine::Ref<UpgradeStatButton>> upgradeStatButtonList;

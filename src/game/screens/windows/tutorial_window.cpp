@@ -1,5 +1,7 @@
 #include "game/screens/windows/tutorial_window.h"
 
+#include "engine/canvas/canvas.h"
+#include "engine/input/input.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/input_manager.h"
 
@@ -25,9 +27,22 @@ engine::Task<> TutorialWindow::ShowAfter(engine::Ref<engine::Object> hint, float
     if (activeObject) activeObject->SetActive(false);
     activeObject = hint;
     hint->SetActive(true);
-    InputManager::Instance->OnTouchBegan.Add(this, &TutorialWindow::HideActiveObject);
+    InputManager::Instance->OnTouchBegan.Add(this, &TutorialWindow::OnTouchBegan);
     // Whoever steers with the keys never touches the screen.
     InputManager::Instance->OnChangeLine.Add(this, &TutorialWindow::HideActiveObject);
+}
+
+void TutorialWindow::OnTouchBegan() {
+    const engine::Touch* touch = engine::Input::FirstTouch();
+    const auto touched = touch ? engine::PointerRouter::HitAt(touch->position) : nullptr;
+    // The player has not seen a hint that lies behind the privacy notice or the choice of cars.
+    if (!touched || !IsCoveredBy(*touched)) HideActiveObject();
+}
+
+bool TutorialWindow::IsCoveredBy(const engine::Object& object) const {
+    const auto window = object.GetInParents<Window>();
+    if (!window) return object.GetInParents<engine::Canvas>()->Order() > Canvas()->Order();
+    return std::pair(window->RenderLayer(), window->RenderOffset()) > std::pair(RenderLayer(), RenderOffset());
 }
 
 void TutorialWindow::HideActiveObject() {

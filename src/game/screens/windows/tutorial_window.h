@@ -6,7 +6,7 @@
 
 namespace UI::Windows {
 
-/// Holds the hints. One shows at a time, until the next touch.
+/// Holds the hints. One shows at a time, until the next touch that is not meant for a popup above it.
 class TutorialWindow final : public Halvenir::UI::HudWindow {
 public:
     // The indexes of the hints that code shows.
@@ -30,6 +30,8 @@ public:
 private:
     engine::Task<> ShowAfter(engine::Ref<engine::Object> hint, float delay);
     engine::Task<> HideAfterDialog();
+    void OnTouchBegan();
+    bool IsCoveredBy(const engine::Object& object) const;
     void StopListening();
 
     float delayHideIfDuringDialog = 1;
