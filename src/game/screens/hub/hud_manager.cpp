@@ -178,8 +178,8 @@ void HUDManager::UpdateHp() {
     if (!LevelManager::Instance) return;
     if (!veh) veh = LevelManager::Instance->playerVehicle;
     if (!veh) return;
-    playerHPSlider->SetFill(veh->GetHP(), veh->GetMaxHP());
-    hpStages->SetValue(veh->GetHP());
+    if (playerHPSlider) playerHPSlider->SetFill(veh->GetHP(), veh->GetMaxHP());
+    if (hpStages) hpStages->SetValue(veh->GetHP());
 }
 
 void HUDManager::UpdateFuel(float value) {
