@@ -194,6 +194,24 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
     EXPECT_EQ(engine::Scenes::FindAll<LevelManager>().size(), 1);
 }
 
+TEST_F(LevelFlowSlow, UnloadingAtAnyMomentOfARunLeavesNothingBehind) {
+    BootGame();
+    const auto countAfterSweep = [this] {
+        // From the first metres, through every crash, to the finish.
+        for (double moment = 0; moment < 35; moment += 0.7) {
+            StartRun();
+            RunFor(moment);
+            Loader().ReloadLevel();
+            AwaitLevel();
+        }
+        RunFor(10);
+        return engine::Scenes::ObjectCount();
+    };
+    // The pools fill in the first sweep.
+    const int objects = countAfterSweep();
+    EXPECT_LE(countAfterSweep(), objects + objects / 100);
+}
+
 TEST_F(LevelFlowTest, AnEmptyCatalogueLoadsNothing) {
     BootLevel();
     const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()).levels.clear();
