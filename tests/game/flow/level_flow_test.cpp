@@ -197,8 +197,8 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
 TEST_F(LevelFlowSlow, UnloadingAtAnyMomentOfARunLeavesNothingBehind) {
     BootGame();
     const auto countAfterSweep = [this] {
-        // From the first metres, through every crash, to the finish.
-        for (double moment = 0; moment < 35; moment += 0.7) {
+        // From the first metres, through every crash, to the end screen.
+        for (double moment = 0; moment < 38; moment += 0.75) {
             StartRun();
             RunFor(moment);
             Loader().ReloadLevel();
@@ -240,6 +240,7 @@ TEST_F(LevelFlowTest, TheTimeScaleAlwaysFindsItsWayBack) {
     EXPECT_FALSE(Game().isInSlowMotion);
 
     Game().SetTimeScalePercent(0.5f, 0);
+    Game().PauseTime();
     Loader().ReloadLevel();
     AwaitLevel();
     EXPECT_EQ(Time::Scale(), normal);

@@ -17,6 +17,11 @@ namespace {
 constexpr float PauseBeforeLoad = 1;
 constexpr float PauseAfterLoad = 0.1f;
 
+/// Goes on in a pause too: whatever has stopped the game lies under the loading window, out of the player's reach.
+engine::RealSeconds AtNormalSpeed(float gameSeconds) {
+    return engine::RealSeconds(gameSeconds / GameManager::Instance->TimeScaleInit());
+}
+
 const Levels::LevelsConfig& Catalogue() {
     return Levels::LevelsHelper::Instance().Config();
 }
@@ -92,12 +97,12 @@ engine::Routine LevelLoader::ServeRequests() {
     if (!isFirstRun) {
         loading = Core::UI()->GetWindow<UI::LoadingWindow>();
         loading->Show();
-        co_await engine::Seconds(loading->ShowTransitionTime() + PauseBeforeLoad);
+        co_await AtNormalSpeed(loading->ShowTransitionTime() + PauseBeforeLoad);
     }
     while (pending) {
         const Request request = *std::exchange(pending, std::nullopt);
         co_await IELoadLevel(request);
-        co_await engine::Seconds(PauseAfterLoad);
+        co_await AtNormalSpeed(PauseAfterLoad);
     }
     isFirstRun = false;
     if (loading) loading->Hide();

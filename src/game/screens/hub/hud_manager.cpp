@@ -246,6 +246,11 @@ void HUDManager::CheckIf_DisableCamerasButton() {
 }
 
 void HUDManager::BeforeLevelUnload() {
+    // These belong to the run, however far that has come.
+    for (const char* key : {"HudWindow", "End", "RateUs"}) {
+        const auto window = Core::UI()->GetWindow(key);
+        if (window && !window->IsHidden()) window->HideWithoutTransition();
+    }
     LevelManager::OnUpdateCounter.Remove(this, &HUDManager::OnUpdateCounter);
 }
 
