@@ -166,9 +166,22 @@ void Player::DriveUntil(Temper temper, const std::string& key) {
         LongestDrive, "the window " + key, [&] { return IsWindowShown(key); }, [=, this] { Steer(temper); });
 }
 
+void Player::Reach(const std::string& control) {
+    const auto isThere = [&] { return FindTapPoint(control).has_value(); };
+    RunUntil(LongestSettling, "the control " + control, isThere, [this] { DismissPopup(); });
+}
+
+void Player::Recover() {
+    const auto isBack = [] { return !IsLoading() && FindTapPoint("Play"); };
+    RunUntil(LongestDrive, "the main screen", isBack, [this] {
+        if (!TryTap("Claim")) Steer(Temper::Careful);
+    });
+    Settle();
+}
+
 void Player::Claim() {
-    RunUntil(
-        LongestSettling, "the claim", [this] { return TryTap("Claim"); }, [this] { DismissPopup(); });
+    Reach("Claim");
+    TryTap("Claim");
     Settle();
 }
 

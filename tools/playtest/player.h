@@ -33,6 +33,10 @@ public:
     void Drive(Temper temper, std::optional<double> seconds);
     /// Plays until the window has shown.
     void DriveUntil(Temper temper, const std::string& key);
+    /// Dismisses popups until the control can be tapped.
+    void Reach(const std::string& control);
+    /// Gets to the main screen from anywhere, finishing and claiming a run if one is under way.
+    void Recover();
     /// Takes the plain reward on the end screen, and settles.
     void Claim();
     /// Buys upgrades on the main screen, the cheapest first, for as long as the gold lasts.

@@ -88,6 +88,8 @@ Action ReadAction(Words& words) {
     if (verb == "shot") return [file = words.Next()](Player& player) { player.Shot(file); };
     if (verb == "drive") return ReadDrive(words);
     if (verb == "settle") return &Player::Settle;
+    if (verb == "reach") return [control = words.Next()](Player& player) { player.Reach(control); };
+    if (verb == "recover") return &Player::Recover;
     if (verb == "claim") return &Player::Claim;
     if (verb == "shop") return &Player::Shop;
     if (verb == "back") return &Player::PressBack;

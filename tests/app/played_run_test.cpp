@@ -1,0 +1,133 @@
+#include <csignal>
+
+#include "app/support/play.h"
+#include "engine/math/random.h"
+
+namespace {
+
+/// What a stranger does in the first minutes, from an empty data folder.
+class PlayedRunSlow : public PlayTest {
+protected:
+    /// The report without the figures that depend on the machine.
+    static std::string Essence(const Report& report) {
+        const std::string& line = report.Line();
+        const std::size_t drawing = line.find("\"drawCalls\"");
+        return line.substr(0, line.find("\"frameMs\"")) + line.substr(drawing, line.find("\"heapKiB\"") - drawing);
+    }
+
+    static double UpgradeCount(const Report& report) {
+        return report["upgrades/Fuel"] + report["upgrades/Health"] + report["upgrades/GoldMult"];
+    }
+};
+
+TEST_F(PlayedRunSlow, ACarefulDriveWinsIsPaidAndLeadsOnToAnUpgradeThatLasts) {
+    const auto first = Play("settle; report; tap Play; drive careful; report; claim; report; shop; report; crash");
+    EXPECT_EQ(first[0]["level"], 1);
+    EXPECT_EQ(first[0]["balance"], 0);
+    EXPECT_EQ(first[1].Text("endReason"), "Win");
+    EXPECT_EQ(first[1]["teleports"], 0);
+    EXPECT_EQ(first[2]["level"], 2);
+    EXPECT_GT(first[2]["balance"], first[3]["balance"]);
+    EXPECT_GT(UpgradeCount(first[3]), UpgradeCount(first[2]));
+
+    const Report again = Play("settle; report").front();
+    for (const char* kept : {"level", "balance", "upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
+        EXPECT_EQ(again[kept], first[3][kept]) << kept;
+    }
+    EXPECT_GT(again["fuel"] + again["health"], first[0]["fuel"] + first[0]["health"]);
+}
+
+TEST_F(PlayedRunSlow, ACrashStraightAfterThePayoutLosesNothing) {
+    const Report paid =
+        Play("settle; tap Play; drive careful; reach Claim; tap Claim; wait 0.7; report; crash").front();
+    ASSERT_GT(paid["balance"], 0);
+    const Report again = Play("settle; report").front();
+    EXPECT_EQ(again["balance"], paid["balance"]);
+    EXPECT_EQ(again["level"], 2);
+}
+
+TEST_F(PlayedRunSlow, ARecklessDriveIsACrashWorthWatching) {
+    const auto reports = Play("settle; report; tap Play; drive reckless 10; report; drive reckless; wait 2; report");
+    EXPECT_GT(reports[1]["damageDealt"], 0);
+    EXPECT_GT(reports[1]["damageTaken"], 0);
+    EXPECT_LT(reports[1]["minTimeScale"], 0.5);
+    EXPECT_GT(reports[1]["partsLost"] + reports[2]["partsLost"], 0);
+    EXPECT_EQ(reports[2]["timeScale"], reports[0]["timeScale"]);
+}
+
+TEST_F(PlayedRunSlow, AnEmptyTankEndsTheRunWhichPaysAndComesAgain) {
+    std::string weaving;
+    for (int count = 0; count < 150; ++count) weaving += "swipe left; swipe right;";
+    const auto reports = Play("settle; tap Play; wait 1;" + weaving + "drive idle; report; claim; report");
+    EXPECT_EQ(reports[0].Text("endReason"), "NoFuel");
+    EXPECT_EQ(reports[1]["level"], 1);
+    EXPECT_GT(reports[1]["balance"], 0);
+}
+
+TEST_F(PlayedRunSlow, AWreckEndsTheRun) {
+    const Report end = Play("settle; level 99; settle; tap Play; drive reckless; report").front();
+    EXPECT_EQ(end["health"], 0);
+    EXPECT_THAT(end.Text("endReason"), testing::StartsWith("PlayerDe"));
+}
+
+TEST_F(PlayedRunSlow, TheSameSeedGivesTheSameRun) {
+    const auto run = [this] {
+        std::filesystem::remove_all(data.Path());
+        return Essence(Play("settle; tap Play; drive reckless; report", {"--seed", "5"}).front());
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST_F(PlayedRunSlow, ReloadsLeaveObjectsAndMemoryFlat) {
+    std::string script = "settle;";
+    for (int count = 0; count < 100; ++count) script += "level 1; report;";
+    const auto reports = Play(script);
+    EXPECT_EQ(reports.back()["objects"], reports[4]["objects"]);
+    EXPECT_NEAR(reports.back()["heapKiB"], reports[4]["heapKiB"], 256);
+}
+
+TEST_F(PlayedRunSlow, NoKillLosesAPaidRewardOrABoughtUpgrade) {
+    constexpr int Kills = 200;
+    const std::string round = "settle; report; shop; report; tap Play; drive reckless; claim; report;";
+    // The machine's own pace decides how long a kill can wait and still come in the middle of the script.
+    const auto start = std::chrono::steady_clock::now();
+    Report known = Play(round).back();
+    const auto roundTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+
+    engine::RandomStream random(9);
+    for (int kill = 0; kill < Kills; ++kill) {
+        Launch launch = Playtest(round + round + round, {"--seed", std::to_string(kill), "--fps", "30"});
+        launch.signal = SIGKILL;
+        launch.signalAfter = random.Range(0, static_cast<int>(roundTime.count()));
+        launch.waitsForOutput = kill % 10 != 0;
+        const Outcome outcome = launch.Run();
+        ASSERT_THAT(outcome.status, testing::AnyOf(0, 128 + SIGKILL)) << outcome.log;
+        const std::vector<Report> reports = Report::AllIn(outcome.output);
+        if (reports.empty()) continue;
+
+        // What happened after the last report may have been saved too: a reward, or gold turned into an upgrade.
+        const Report& found = reports.front();
+        ASSERT_GE(found["level"], known["level"]) << kill;
+        ASSERT_GE(UpgradeCount(found), UpgradeCount(known)) << kill;
+        if (UpgradeCount(found) == UpgradeCount(known)) {
+            ASSERT_GE(found["balance"], known["balance"]) << kill;
+        }
+        known = reports.back();
+    }
+}
+
+class MonkeySlow : public PlayTest, public testing::WithParamInterface<int> {};
+
+TEST_P(MonkeySlow, TenMinutesBreakNothingAndStrandNoOne) {
+    const bool adsFail = GetParam() % 2 == 0;
+    if (adsFail) {
+        data.Write("stand_ins.json", R"({"rewarded": {"outcome": "FailsToShow"}, "interstitial": {"outcome": "NoFill"}})");
+    }
+    const Report end =
+        Play("gold 2000; monkey 600; recover; tap Play; drive careful; claim; report", {"--seed", std::to_string(GetParam())}).back();
+    EXPECT_TRUE(end.Lists("controls", "Play"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySlow, testing::Range(1, 5));
+
+}  // namespace
