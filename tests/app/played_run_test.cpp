@@ -92,7 +92,8 @@ TEST_F(PlayedRunSlow, NoKillLosesAPaidRewardOrABoughtUpgrade) {
     // The machine's own pace decides how long a kill can wait and still come in the middle of the script.
     const auto start = std::chrono::steady_clock::now();
     Report known = Play(round).back();
-    const auto roundTime = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto roundTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
     engine::RandomStream random(9);
     for (int kill = 0; kill < Kills; ++kill) {
@@ -121,10 +122,12 @@ class MonkeySlow : public PlayTest, public testing::WithParamInterface<int> {};
 TEST_P(MonkeySlow, TenMinutesBreakNothingAndStrandNoOne) {
     const bool adsFail = GetParam() % 2 == 0;
     if (adsFail) {
-        data.Write("stand_ins.json", R"({"rewarded": {"outcome": "FailsToShow"}, "interstitial": {"outcome": "NoFill"}})");
+        data.Write("stand_ins.json",
+                   R"({"rewarded": {"outcome": "FailsToShow"}, "interstitial": {"outcome": "NoFill"}})");
     }
-    const Report end =
-        Play("gold 2000; monkey 600; recover; tap Play; drive careful; claim; report", {"--seed", std::to_string(GetParam())}).back();
+    const Report end = Play("gold 2000; monkey 600; recover; tap Play; drive careful; claim; report",
+                            {"--seed", std::to_string(GetParam())})
+                           .back();
     EXPECT_TRUE(end.Lists("controls", "Play"));
 }
 

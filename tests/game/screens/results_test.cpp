@@ -256,7 +256,7 @@ TEST_F(ResultsTest, AGarageUpgradeLightsAMarkForEachLevelThatWasPaidFor) {
 TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {
     std::vector<std::string> opened;
     engine::SetUrlOpener([&](const std::string& url) { return opened.push_back(url), true; });
-    Boot(R"("RATE_US_SHOW_AFTER_X_GAMES": "2")");
+    Boot(R"("RATE_US_SUCCESS": "TRUE", "RATE_US_SHOW_AFTER_X_GAMES": "2")");
     EndRun(EndReason::NoFuel);
     EXPECT_TRUE(RatePopup().IsHidden());
     Claim();
@@ -287,11 +287,12 @@ TEST_F(ResultsSlow, RateUsGoesByTheRemoteValues) {
         bool afterWin;
         bool afterLoss;
     };
-    for (const Case& each : {Case{"", true, false},
-                             {R"("SHOW_RATE_US": "FALSE", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, false},
-                             {R"("SHOW_RATE_US": "false", "RATE_US_SHOW_AFTER_X_GAMES": "soon")", true, false},
-                             {R"("RATE_US_SUCCESS": "true", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, true},
-                             {R"("RATE_US_SUCCESS": "TRUE", "RATE_US_SHOW_AFTER_X_GAMES": "-70000")", true, false}}) {
+    for (const Case& each :
+         {Case{"", false, false},
+          {R"("SHOW_RATE_US": "FALSE", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, false},
+          {R"("SHOW_RATE_US": "false", "RATE_US_SUCCESS": "TRUE", "RATE_US_SHOW_AFTER_X_GAMES": "soon")", true, false},
+          {R"("RATE_US_SUCCESS": "true", "RATE_US_SHOW_AFTER_X_GAMES": "0")", false, true},
+          {R"("RATE_US_SUCCESS": "TRUE", "RATE_US_SHOW_AFTER_X_GAMES": "-70000")", true, false}}) {
         Boot(each.values);
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(true), each.afterWin) << each.values;
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(false), each.afterLoss) << each.values;
