@@ -104,7 +104,7 @@ TEST_F(RoadsSlow, OnATightCircuitNoGroundCoversALaneTheEndsMeetAndAClearingIsLev
             "anchors": [[0, 1, 0, 0], [0, 1, 200, 0], [100, 1, 200, 180], [100, 1, 0, 180]], "isClosed": true}})",
                                                                                     name));
         Routix::RoutixSource& road = *Level().playerRoutixSource;
-        const auto ground = road.Owner().Find("Roadside/Ground")->Get<engine::Sweep>();
+        const auto ground = road.Owner().Child(0)->Find("Ground")->Get<engine::Sweep>();
         const float length = road.RouteLength();
         for (float distance = 0; distance < length; distance += 3) {
             const Vec3 above = road.SurfaceAt(distance, 2).position + Vec3(0, 60, 0);

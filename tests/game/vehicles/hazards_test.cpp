@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealth) {
+TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealthOnceAndHoldsNoCarUp) {
     const std::tuple<const char*, const char*, float> cases[] = {
         {"fences", "", 5},      {"barrels", "", 10}, {"spikes", "", 15}, {"barriers", "", 20},
         {"red_blocks", "", 30}, {"rocks", "", 20},   {"train", "", 35},  {"falling_tree", R"(, "lane": 1)", 15}};
@@ -43,8 +43,8 @@ TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealth) {
         EXPECT_EQ(Player().GetHP(), FullHealth);
         WaitFor(
             "the hit", [] { return Player().GetHP() < FullHealth; }, 2);
+        WaitFor("the car to get past", [] { return Player().spline->distOnPath > 270; }, 2.5);
         EXPECT_EQ(Player().GetHP(), FullHealth - damage);
-        WaitFor("the car to get past", [] { return Level().HasEnded(); });
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
         const Ref<Destroyable> prop = Scenes::FindFirst<Destroyable>();
         const Vec3 place = prop->Owner().Position();
         DriveTo(270);
-        const Ref<Object> piece = prop->Owner().GetInChildren<engine::Body>()->Owner().Find(".");
+        const Ref<Object> piece = &prop->Owner().GetInChildren<engine::Body>()->Owner();
         EXPECT_GT(engine::Distance(piece->Position(), place), 3);
         EXPECT_EQ(Level().counter_GoldFromDestroyable, gold);
         EXPECT_EQ(Player().GetHP(), FullHealth);
@@ -93,7 +93,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
             EXPECT_EQ(collider->IsEnabled(), collider->IsTrigger());
         }
 
-        Level().TeleportPlayerTo(place - Vec3(0, -0.2f, 30), engine::Axis::Forward);
+        prop->Owner().SetPosition(Player().Owner().Position() + Vec3(0, 0, 10));
         WaitFor("the second hit", [&] { return prop->WasHit(); });
         EXPECT_EQ(Level().counter_GoldFromDestroyable, 2 * gold);
     }
@@ -101,7 +101,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
 
 TEST_F(HazardsSlow, APropActsOnTheCarOfEachHitAndNotWhileDisarmed) {
     BootLevel(R"({"template": "levels/kit/fences", "with": {"distance": 280}},
-                 {"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 1, "swerve": 0}})");
+                 {"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 1}})");
     StartRun();
     const Ref<Destroyable> fence = Scenes::FindFirst<Destroyable>();
     const Vec3 inPlayersLane = fence->Owner().Position();

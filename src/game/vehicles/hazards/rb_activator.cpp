@@ -90,7 +90,11 @@ void RBActivator::OnCreate() {
 
 void RBActivator::OnFirstFrame() {
     const auto level = Managers::LevelManager::Instance;
-    if (restoresEachLap && level) level->OnLevelNewLoop.Add(this, &RBActivator::Restore);
+    if (restoresEachLap && level) level->OnLevelNewLoop.Add(this, &RBActivator::OnNewLap);
+}
+
+void RBActivator::OnNewLap() {
+    if (wasTriggered) Restore();
 }
 
 void RBActivator::OnTriggerEnter(engine::Collider& other) {

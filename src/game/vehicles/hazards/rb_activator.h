@@ -50,6 +50,7 @@ protected:
     bool useForceOnCollision = false;
 
 private:
+    void OnNewLap();
     bool IsOnePiece() const;
     void AddRigidBody();
     void PreparePiece(engine::Object& piece, ColliderType collider);
