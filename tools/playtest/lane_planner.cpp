@@ -43,7 +43,7 @@ float WorthOf(Collider& collider, Temper temper) {
     }
     if (object.Get<TriggerKill>() || object.Get<TriggerGameOver>()) return -200;
     if (const Ref<Destroyable> prop = object.GetInParents<Destroyable>()) {
-        return prop->WasHit() ? 0 : !isCareful ? 2 : prop->GetDamageValue() > 0 ? -3 : 0.5f;
+        return prop->WasHit() ? 0 : !isCareful ? 2 : prop->GetDamageValue() > 0 ? -8 * prop->GetDamageValue() : 0.5f;
     }
     if (collider.IsTrigger()) return object.Get<Damageable>() ? (isCareful ? -40 : 5) : 0;
     if (object.HasTag("Bot")) return isCareful ? -50 : 20;

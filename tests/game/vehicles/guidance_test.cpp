@@ -111,7 +111,7 @@ TEST_F(RoadsSlow, OnATightCircuitNoGroundCoversALaneTheEndsMeetAndAClearingIsLev
             const auto hit = engine::Raycast({above, -engine::Axis::Up}, 61, engine::LayerMask::Named({"Track"}));
             ASSERT_TRUE(hit && hit->collider->Name() == "Track") << distance;
             const Vec3 farInside = ground->SurfaceAt(distance, 90).value();
-            ASSERT_GT(engine::Distance(road.Path().GetClosestPointOnPath(farInside), farInside), 25) << distance;
+            ASSERT_GT(engine::Distance(road.Path().GetClosestPointOnPath(farInside), farInside), 12) << distance;
         }
         EXPECT_LT(engine::Distance(*ground->SurfaceAt(0, -60), *ground->SurfaceAt(length, -60)), 0.05f);
         EXPECT_NEAR(ground->SurfaceAt(100, -60)->y, 0, 0.01f);

@@ -1,6 +1,8 @@
 #include "engine/physics/body.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/level/level_manager.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/screens/hud/enemies_icons.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -122,6 +124,19 @@ TEST_F(HazardsSlow, APropActsOnTheCarOfEachHitAndNotWhileDisarmed) {
     WaitFor("the player to break it", [&] { return fence->WasHit(); });
     EXPECT_EQ(Player().GetHP(), FullHealth - 5);
     EXPECT_NEAR(engine::Length(Player().GetBody()->Velocity()) * 3.6f, 80, 5);
+}
+
+TEST_F(HazardsSlow, SpecialCratesRepairTheCarAndScore) {
+    BootLevel(R"({"template": "levels/kit/spikes", "with": {"distance": 100}},
+                 {"template": "levels/kit/repair_crate", "with": {"distance": 150}},
+                 {"template": "levels/kit/score_crate", "with": {"distance": 200}})",
+              R"("rules": {"levelType": "GetScore", "loopCountMax": 1})");
+    StartRun();
+    DriveTo(130);
+    EXPECT_LT(Player().GetHP(), FullHealth);
+    DriveTo(210);
+    EXPECT_EQ(Player().GetHP(), FullHealth);
+    EXPECT_EQ(HUDManager::Instance->enemiesIcons->Owner().GetInChildren<UI::ScoreDisplay>()->GetScore(), 10);
 }
 
 TEST_F(HazardsSlow, ADummyFliesOffInOnePieceAndStandsUpAfterItsTrap) {
