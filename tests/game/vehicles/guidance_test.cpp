@@ -3,8 +3,9 @@
 #include "engine/physics/casts.h"
 #include "engine/render/shapes/sweep.h"
 #include "engine/scene/scenes.h"
-#include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_manager.h"
+#include "game/flow/traps/trap_manager.h"
+#include "game/flow/traps/trap_meta.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -64,6 +65,23 @@ TEST_F(GuidanceSlow, MarkersRollAheadOfTheCarAndGoWithTheLevel) {
     AwaitLevel();
     EXPECT_THAT(Places("Arrow"), testing::IsEmpty());
     EXPECT_THAT(SignTexts(), testing::IsEmpty());
+}
+
+TEST_F(GuidanceSlow, TheSecondLapHasItsMarkersAndHazardsBack) {
+    BootLevel(R"({"template": "levels/kit/rocks", "with": {"distance": 150}})", R"("finish": 520,
+        "path": {"isClosed": true, "anchors":
+        [[0, 1, 0, 0], [0, 1, 160, 0], [55, 1, 215], [110, 1, 160, 180], [110, 1, 0, 180], [55, 1, -55]]})");
+    StartRun();
+    DriveTo(500);
+    Managers::TrapManager::Instance->trapMeta->Owner().SetActive(false);
+    Level().OnLevelLoopEnd.Raise();
+    Level().OnLevelNewLoop.Raise();
+    const float health = Player().GetHP();
+    WaitFor("the start of the path", [] { return Player().spline->distOnPath < 100; });
+    DriveTo(100);
+    EXPECT_NEAR(Places("Arrow").back().z, 136, 8);
+    DriveTo(170);
+    EXPECT_EQ(Player().GetHP(), health - 20);
 }
 
 TEST_F(GuidanceSlow, AStartBeforeTheMarkersExistIsPutOffAndAShortRoadGetsWhatFits) {

@@ -45,7 +45,8 @@ TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealthOnceAndHoldsNoCarUp) {
         EXPECT_EQ(Player().GetHP(), FullHealth);
         WaitFor(
             "the hit", [] { return Player().GetHP() < FullHealth; }, 2);
-        WaitFor("the car to get past", [] { return Player().spline->distOnPath > 270; }, 2.5);
+        WaitFor(
+            "the car to get past", [] { return Player().spline->distOnPath > 270; }, 2.5);
         EXPECT_EQ(Player().GetHP(), FullHealth - damage);
     }
 }
