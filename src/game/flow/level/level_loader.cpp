@@ -19,7 +19,7 @@ constexpr float PauseAfterLoad = 0.1f;
 
 /// Goes on in a pause too: whatever has stopped the game lies under the loading window, out of the player's reach.
 engine::RealSeconds AtNormalSpeed(float gameSeconds) {
-    return engine::RealSeconds(gameSeconds / GameManager::Instance->TimeScaleInit());
+    return engine::RealSeconds(gameSeconds / std::max(GameManager::Instance->TimeScaleInit(), 1.0f));
 }
 
 const Levels::LevelsConfig& Catalogue() {
