@@ -21,6 +21,7 @@
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/drama/slow_motion_system.h"
+#include "states/benchmarking/benchmark.h"
 #include "states/benchmarking/result_saver.h"
 #include "ui/windows/ui_service.h"
 
@@ -126,6 +127,8 @@ TEST_F(WindowsTest, WeakDeviceStartsLowUntilARunHasBeenPlayed) {
     EXPECT_EQ(Graphics::QualityLevel(), Quality::Low);
     Tap("Settings");
     Tap("QualityHigh");
+    Benchmarking::Benchmark::FinishedBenchmark.Raise();
+    EXPECT_EQ(Graphics::QualityLevel(), Quality::High);
     Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun)->SetValue(1);
     BootGame();
     EXPECT_EQ(Graphics::QualityLevel(), Quality::High);

@@ -64,6 +64,8 @@ int SettingsWindow::GetCurrentQuality() const {
 }
 
 void SettingsWindow::ChangeQuality(bool high) {
+    // A benchmark that ends later must not undo the player's choice.
+    Benchmarking::Benchmark::FinishedBenchmark.RemoveAll(this);
     qualitySettings->SetValue(high ? HighQuality : LowQuality);
     SetQuality();
 }
