@@ -14,8 +14,8 @@ namespace {
 using engine::Vec3;
 
 // How a part leaves its car, in metres and radians a second.
-constexpr float SlowestToss = 3.5f;
-constexpr float FastestToss = 7;
+constexpr float SlowestToss = 5;
+constexpr float FastestToss = 9;
 constexpr float OutwardSpeed = 3;
 constexpr float StraySpeed = 2.5f;
 constexpr float TumbleSpeed = 11;

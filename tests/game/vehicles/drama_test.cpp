@@ -1,0 +1,114 @@
+#include "engine/render/renderer.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/boot/global_config_so.h"
+#include "game/flow/level/level_loader.h"
+#include "game/support/game_test.h"
+#include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/damage/vehicle_part.h"
+#include "game/vehicles/drama/slow_motion_system.h"
+
+namespace {
+
+using engine::Time;
+using QNVehiclePhysics::VehiclePart;
+
+class Drama : public GameTest {
+protected:
+    /// Starts a run towards one thing of the kit.
+    void StartWith(std::string_view kit, std::string_view with = {}) {
+        BootLevel(fmt::format(R"({{"template": "levels/kit/{}", "with": {{"distance": 170{}}}}})", kit, with));
+        StartRun();
+    }
+
+    static float NormalScale() { return GameManager::Instance->TimeScaleInit(); }
+    static bool IsSlow() { return Time::Scale() < NormalScale() / 4; }
+    static bool IsNormal() { return Time::Scale() == NormalScale(); }
+    static bool IsHurt() { return Player().GetHP() < Player().GetMaxHP(); }
+};
+
+using DramaSlow = Drama;
+
+TEST_F(Drama, AHeadOnCrashPlaysInSlowMotionAndLeavesItsMarks) {
+    StartWith("oncoming");
+    const auto body = Player().Owner().Find("Body")->Get<engine::MeshRenderer>()->SharedMesh();
+    const std::vector<engine::Vec3> intact = body->Vertices();
+
+    WaitFor("slow motion", IsSlow);
+    EXPECT_FALSE(IsHurt());
+    WaitFor("the crash", IsHurt);
+    EXPECT_TRUE(IsSlow());
+    EXPECT_TRUE(std::ranges::any_of(Player().partsList, &VehiclePart::IsDetached));
+    float front = 0;
+    float rear = 0;
+    for (std::size_t index = 0; index < intact.size(); ++index) {
+        float& deepest = intact[index].z > 0 ? front : rear;
+        deepest = std::max(deepest, engine::Distance(intact[index], body->Vertices()[index]));
+    }
+    EXPECT_GT(front, 0.2f);
+    EXPECT_LT(rear, 0.1f);
+
+    WaitFor("normal time", IsNormal, 3);
+    EXPECT_FALSE(GameManager::Instance->changingCameraIsBlocked);
+    RunFor(1.5);
+    EXPECT_GT(Player().currSpeed, 90);
+    EXPECT_NEAR(Player().Owner().Position().x, 0, 0.5f);
+}
+
+TEST_F(Drama, ALateRivalPutsTheEndOfSlowMotionOffAndACooldownFollows) {
+    BootLevel();
+    StartRun();
+    const GlobalConfigSO& config = *GameManager::Instance->config;
+    SlowMotionSystem& system = *Player().slowMotionSystem;
+    system.StartSlowMotion();
+    system.StopSlowMotion(false);
+    RunFor(config.slowMotionMaxTime_collision - 0.1);
+    system.StartSlowMotion();
+    RunFor(config.slowMotionMinTime_collision - 0.1);
+    EXPECT_TRUE(IsSlow());
+
+    WaitFor("normal time", IsNormal, 1);
+    RunFrames(2);
+    EXPECT_FALSE(system.CheckIf_CanStart());
+    RunFor(config.slowMotionCooldown_collision);
+    EXPECT_TRUE(system.CheckIf_CanStart());
+}
+
+TEST_F(Drama, TheCrashCameraLeavesAPauseAloneAndEndsAtTheNormalScale) {
+    StartWith("slow_zone");
+    WaitFor("the ramp", [] { return !IsNormal(); });
+    GameManager::Instance->SetPauseTime(true);
+    RunFor(1);
+    EXPECT_EQ(Time::Scale(), 0);
+    GameManager::Instance->SetPauseTime(false);
+    WaitFor("slow motion", IsSlow, 3);
+    WaitFor("normal time", IsNormal, 10);
+    RunFor(0.5);
+    EXPECT_TRUE(IsNormal());
+}
+
+TEST_F(Drama, ACameraZoneMovesTheCameraOnItsLapsOnly) {
+    BootLevel(R"({"template": "levels/kit/camera_zone", "with": [
+        {"distance": 60, "back": 14}, {"distance": 80, "back": 30, "fromLap": 2}]})");
+    StartRun();
+    WaitFor("the car", [] { return Player().Owner().Position().z > 100; });
+    EXPECT_EQ(VehicleCameraFollow::Instance->backCamera, 14);
+}
+
+TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebris) {
+    for (const std::string_view kit : {"oncoming", "slow_zone"}) {
+        SCOPED_TRACE(kit);
+        StartWith(kit);
+        WaitFor("slow motion", IsSlow);
+        if (kit == "oncoming") WaitFor("the crash", IsHurt);
+        const auto parts = Player().partsList;
+
+        LevelLoader::Instance->ReloadLevel();
+        AwaitLevel();
+        EXPECT_TRUE(IsNormal());
+        EXPECT_FALSE(GameManager::Instance->isInSlowMotion || GameManager::Instance->changingCameraIsBlocked);
+        EXPECT_TRUE(std::ranges::none_of(parts, [](const auto& part) { return static_cast<bool>(part); }));
+    }
+}
+
+}  // namespace

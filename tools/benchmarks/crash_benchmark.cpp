@@ -1,0 +1,77 @@
+#include <ctime>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/math/random.h"
+#include "engine/physics/body.h"
+#include "engine/render/renderer.h"
+#include "game/support/game_test.h"
+#include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/damage/mesh_deformer.h"
+#include "game/vehicles/damage/vehicle_part.h"
+
+namespace {
+
+/// The real game, waiting at the start of a straight road with one oncoming rival.
+struct CrashLevel : GameTest {
+    CrashLevel() { BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 170}})"); }
+    void TestBody() override {}
+
+    /// Processor seconds, of all threads.
+    double TimeFrame() {
+        const std::clock_t start = std::clock();
+        RunFrames(1);
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    }
+
+    using GameTest::Player;
+    using GameTest::StartRun;
+    using GameTest::WaitFor;
+};
+
+/// The dearest frame from the start of slow motion to five seconds later, each time in a newly started game. The
+/// target is under 3 ms.
+void WorstFrameOfACrash(benchmark::State& state) {
+    for (auto _ : state) {
+        CrashLevel level;
+        level.StartRun();
+        level.WaitFor("slow motion", [] { return engine::Time::Scale() < 1; });
+        double worst = 0;
+        for (int frame = 0; frame < 5 * level.framesPerSecond; ++frame) worst = std::max(worst, level.TimeFrame());
+        state.SetIterationTime(worst);
+    }
+}
+BENCHMARK(WorstFrameOfACrash)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// The target is under 0.3 ms.
+void DentIn5000Vertices(benchmark::State& state) {
+    CrashLevel level;
+    std::vector<engine::Vec3> vertices(5000);
+    for (engine::Vec3& vertex : vertices) vertex = engine::Random.OnUnitSphere();
+    const auto panel = engine::Object::Create("Panel", &CrashLevel::Player().Owner());
+    panel->Add<engine::MeshRenderer>()->SetMesh(std::make_shared<engine::Mesh>(vertices, std::vector<engine::Face>()));
+    const auto deformer = panel->Add<QNVehiclePhysics::MeshDeformer>();
+
+    CollisionInfo hit;
+    hit.collPoint = panel->Position();
+    hit.collNormal = engine::Axis::Forward;
+    hit.hitForce = 0.01f;
+    for (auto _ : state) deformer->OnVehicleCollision(hit);
+}
+BENCHMARK(DentIn5000Vertices)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+/// A frame with so many of the car's parts lying on the road. They should add nothing.
+void FrameWithDebrisAtRest(benchmark::State& state) {
+    CrashLevel level;
+    for (const auto& part : std::span(CrashLevel::Player().partsList).first(state.range(0))) {
+        CollisionInfo hit;
+        hit.collPoint = part->Owner().Position();
+        hit.damage = engine::Infinity;
+        part->OnVehicleCollision(hit);
+        level.WaitFor("rest", [&] { return part->Get<engine::Body>()->IsSleeping(); });
+    }
+    for (auto _ : state) level.RunFrames(1);
+}
+BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
