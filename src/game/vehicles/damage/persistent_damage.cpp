@@ -154,7 +154,8 @@ void PersistentHealth::OnCreate() {
 
 void PersistentHealth::OnHealthChanged(AttributeTypeVehicle type, float /*previous*/, float current,
                                        float /*maximum*/) {
-    if (const auto& property = attributeHealth[type]) property->SetValue(current);
+    // It goes to disk with the next save: one of its own would double the cost of a crash.
+    if (const auto& property = attributeHealth[type]) property->MutableValue() = current;
 }
 
 }  // namespace QNVehiclePhysics
