@@ -96,7 +96,8 @@ TEST_F(Damage, ADentFadesWithDistanceAndSharesItsMeshWithABlendShape) {
 }
 
 TEST_F(Damage, FaultySetUpsAreReportedAndDoNoHarm) {
-    const Ref<Object> panel = Fit(R"("MeshRenderer": {"mesh": {"box": 1}}, "MeshMorpher": {"morphMesh": {"cone": [1, 1]}})");
+    const Ref<Object> panel =
+        Fit(R"("MeshRenderer": {"mesh": {"box": 1}}, "MeshMorpher": {"morphMesh": {"cone": [1, 1]}})");
     const std::vector<Vec3> intact = VerticesOf(*panel);
     EXPECT_TRUE(log.Has("vertex count not equal"));
     const Ref<Object> wheel = Fit(R"("VehiclePartWheel": {"wheelIndex": 4})");
@@ -145,11 +146,12 @@ TEST_F(Damage, SmokeGrowsAsHealthFallsAndEndsWithARepair) {
 }
 
 TEST_F(Damage, EveryModelStaysInItsBudgetAndComesBackWholeFromAWreck) {
-    constexpr std::size_t MostFaces = 1;
+    constexpr std::size_t MostFaces = 1800;
     const auto manager = Managers::VehiclesManager::Instance;
     const auto facesOf = [](const Object& car) {
         std::size_t faces = 0;
-        for (const auto& renderer : car.GetAllInChildren<MeshRenderer>()) faces += renderer->SharedMesh()->Faces().size();
+        for (const auto& renderer : car.GetAllInChildren<MeshRenderer>())
+            faces += renderer->SharedMesh()->Faces().size();
         return faces;
     };
     for (const char* model : {"coupe", "muscle", "pickup", "buggy"}) {

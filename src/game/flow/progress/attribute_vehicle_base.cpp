@@ -74,13 +74,20 @@ float AttributeVehicleBase::Store(float condition) {
 }
 
 void AttributeVehicleBase::Change(float condition) {
-    const float previous = Store(condition);
+    Announce(Store(condition));
+}
+
+void AttributeVehicleBase::Announce(float previous) {
     Calculate();
     CurrValueChanged.Raise(attributeType, previous, GetCurrValue(), MaxValue);
 }
 
 void AttributeVehicleBase::Damage(float value) {
-    if (value > 0) Change(GetCurrValue() - value);
+    if (value <= 0) return;
+    // It goes to disk with the next save, since a sync for every part would stall the frame of a crash.
+    const float previous =
+        std::exchange(currentValue->MutableValue(), engine::Clamp(GetCurrValue() - value, 0, MaxValue));
+    Announce(previous);
 }
 
 void AttributeVehicleBase::RestoreHealth(float value) {

@@ -59,6 +59,7 @@ private:
     /// Gives the condition before.
     float Store(float condition);
     void Change(float condition);
+    void Announce(float previous);
 
     bool isInitialized = false;
 };

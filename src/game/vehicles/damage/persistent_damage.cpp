@@ -22,13 +22,11 @@ constexpr auto DataFolder = Halvenir::Utility::TargetDirectory::PersistentDataPa
 
 /// None when the file is missing or empty, and after a warning when it is anything but a whole list.
 std::optional<Records> ReadRecords(const std::string& file) {
-    constexpr const char* Blanks = " \t\r\n";
     try {
         const std::string text = FileUtility::ReadTextFile(file, DataFolder).value_or("");
-        const std::size_t first = text.find_first_not_of(Blanks);
-        if (first == std::string::npos) return {};
-        if (text[first] != '[' || text[text.find_last_not_of(Blanks)] != ']')
-            throw std::runtime_error("It is no list.");
+        if (text.empty()) return {};
+        // The framework's reader would make something of a text that is garbled or cut short.
+        if (!engine::ContentNode::Parse(text, file).IsList()) throw std::runtime_error("It is no list.");
 
         Records records;
         Json::DeserializeInto(engine::ValueOf(records), Json::GetPropertyTreeFromJson(text));
@@ -154,7 +152,7 @@ void PersistentHealth::OnCreate() {
 
 void PersistentHealth::OnHealthChanged(AttributeTypeVehicle type, float /*previous*/, float current,
                                        float /*maximum*/) {
-    // It goes to disk with the next save: one of its own would double the cost of a crash.
+    // Like the condition itself, it goes to disk with the next save.
     if (const auto& property = attributeHealth[type]) property->MutableValue() = current;
 }
 
