@@ -1,7 +1,9 @@
+#include "engine/audio/audio_source.h"
 #include "engine/render/renderer.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/level/level_loader.h"
+#include "game/flow/traps/vehicles_manager.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle.h"
@@ -93,6 +95,28 @@ TEST_F(Drama, ACameraZoneMovesTheCameraOnItsLapsOnly) {
     StartRun();
     WaitFor("the car", [] { return Player().Owner().Position().z > 100; });
     EXPECT_EQ(VehicleCameraFollow::Instance->backCamera, 14);
+}
+
+TEST_F(Drama, APatrolCarFlashesAndWailsUntilAZoneStopsIt) {
+    BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 170, "lane": 1, "car": "@cars/police"}},
+        {"template": "levels/kit/parts/zone", "with": {"distance": 180}, "components": {
+            "TriggerDriveVehicle": {"stopEngine": true},
+            "TriggerVehControll": {"blockInputHorizontal": true, "blockInputVertical": true, "unblockInputVertical": true}}})");
+    StartRun();
+    const auto manager = Managers::VehiclesManager::Instance;
+    const auto police = manager->GetBot(manager->PooledTemplates().at(0));
+    const auto siren = police->Get<engine::AudioSource>();
+    WaitFor("the siren", [&] { return siren->IsPlaying(); });
+    for (const char* light : {"Accessory/Sirens/Red", "Accessory/Sirens/Blue"}) {
+        const auto flare = police->Owner().Find(light)->Get<engine::Renderer>();
+        WaitFor(
+            light, [&] { return flare->tint.a < 0.1f; }, 1);
+    }
+
+    WaitFor("silence", [&] { return !siren->IsPlaying(); });
+    EXPECT_NEAR(police->Owner().Position().z, 182, 2);
+    WaitFor(
+        "the lock", [] { return Player().GetBlockedInputs() == std::pair(true, false); }, 3);
 }
 
 TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebris) {

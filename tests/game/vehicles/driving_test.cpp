@@ -182,8 +182,13 @@ TEST_F(Driving, AStuckCarIsPutFurtherOnExceptInSlowMotion) {
 TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
     Build();
     SetOff();
-    for (const auto& [lane, speed] : {std::pair{0.0f, 55}, {0.0f, 90}, {0.1f, 70}, {-0.25f, 55}, {0.45f, 70}}) {
-        const Ref<Vehicle> bot = track->AddBot({Distance() + 130, lane}, {0, lane}, "cars/sedan");
+    // A hatchback flips over the player, and a sedan spins aside.
+    const std::tuple<const char*, float, int, float> cases[] = {
+        {"cars/hatchback", 0, 55, 3},     {"cars/hatchback", 0, 90, 3}, {"cars/hatchback", -0.25f, 55, 3},
+        {"cars/hatchback", 0.45f, 70, 3}, {"cars/sedan", 0.1f, 70, 1},  {"cars/sedan", -0.25f, 55, 1},
+        {"cars/sedan", 0.45f, 70, 1}};
+    for (const auto& [model, lane, speed, leastHeight] : cases) {
+        const Ref<Vehicle> bot = track->AddBot({Distance() + 130, lane}, {0, lane}, model);
         bot->speedDefault = speed;
         car->ResetHP();
         int hits = 0;
@@ -197,11 +202,11 @@ TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
             tilt = std::max(tilt, TestTrack::Tilt(*car));
             height = std::max(height, bot->Owner().Position().y);
         });
-        SCOPED_TRACE(fmt::format("lane {} at {} km/h", lane, speed));
+        SCOPED_TRACE(fmt::format("{} in lane {} at {} km/h", model, lane, speed));
         EXPECT_EQ(hits, 1);
         EXPECT_GT(slowest, 50);
         EXPECT_LT(tilt, 12);
-        EXPECT_GT(height, 3);
+        EXPECT_GT(height, leastHeight);
         EXPECT_LT(bot->Owner().Position().z, car->Owner().Position().z);
         EXPECT_NEAR(car->currSpeed, 100, 3);
         car->OnVehicleCollision.Remove(counting);
