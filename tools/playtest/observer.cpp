@@ -1,5 +1,6 @@
 #include "playtest/observer.h"
 
+#include <fstream>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -76,6 +77,14 @@ float OffsetFromPath(Vehicle& car) {
     if (!car.spline->routixSource) return 0;
     const engine::RoutePoint place = car.spline->routixSource->SurfaceAt(car.spline->distOnPath);
     return engine::Dot(car.Owner().Position() - place.position, engine::Cross(place.up, place.forward));
+}
+
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    long size = 0;
+    for (std::string word; status >> word && word != "VmHWM:";) continue;
+    status >> size;
+    return size;
 }
 
 int ErrorCount() {
@@ -187,9 +196,9 @@ std::string Observer::DescribeTally() {
                     past.drawn.drawCalls, past.drawn.triangles, past.hits, past.damageDealt, past.damageTaken);
     return text +
            fmt::format(R"("partsLost": {}, "teleports": {}, "maxTilt": {:.2f}, "minTimeScale": {:.3f}, "errors": {}, )"
-                       R"("heapKiB": {})",
+                       R"("heapKiB": {}, "residentKiB": {})",
                        past.partsLost, past.teleports, past.maxTilt, std::min(past.minTimeScale, engine::Time::Scale()),
-                       errors - std::exchange(reportedErrors, errors), HeapBytes() / 1024);
+                       errors - std::exchange(reportedErrors, errors), HeapBytes() / 1024, PeakResidentKiB());
 }
 
 }  // namespace playtest

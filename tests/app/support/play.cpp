@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,16 @@ pid_t Spawn(std::vector<std::string> words, const fs::path& streams) {
     return child;
 }
 
+/// The tests lie one folder below the programs, the benchmarks beside them.
+fs::path Find(const std::string& program) {
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    return fs::exists(folder / program) ? folder / program : folder.parent_path() / program;
+}
+
+double ToSeconds(timeval time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
 bool HasEnded(pid_t child) {
     siginfo_t news{};
     return waitid(P_PID, child, &news, WEXITED | WNOHANG | WNOWAIT) != 0 || news.si_pid != 0;
@@ -51,7 +62,7 @@ Outcome Launch::Run() const {
     streams.Write("output", "");
     streams.Write("log", "");
     std::vector<std::string> words = arguments;
-    words.insert(words.begin(), fs::read_symlink("/proc/self/exe").parent_path().parent_path() / program);
+    words.insert(words.begin(), Find(program));
     const pid_t child = Spawn(words, streams.Path());
 
     if (signal != 0) {
@@ -62,9 +73,10 @@ Outcome Launch::Run() const {
         kill(child, signal);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(streams.Path() / "output"),
-            ReadAll(streams.Path() / "log")};
+            ReadAll(streams.Path() / "log"), ToSeconds(usage.ru_utime) + ToSeconds(usage.ru_stime)};
 }
 
 Report::Report(std::string text) : line(std::move(text)), root(engine::ContentNode::Parse(line, "report")) {}

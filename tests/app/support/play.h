@@ -12,6 +12,8 @@ struct Outcome {
     int status = 0;
     std::string output;
     std::string log;
+    /// Of all its threads.
+    double processorSeconds = 0;
 };
 
 /// Runs one of the programs that were built beside the tests. With `signalAfter`, the signal is sent that many

@@ -1,0 +1,73 @@
+// The whole game as a process of its own, played by the scripted player. The figures are in the counters.
+
+#include <benchmark/benchmark.h>
+
+#include "app/support/play.h"
+
+namespace {
+
+class Game : public PlayTest {
+public:
+    using PlayTest::Play;
+    using PlayTest::Playtest;
+
+    /// The script that starts a run of the level, and a report that closes the time before it.
+    static std::string Starting(int level) { return fmt::format("level {}; settle; tap Play; wait 1; report;", level); }
+    int LevelCount() const { return static_cast<int>(Play("settle; report").front()["levelCount"]); }
+
+private:
+    void TestBody() override {}
+};
+
+void KeepWorst(benchmark::State& state, const std::string& counter, double value) {
+    state.counters[counter] = std::max<double>(state.counters[counter], value);
+}
+
+void FrameOfTheHeaviestLevel(benchmark::State& state) {
+    const Game game;
+    for (auto _ : state) {
+        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+            const Report run = game.Play(Game::Starting(level) + "drive reckless; report").back();
+            KeepWorst(state, "meanMs", run["frameMs/mean"]);
+            KeepWorst(state, "p99Ms", run["frameMs/p99"]);
+            KeepWorst(state, "residentMB", run["residentKiB"] / 1024);
+        }
+    }
+}
+BENCHMARK(FrameOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void DrawingOfTheHeaviestLevel(benchmark::State& state) {
+    const Game game;
+    game.Play("settle; tap Settings; tap QualityHigh");
+    std::string samples;
+    for (int count = 0; count < 20; ++count) samples += "drive reckless 1.5; shot sample.png;";
+    for (auto _ : state) {
+        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+            const Report run = game.Play(Game::Starting(level) + samples + "report", {"--size", "135x240"}).back();
+            KeepWorst(state, "drawCalls", run["drawCalls"]);
+            KeepWorst(state, "triangles", run["triangles"]);
+        }
+    }
+}
+BENCHMARK(DrawingOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void LowQualityOnTheLastLevel(benchmark::State& state) {
+    const Game game;
+    game.Play(fmt::format("level {}; settle; tap Settings; tap QualityLow", game.LevelCount()));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const Report run = game.Play("settle; tap Play; drive reckless 20; report", {"--draw", "--fps", "30"}).front();
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        state.counters["framesPerSecond"] = run["frames"] / taken.count();
+    }
+}
+BENCHMARK(LowQualityOnTheLastLevel)->Iterations(1)->Unit(benchmark::kSecond);
+
+void ProcessStartToMainScreen(benchmark::State& state) {
+    const Game game;
+    game.Play("settle");
+    for (auto _ : state) state.SetIterationTime(game.Playtest("until General; crash").Run().processorSeconds);
+}
+BENCHMARK(ProcessStartToMainScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
