@@ -32,6 +32,13 @@ constexpr float SlowestPlannedSpeed = 12;
 /// Half the car's width, and a little room.
 constexpr float Clearance = 1.35f;
 
+float WorthOf(const Destroyable& prop, bool isCareful) {
+    if (prop.WasHit()) return 0;
+    if (!isCareful) return 2;
+    if (prop.GetDamageValue() > 0) return -8 * prop.GetDamageValue();
+    return prop.Effect() == DestroyEffect::AddScore ? 5 : 0.5f;
+}
+
 /// What running into a thing is worth to a driver; 0 for what does not matter.
 float WorthOf(Collider& collider, Temper temper) {
     const bool isCareful = temper == Temper::Careful;
@@ -42,10 +49,11 @@ float WorthOf(Collider& collider, Temper temper) {
         return isCareful ? (isFuel ? 12.0f : 1.0f) : (isFuel ? 2.0f : 0.0f);
     }
     if (object.Get<TriggerKill>() || object.Get<TriggerGameOver>()) return -200;
-    if (const Ref<Destroyable> prop = object.GetInParents<Destroyable>()) {
-        return prop->WasHit() ? 0 : !isCareful ? 2 : prop->GetDamageValue() > 0 ? -8 * prop->GetDamageValue() : 0.5f;
+    if (const Ref<Destroyable> prop = object.GetInParents<Destroyable>()) return WorthOf(*prop, isCareful);
+    if (collider.IsTrigger()) {
+        const Ref<Damageable> hazard = object.Get<Damageable>();
+        return !hazard ? 0 : !isCareful ? 5 : hazard->GetDamageValue() > 0 ? -40 : 1;
     }
-    if (collider.IsTrigger()) return object.Get<Damageable>() ? (isCareful ? -40 : 5) : 0;
     if (object.HasTag("Bot")) return isCareful ? -50 : 20;
     if (object.HasTag("Obstacle")) return isCareful ? -60 : 5;
     return 0;

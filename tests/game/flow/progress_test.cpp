@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ProgressTest, StarsAreRememberedUntilTheyHaveBeenShown) {
     BootLevel();
-    EXPECT_EQ(LevelsHelper::Instance().GetDefaultRewardAmount(), 50);
+    EXPECT_EQ(LevelsHelper::Instance().GetDefaultRewardAmount(), 150);
     LevelsHelper::Instance().GetLevel("practice")->starsToCollect = 2;
     Levels::LevelData level("practice");
     level.OnLevelComplete();

@@ -130,7 +130,7 @@ TEST_F(HazardsSlow, APropActsOnTheCarOfEachHitAndNotWhileDisarmed) {
 TEST_F(HazardsSlow, SpecialCratesRepairTheCarAndScore) {
     BootLevel(R"({"template": "levels/kit/spikes", "with": {"distance": 100}},
                  {"template": "levels/kit/repair_crate", "with": {"distance": 150}},
-                 {"template": "levels/kit/score_crate", "with": {"distance": 200}})",
+                 {"template": "levels/kit/score_crates", "with": {"distance": 200}})",
               R"("rules": {"levelType": "GetScore", "loopCountMax": 1})");
     StartRun();
     DriveTo(130);

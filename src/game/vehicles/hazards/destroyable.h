@@ -25,6 +25,7 @@ public:
 
     float GetDamageValue() const override { return damage; }
     bool WasHit() const override { return wasTriggered; }
+    DestroyEffect Effect() const { return destroyEffect; }
     /// Also calls off a disappearance.
     void Restore() override;
 
