@@ -58,6 +58,14 @@ bool AttributeBasic::IsUpgradeBuyAvailable() const {
     return !IsMaxLvl() && Core::Store()->GetCurrencyCount() >= GetUpgradeCost();
 }
 
+bool AttributeBasic::PayForUpgrade() {
+    if (!IsUpgradeBuyAvailable()) return false;
+    engine::KeyValueStore::SetInt(StorageKey(), currentLvl + 1);
+    if (Core::Store()->TryReduceCurrency(GetUpgradeCost())) return true;
+    SaveData();
+    return false;
+}
+
 void AttributeBasic::UpgradeLevel() {
     if (IsMaxLvl()) return;
     ++currentLvl;

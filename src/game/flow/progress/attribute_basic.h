@@ -45,6 +45,9 @@ public:
     int GetUpgradeCost() const override;
     int GetCurrentLevelCost() const;
     bool IsUpgradeBuyAvailable() const;
+    /// Takes the price if the player has it. The next level reaches the disk in the same write, so that no kill can
+    /// come between the two; the caller goes on to `UpgradeLevel`.
+    bool PayForUpgrade();
     /// Also fills the value, and puts the level on disk.
     void UpgradeLevel() override;
     void ResetCurrLevel();

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/core.h"
 #include "engine/animation/tween.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
@@ -13,7 +12,6 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/vehicles/car/vehicle.h"
-#include "store/store.h"
 
 void ProgressLevelsUI::Describe(engine::Type<ProgressLevelsUI>& type) {
     type.Field("activeElements", &ProgressLevelsUI::activeElements);
@@ -50,7 +48,7 @@ void UpgradeButton::UpdateVisuals() {
 
 void UpgradeButton::OnUpgradePressed() {
     if (!EnsureBound() || attribute->IsMaxLvl()) return;
-    if (Core::Store()->TryReduceCurrency(attribute->GetUpgradeCost())) attribute->UpgradeLevel();
+    if (attribute->PayForUpgrade()) attribute->UpgradeLevel();
     UpdateVisuals();
     Pressed.Raise();
 }

@@ -21,7 +21,6 @@
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/facade/ads_manager.h"
 #include "sdk/facade/qnsdk_wrapper.h"
-#include "store/store.h"
 #include "ui/windows/ui_service.h"
 
 using Levels::UI::GeneralWindow;
@@ -105,7 +104,7 @@ void UpgradeStatButton::StopChecking() {
 
 void UpgradeStatButton::OnUpgradePressed() {
     if (duringPress || !EnsureBound()) return;
-    if (attribute->IsUpgradeBuyAvailable() && Core::Store()->TryReduceCurrency(attribute->GetUpgradeCost())) {
+    if (attribute->PayForUpgrade()) {
         TaskUpgradeAttribute(false);
     } else if (CanBeFree() && !awaitingVideo) {
         TaskUpgradeAttribute(true);
