@@ -4,6 +4,7 @@
 #include "game/flow/pickups/types.h"
 #include "game/flow/traps/types.h"
 #include "game/flow/types.h"
+#include "game/screens/garage/types.h"
 #include "game/screens/hub/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterWidgetTypes();
     RegisterHubTypes();
     RegisterResultTypes();
+    RegisterGarageTypes();
     RegisterFlowTypes();
     RegisterCarTypes();
     RegisterCameraTypes();

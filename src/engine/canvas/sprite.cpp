@@ -24,6 +24,7 @@ Margins ReadBorder(std::string_view svg, const std::string& file) {
 
 void Sprite::Describe(Type<Sprite>& type) {
     type.Attribute(AssetFormat{{".svg", ".png", ".jpg"}, &Sprite::Read});
+    type.Field("texture", &Sprite::texture);
 }
 
 void Sprite::Read(Asset& asset, const std::string& file) {

@@ -39,6 +39,7 @@ void GameTest::EnterGame() {
 void GameTest::AwaitLevel() {
     WaitFor("the main screen", [this] {
         if (CanTap("Accept")) Tap("Accept");
+        if (IsShown("SelectCar") && CanTap("Close")) Tap("Close");
         return !LevelLoader::Instance->IsBusy() && CanTap("Play");
     });
 }

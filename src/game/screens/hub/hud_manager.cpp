@@ -247,7 +247,7 @@ void HUDManager::CheckIf_DisableCamerasButton() {
 
 void HUDManager::BeforeLevelUnload() {
     // These belong to the run, however far that has come.
-    for (const char* key : {"HudWindow", "End", "RateUs"}) {
+    for (const char* key : {"HudWindow", "Meta", "Garage", "End", "RateUs"}) {
         const auto window = Core::UI()->GetWindow(key);
         if (window && !window->IsHidden()) window->HideWithoutTransition();
     }

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the pit stop, the garage and the choice of cars.
+void RegisterGarageTypes();
