@@ -357,7 +357,7 @@ std::shared_ptr<SmartProperty<std::string>> DataService::ProfileIdentifierProper
 }
 
 Profiles::Profile DataService::FindProfileOrWarn(const std::string& profileKey) const {
-    const auto profile = profiles.GetProfile(profileKey);
+    auto profile = profiles.GetProfile(profileKey);
     if (!profile) Log::WarningFormat("Profile does not exist '{0}'", profileKey);
     return profile;
 }

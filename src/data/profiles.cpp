@@ -1,5 +1,7 @@
 #include "data/profiles.h"
 
+#include <algorithm>
+
 #include "data/configuration/data_config_node.h"
 
 namespace Halvenir::Data {

@@ -1,5 +1,7 @@
 #include "store/store_config.h"
 
+#include <algorithm>
+
 namespace MurelStore {
 
 namespace {

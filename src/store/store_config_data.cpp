@@ -1,5 +1,7 @@
 #include "store/store_config_data.h"
 
+#include <algorithm>
+
 #include "core/config/config.h"
 #include "core/core.h"
 #include "core/json/json_scalars.h"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/log.h"
 #include "store/saturating.h"
 #include "store/store_service.h"
@@ -43,7 +45,7 @@ ItemPointer StoreService::CheckPurchase(const std::string& itemId, const std::st
     }
 
     Log::InfoFormat("Try Item Purchase For Currency, '{0}' for '{1}'", itemId, currencyId);
-    const ItemPointer item = configData.GetStoreItem(itemId);
+    ItemPointer item = configData.GetStoreItem(itemId);
     if (!item) {
         Log::InfoFormat("Failed to find item with ID '{0}' in store configuration.", itemId);
     } else if (GetItemCurrencyCost(itemId, currencyId) < 0) {

@@ -1,5 +1,7 @@
 #include "store/store_service.h"
 
+#include <algorithm>
+
 #include "core/core.h"
 #include "core/log.h"
 #include "core/plugins/plugins_service.h"

@@ -173,6 +173,30 @@ TEST_F(Properties, MovedByTheConfigurationReachTheirTargetBeforeTheyLeaveTheirSo
     }
 }
 
+TEST_F(Properties, OutliveAConverterThatThrows) {
+    engine::TypeModule("Tests").Add<Doubler>("Doubler");
+    BootData(Container("Local"));
+    Data()->SetPropertyValue<std::string>("name", "Ann");
+    BootData(Container("Local", BinaryLayout, Defining("name", R"("Doubler")")));
+    ExpectError("will not be updated");
+    EXPECT_EQ(Data()->GetProperty<std::string>("name")->Value(), "Ann");
+}
+
+TEST_F(Properties, AreMovedAndSavedAgainThoughAHandlerOfTheSaveThrows) {
+    BootData(Container("Local") + "," + Container("Other"));
+    Number("score");
+    const auto handler = Data()->WillSaveContainer.AddUnowned([] { throw std::runtime_error("A bad handler"); });
+    const Outcome move;
+    Data()->MoveProperties("Local", "Other", move);
+    EXPECT_TRUE(move.HasSucceeded());
+    ExpectError("A bad handler");
+
+    Data()->WillSaveContainer.Remove(handler);
+    const Outcome save;
+    Data()->Save("Other", save);
+    EXPECT_TRUE(Await(save));
+}
+
 TEST_F(Properties, MovedTwiceLeaveNoStaleCopyBehind) {
     BootData(Container("Local") + "," + Container("Last") + "," + Container("Middle"));
     const auto score = Number("score");

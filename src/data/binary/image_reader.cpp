@@ -185,7 +185,8 @@ private:
         double cellsByLengths = 1;
         ReadRank(array);
         for (int& length : lengths) {
-            if ((length = reader.ReadNumber()) < 0) Fail("An array has a negative length.");
+            length = reader.ReadNumber();
+            if (length < 0) Fail("An array has a negative length.");
             cellsByLengths *= length;
             lowerBounds.push_back(reader.ReadNumber());
         }

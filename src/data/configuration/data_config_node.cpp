@@ -1,5 +1,7 @@
 #include "data/configuration/data_config_node.h"
 
+#include <algorithm>
+
 #include "core/utility/reflection_utility.h"
 #include "core/utility/simple_guid.h"
 #include "data/providers/keystash_data_provider.h"

@@ -1,5 +1,7 @@
 #include "data/conflicts/data_conflict.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 
 namespace Halvenir::Data {

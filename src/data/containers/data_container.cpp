@@ -211,7 +211,7 @@ void DataContainer::OnDataUpdateConflict(const IDataProvider::Conflicts& conflic
 
 std::shared_ptr<DataContainer> DataContainer::ContainerFor(const std::shared_ptr<IDataProvider>& otherProvider) {
     if (otherProvider == provider) return shared_from_this();
-    const auto container = DataContainerUtility::CreateDataContainer(formatterTypeName);
+    auto container = DataContainerUtility::CreateDataContainer(formatterTypeName);
     if (otherProvider) container->SetupProvider(otherProvider, formatterTypeName, provider->SerializationFormat());
     if (container->Provider()) return container;
     Log::ErrorFormat("Unable to create instance of '{0}'.", ClassName());

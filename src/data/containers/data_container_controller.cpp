@@ -157,7 +157,7 @@ std::shared_ptr<DataContainer> DataContainerController::CreateContainer(
             "provider.");
         return nullptr;
     }
-    const auto container = DataContainerUtility::CreateDataContainer(definition.formatterTypeName);
+    auto container = DataContainerUtility::CreateDataContainer(definition.formatterTypeName);
     if (container) container->SetupProvider(configuration.uniqueDataIdentifier, profileIdentifier, definition);
     return container;
 }

@@ -1,5 +1,7 @@
 #include "data/containers/dictionary_data_container.h"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "core/exceptions.h"
@@ -11,7 +13,8 @@ std::optional<PropertyDataMap> DictionaryDataContainer::TryLoadAll(const Decodin
     PropertyDataMap properties;
     bool areAllDecoded = true;
     for (const auto& [key, text] : containerFormatter->PullAllData()) {
-        if (!(properties[key] = DecodeEntry(text, handler))) areAllDecoded = false;
+        properties[key] = DecodeEntry(text, handler);
+        if (!properties[key]) areAllDecoded = false;
     }
     if (!areAllDecoded) return std::nullopt;
     return properties;

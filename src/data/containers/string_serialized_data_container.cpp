@@ -1,5 +1,7 @@
 #include "data/containers/string_serialized_data_container.h"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 #include "core/exceptions.h"

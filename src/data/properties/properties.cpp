@@ -1,5 +1,7 @@
 #include "data/properties/properties.h"
 
+#include <algorithm>
+
 #include <cxxabi.h>
 
 #include "core/exceptions.h"
@@ -7,6 +9,7 @@
 #include "core/log.h"
 #include "core/utility/reflection_utility.h"
 #include "data/configuration/data_config_node.h"
+#include "engine/runtime/log.h"
 
 namespace Halvenir::Data {
 
@@ -50,7 +53,7 @@ std::shared_ptr<ISmartProperty> CreateUntyped(const engine::TypeInfo& valueType,
             std::invalid_argument(fmt::format("Failed to create SmartProperty of type '{0}'", valueType.FullName())));
         return nullptr;
     }
-    const auto property = propertyType->Create().As<ISmartProperty>();
+    auto property = propertyType->Create().As<ISmartProperty>();
     if (defaultValue) property->SetUntypedValue(defaultValue);
     return property;
 }
@@ -60,7 +63,9 @@ void UpdateFormat(PropertyData& entry, const std::vector<std::string>& converter
     std::shared_ptr<ISmartProperty> property = entry.property;
     for (std::size_t version = entry.version; version < converters.size(); ++version) {
         const auto converter = Utility::ReflectionUtility::CreateInstance<ISmartPropertyConverter>(converters[version]);
-        property = converter ? converter->ConvertSmartProperty(property) : nullptr;
+        const std::shared_ptr<ISmartProperty> older = std::exchange(property, nullptr);
+        // An entry that a throwing converter kept out of the registry would be dropped by the next save.
+        if (converter) engine::Contain(converters[version], [&] { property = converter->ConvertSmartProperty(older); });
         if (!property) {
             Log::ErrorFormat("Unable to create converter '{0}'. Data of property '{1}' will not be updated",
                              converters[version], entry.key);
@@ -158,7 +163,7 @@ void Properties::CompleteMoves() {
 
 Properties::Entry Properties::GetOrCreate(const std::string& key, const std::string& containerKey,
                                           const Factory& create) {
-    if (const Entry entry = Find(key)) {
+    if (Entry entry = Find(key)) {
         DetectContainerChange(entry, containerKey);
         return entry;
     }
@@ -176,7 +181,7 @@ Properties::Entry Properties::Create(const std::string& key, const std::string& 
         return fmt::format("Create Property data '{0}' with default value '{1}', Data Container '{2}', version '{3}'",
                            key, property->ToString(), containerKey, version);
     });
-    const auto entry =
+    auto entry =
         std::make_shared<PropertyData>(PropertyData{std::move(property), version, key, containerKey, containerKey});
     entries[key] = entry;
     PropertyCreated.Raise(entry);

@@ -1,5 +1,7 @@
 #include "data/saving/automatic_save_controller.h"
 
+#include <algorithm>
+
 #include "core/core.h"
 #include "core/host/frame_hook_host.h"
 #include "core/log.h"

@@ -8,6 +8,7 @@
 #include "data/data_events.h"
 #include "data/properties/properties.h"
 #include "data/saving/save_request_batcher.h"
+#include "engine/runtime/log.h"
 
 namespace Halvenir::Data {
 
@@ -32,6 +33,11 @@ void SetSaveStatus(std::map<std::string, Semaphore>& counters, const std::string
 bool IsLocked(const std::map<std::string, Semaphore>& counters, const std::string& key) {
     const auto found = counters.find(key);
     return found != counters.end() && found->second.IsLocked();
+}
+
+/// A handler that throws must not cost the save, nor leave its container marked as being saved.
+void RaiseSafely(engine::Event<const std::string&>& event, const std::string& argument) {
+    engine::Contain("A handler of a save event", [&] { event.Raise(argument); });
 }
 
 }  // namespace
@@ -144,7 +150,7 @@ void DataSaveController::SavePropertiesExplicit(std::vector<Entry> entries, Save
     }
     if (moved.empty()) return SaveByContainers(entries, timing, std::move(callback));
 
-    for (const Entry& entry : entries) events.WillSaveProperty.Raise(entry->key);
+    for (const Entry& entry : entries) RaiseSafely(events.WillSaveProperty, entry->key);
     PerformMovedPropertiesSave([this, entries, moved, others, timing, callback](bool hasSucceeded) {
         for (const Entry& entry : hasSucceeded ? moved : entries) RaisePropertySaved(entry->key, hasSucceeded);
         hasSucceeded ? SaveByContainers(others, timing, callback) : Notify(callback, false);
@@ -176,13 +182,13 @@ void DataSaveController::SavePropertyExplicit(const Entry& entry, DataContainerC
                                               SaveTiming timing, KeyResultCallback callback) {
     const std::string& key = entry->key;
     Log::InfoFormat("Save Property Explicit '{0}'", key);
-    events.WillSaveProperty.Raise(key);
+    RaiseSafely(events.WillSaveProperty, key);
     const auto finish = [this, key, &controller, timing, callback](bool hasSucceeded, const std::string& error = {}) {
         RaisePropertySaved(key, hasSucceeded);
         Notify(callback, key, hasSucceeded);
         if (!error.empty()) {
-            events.DataSaveError.Raise(
-                fmt::format("DataService failed to save property '{0}' with error:\n{1}.", key, error));
+            RaiseSafely(events.DataSaveError,
+                        fmt::format("DataService failed to save property '{0}' with error:\n{1}.", key, error));
         }
         SaveBatchedRequests(controller.Key(), timing);
     };
@@ -193,14 +199,14 @@ void DataSaveController::SavePropertyExplicit(const Entry& entry, DataContainerC
 void DataSaveController::SaveAllContainerProperties(DataContainerController& controller, SaveTiming timing,
                                                     ResultCallback callback) {
     const std::string& key = controller.Key();
-    events.WillSaveContainer.Raise(key);
+    RaiseSafely(events.WillSaveContainer, key);
     SetSaveStatus(containerSaves, key, true);
     controller.SaveAllProperties(timing, [this, key, callback](bool hasSucceeded, const std::string& error) {
         SetSaveStatus(containerSaves, key, false);
         RaiseContainerSaved(key, hasSucceeded);
         if (!hasSucceeded) {
-            events.DataSaveError.Raise(
-                fmt::format("DataService failed to save data container '{0}' with error:\n{1}.", key, error));
+            RaiseSafely(events.DataSaveError,
+                        fmt::format("DataService failed to save data container '{0}' with error:\n{1}.", key, error));
         }
         callback(hasSucceeded);
     });
@@ -221,7 +227,7 @@ void DataSaveController::SaveGroup(const std::string& containerKey, const Proper
         Log::ErrorFormat("Data container with key '{0}' does not exist.", containerKey);
         return callback(false);
     }
-    for (const auto& [key, entry] : group) events.WillSaveProperty.Raise(key);
+    for (const auto& [key, entry] : group) RaiseSafely(events.WillSaveProperty, key);
     for (const auto& [key, entry] : group) SetPropertySaveStatus(key, containerKey, true);
     Log::InfoFormat("Saving '{0}' {1} in container '{2}'", group.size(), group.size() == 1 ? "property" : "properties",
                     containerKey);
@@ -275,11 +281,11 @@ void DataSaveController::SetPropertySaveStatus(const std::string& propertyKey, c
 }
 
 void DataSaveController::RaisePropertySaved(const std::string& propertyKey, bool hasSucceeded) {
-    (hasSucceeded ? events.SavingPropertySucceeded : events.SavingPropertyFailed).Raise(propertyKey);
+    RaiseSafely(hasSucceeded ? events.SavingPropertySucceeded : events.SavingPropertyFailed, propertyKey);
 }
 
 void DataSaveController::RaiseContainerSaved(const std::string& containerKey, bool hasSucceeded) {
-    (hasSucceeded ? events.SavingContainerSucceeded : events.SavingContainerFailed).Raise(containerKey);
+    RaiseSafely(hasSucceeded ? events.SavingContainerSucceeded : events.SavingContainerFailed, containerKey);
 }
 
 void DataSaveController::SaveBatchedRequests(const std::string& containerKey, SaveTiming timing) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -15,7 +14,7 @@ namespace {
 constexpr std::size_t BytesPerGroup = 3;
 constexpr std::size_t DigitsPerGroup = 4;
 constexpr std::size_t MaxPadding = 2;
-constexpr std::string_view WhiteSpace = " \t\r\n";
+constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 const unsigned char* Unsigned(std::string_view bytes) {
     return reinterpret_cast<const unsigned char*>(bytes.data());
@@ -25,9 +24,12 @@ unsigned char* Writable(std::string& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-bool IsBase64Digit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
+/// By byte. Comparing with the ranges would take longer than the decoding, since the branches cannot be predicted.
+constexpr auto IsDigit = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char digit : Digits) table[digit] = true;
+    return table;
+}();
 
 }  // namespace
 
@@ -44,13 +46,11 @@ std::string ToBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> FromBase64(std::string_view text) {
-    std::string digits;
-    digits.reserve(text.size());
-    std::ranges::copy_if(text, std::back_inserter(digits),
-                         [](char c) { return WhiteSpace.find(c) == WhiteSpace.npos; });
+    std::string digits(text);
+    std::erase_if(digits, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 
     // OpenSSL takes padding anywhere and decodes it as zeros, so the shape is checked here.
-    const auto tail = std::ranges::find_if_not(digits, IsBase64Digit);
+    const auto tail = std::ranges::find_if_not(digits, [](unsigned char c) { return IsDigit[c]; });
     const auto padding = static_cast<std::size_t>(digits.end() - tail);
     if (digits.size() % DigitsPerGroup != 0 || padding > MaxPadding ||
         !std::all_of(tail, digits.end(), [](char c) { return c == '='; })) {

@@ -4,11 +4,14 @@
 #include "core/core.h"
 #include "core/host/frame_hook_host.h"
 #include "core/log.h"
+#include "data/data.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "states/benchmarking/benchmark.h"
 #include "states/state_service.h"
+#include "ui/localization/message_dialog_content.h"
+#include "ui/windows/predefined_windows.h"
 
 engine::Routine Initializer::IETimerOfMinTime() {
     co_await engine::EndOfFrame();
@@ -21,8 +24,37 @@ void GameInitializer::Describe(engine::Type<GameInitializer>& type) {
 }
 
 void GameInitializer::OnFirstFrame() {
-    if (Core::IsInitialized()) return LoadScene();
-    Core::InitializationSucceeded.Add(this, &GameInitializer::LoadScene);
+    Core::InitializationSucceeded.Add(this, &GameInitializer::OnCoreInitialized);
+    if (Core::IsInitialized()) OnCoreInitialized();
+}
+
+void GameInitializer::OnCoreInitialized() {
+    const auto data = Core::Data();
+    if (data->IsDataFormatCorrect(data->DefaultContainerKey())) return LoadScene();
+    AskAboutUnreadableSave();
+}
+
+// This is the one moment at which the framework can restart: nothing of the game holds a property or a window yet.
+void GameInitializer::AskAboutUnreadableSave() {
+    using namespace Halvenir::UI::PredefinedWindows;
+    enum Answer { ResetAnswer, PlayOnAnswer };
+
+    MessageDialogContent content;
+    content.title = "unreadable_save_title";
+    content.text = "unreadable_save_text";
+    content.buttons = {"unreadable_save_reset", "unreadable_save_play_on"};
+    content.buttonToPressWhenHiding = PlayOnAnswer;
+    PredefinedWindows::MessageDialogWindow()->ShowMessage(std::move(content), [self = engine::Ref(this)](int answer) {
+        if (!self) return;
+        if (answer == PlayOnAnswer) return self->LoadScene();
+        self->Start(ResetSavedData());
+    });
+}
+
+engine::Routine GameInitializer::ResetSavedData() {
+    // The restart takes the window manager away, which is still in the middle of hiding the dialog.
+    co_await engine::NextFrame();
+    Core::Data()->ClearAllAndReinitialize();
 }
 
 void GameInitializer::LoadScene() {

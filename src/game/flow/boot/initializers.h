@@ -12,7 +12,8 @@ private:
     static engine::Routine IETimerOfMinTime();
 };
 
-/// Replaces the boot scene with the game's as soon as the framework is up.
+/// Replaces the boot scene with the game's as soon as the framework is up. When the saved data cannot be read, it
+/// first lets the player choose between resetting it and playing without it.
 class GameInitializer : public engine::Component {
 public:
     static void Describe(engine::Type<GameInitializer>& type);
@@ -21,6 +22,9 @@ public:
 
 private:
     void OnFirstFrame() override;
+    void OnCoreInitialized();
+    void AskAboutUnreadableSave();
+    static engine::Routine ResetSavedData();
 
     std::string sceneToLoad;
 };
