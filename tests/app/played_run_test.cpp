@@ -86,8 +86,10 @@ TEST_F(PlayedRunSlow, ReloadsLeaveObjectsAndMemoryFlat) {
     EXPECT_NEAR(reports.back()["heapKiB"], reports[4]["heapKiB"], 256);
 }
 
-TEST_F(PlayedRunSlow, NoKillLosesAPaidRewardOrABoughtUpgrade) {
-    constexpr int Kills = 200;
+class KilledGameSlow : public PlayedRunSlow, public testing::WithParamInterface<int> {};
+
+TEST_P(KilledGameSlow, LosesNoPaidRewardAndNoBoughtUpgrade) {
+    constexpr int Kills = IsSanitized ? 3 : 50;
     const std::string round = "settle; report; shop; report; tap Play; drive reckless; claim; report;";
     // The machine's own pace decides how long a kill can wait and still come in the middle of the script.
     const auto start = std::chrono::steady_clock::now();
@@ -95,7 +97,7 @@ TEST_F(PlayedRunSlow, NoKillLosesAPaidRewardOrABoughtUpgrade) {
     const auto roundTime =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 
-    engine::RandomStream random(9);
+    engine::RandomStream random(GetParam());
     for (int kill = 0; kill < Kills; ++kill) {
         Launch launch = Playtest(round + round + round, {"--seed", std::to_string(kill), "--fps", "30"});
         launch.signal = SIGKILL;
@@ -116,6 +118,8 @@ TEST_F(PlayedRunSlow, NoKillLosesAPaidRewardOrABoughtUpgrade) {
         known = reports.back();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledGameSlow, testing::Range(1, 5));
 
 class MonkeySlow : public PlayTest, public testing::WithParamInterface<int> {};
 

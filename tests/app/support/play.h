@@ -6,6 +6,13 @@
 #include "engine/content/content_node.h"
 #include "engine/support/sandbox.h"
 
+/// The sanitizers make a start of the game ten times as slow, so tests that start it again and again do so less often.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool IsSanitized = true;
+#else
+inline constexpr bool IsSanitized = false;
+#endif
+
 /// How a program ended, and what it printed.
 struct Outcome {
     /// Its exit status, or 128 and the number of the signal that ended it.

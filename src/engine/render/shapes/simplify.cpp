@@ -52,12 +52,19 @@ bool TryToDrop(Shape& shape, std::uint32_t vertex) {
 }  // namespace
 
 void Simplify(Shape& shape, std::size_t firstVertex) {
+    // Faces of old vertices alone cannot change, so they are set aside while the others are searched again and again.
+    const auto isOld = [firstVertex](const Face& face) { return std::ranges::max(face.corners) < firstVertex; };
+    std::vector<Face> untouched;
+    std::ranges::copy_if(shape.faces, std::back_inserter(untouched), isOld);
+    std::erase_if(shape.faces, isOld);
+
     for (bool hasDropped = true; hasDropped;) {
         hasDropped = false;
         for (std::size_t vertex = shape.vertices.size(); vertex-- > firstVertex;) {
             hasDropped |= TryToDrop(shape, static_cast<std::uint32_t>(vertex));
         }
     }
+    shape.faces.insert(shape.faces.begin(), untouched.begin(), untouched.end());
 }
 
 }  // namespace engine

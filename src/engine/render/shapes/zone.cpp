@@ -97,16 +97,17 @@ void CutAlongBorders(Shape& shape, const Region& region) {
     for (const Border& border : region.borders) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, float> crossings;
         for (const Face& face : shape.faces) {
-            if (!Reaches(shape, face, region)) continue;
             for (int side = 0; side < 3; ++side) {
                 const auto [from, to] = std::minmax(face.corners[side], face.corners[(side + 1) % 3]);
                 const float here = border.Outside(shape.vertices[from]);
                 const float there = border.Outside(shape.vertices[to]);
-                if (std::min(here, there) < -OnBorder && std::max(here, there) > OnBorder) {
+                if (std::min(here, there) < -OnBorder && std::max(here, there) > OnBorder &&
+                    Reaches(shape, face, region)) {
                     crossings[{from, to}] = here / (here - there);
                 }
             }
         }
+        if (crossings.empty()) continue;
         shape.SplitEdges([&](std::uint32_t from, std::uint32_t to) {
             const auto crossing = crossings.find({from, to});
             return crossing == crossings.end() ? std::nullopt : std::optional(crossing->second);
