@@ -1,6 +1,7 @@
 #include "core/types.h"
 
 #include "core/config/types.h"
+#include "core/core.h"
 #include "core/host/frame_hook_host_service.h"
 #include "core/host/frame_hook_watcher.h"
 #include "core/input/input_service.h"
@@ -17,6 +18,7 @@ namespace {
 
 void RegisterServiceTypes() {
     engine::TypeModule types("Core");
+    types.Add<Core>("Core", [](engine::Type<Core>& type) { type.Method("RequestBack", &Core::RequestBack); });
     types.Add<ICoreService>("Halvenir.ICoreService");
     types.Add<IAsyncCoreService>("Halvenir.IAsyncCoreService");
     types.Add<CoreService>("Halvenir.CoreService");

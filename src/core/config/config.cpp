@@ -7,6 +7,7 @@
 #include "core/config/live_update.h"
 #include "core/json/json.h"
 #include "core/log.h"
+#include "core/utility/type_names.h"
 
 namespace Halvenir::Config {
 namespace {
@@ -24,8 +25,8 @@ Boxed Config::GetDeserializedPropertyTree(const TypeInfo& type, std::string_view
         if (const std::shared_ptr<PropertyTree> tree = GetPropertyTree(path))
             return DeserializePropertyTree(tree, type);
     } catch (const std::exception& exception) {
-        Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}. Defaulting values", key,
-                         exception.what());
+        Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}\n{2}. Defaulting values", key,
+                         Utility::TypeNameOf(typeid(exception)), exception.what());
     }
     return DefaultNode(type, path);
 }

@@ -59,8 +59,11 @@ void ApplyStoredPatch(Config& config) {
 
 void StorePatch(std::string_view text, const std::string& id, const PropertyTree& counter) {
     const std::string counterText = Json::GetJsonFromPropertyTree(counter);
-    if (!FileUtility::WriteTextFile(ConfigTools::LastCounterPatchFilename, counterText, PatchDirectory) ||
-        !FileUtility::WriteTextFile(ConfigTools::LastPatchFilename, text, PatchDirectory)) {
+    const bool hasCounter =
+        FileUtility::WriteTextFile(ConfigTools::LastCounterPatchFilename, counterText, PatchDirectory);
+    if (!hasCounter || !FileUtility::WriteTextFile(ConfigTools::LastPatchFilename, text, PatchDirectory)) {
+        // The patch before this one has lost its counter-patch, and could never be undone.
+        if (hasCounter) DiscardStoredPatch();
         return Log::Error("Could not save patch on the disk because of I/O Exception");
     }
     KeyValueStore::SetString(ConfigTools::LastPatchIdKey, id);

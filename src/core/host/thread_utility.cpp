@@ -35,6 +35,8 @@ std::string_view RunForResult(const std::function<void()>& method) {
         method();
         return "Success";
     } catch (const std::exception& error) {
+        const auto* unfulfilled = dynamic_cast<const std::future_error*>(&error);
+        if (unfulfilled && unfulfilled->code() == std::future_errc::broken_promise) return "Async task cancelled.";
         Log::ErrorFormat("Exception while executing thread:\n{0}", error.what());
         return "Unexpected error";
     }
@@ -93,6 +95,13 @@ void ThreadUtility::RunMethodInThread(std::string name, std::function<void()> ta
         Log::InfoFormat("[Thread / {0}] Result: {1}", name, RunForResult(method));
         if (callback) callback();
     });
+}
+
+void ThreadUtility::RunMethodInThreadAsync(std::string name, std::function<std::future<void>()> targetMethod,
+                                           std::function<void()> callback) {
+    std::function<void()> runAndWait;
+    if (targetMethod) runAndWait = [method = std::move(targetMethod)] { method().get(); };
+    RunMethodInThread(std::move(name), std::move(runAndWait), std::move(callback));
 }
 
 }  // namespace Halvenir::Utility

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <string>
 
 namespace Halvenir::Utility {
@@ -23,6 +24,10 @@ public:
     /// The application waits for the thread when it ends.
     static void RunMethodInThread(std::string name, std::function<void()> targetMethod,
                                   std::function<void()> callback = {});
+
+    /// The same for a method whose work goes on after it has returned. A broken promise counts as a cancellation.
+    static void RunMethodInThreadAsync(std::string name, std::function<std::future<void>()> targetMethod,
+                                       std::function<void()> callback = {});
 };
 
 }  // namespace Halvenir::Utility

@@ -128,7 +128,8 @@ private:
         size_t cells = 1;
         for (const PropertyTree* row = &tree; std::ssize(lengths) < array.type->rank;) {
             const size_t length = row ? MemberCount(*row) : 0;
-            if ((cells *= length) > MaxArrayCells) throw std::length_error("The array has too many cells.");
+            cells *= length;
+            if (cells > MaxArrayCells) throw std::length_error("The array has too many cells.");
             lengths.push_back(static_cast<int>(length));
             row = row && !row->PropertyTrees().empty() ? row->PropertyTrees().begin()->second.get() : nullptr;
         }

@@ -46,7 +46,8 @@ bool IsWrittenBare(const StringProperty& property) {
     return text == "true" || text == "false" || text == PropertyTree::NullText || IsValidJsonNumber(text);
 }
 
-void AppendTree(std::string& output, const PropertyTree& tree) {
+void AppendTree(std::string& output, const PropertyTree& tree, int depth) {
+    if (depth > MaxDepth) throw std::invalid_argument("The tree contains itself, or is nested too deeply.");
     const bool isArray = tree.HasSequentialLayout();
     output += isArray ? '[' : '{';
     const size_t start = output.size();
@@ -67,7 +68,7 @@ void AppendTree(std::string& output, const PropertyTree& tree) {
     }
     for (const auto& [key, subtree] : tree.PropertyTrees()) {
         beginMember(key);
-        AppendTree(output, *subtree);
+        AppendTree(output, *subtree, depth + 1);
     }
     output += isArray ? ']' : '}';
 }
@@ -98,7 +99,7 @@ void AppendQuoted(std::string& output, std::string_view text) {
 
 std::string GetJsonFromPropertyTree(const PropertyTree& tree, bool prettyPrint) {
     std::string output;
-    AppendTree(output, tree);
+    AppendTree(output, tree, 1);
     return prettyPrint ? PrettyPrintJson(output) : output;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/host/thread_utility.h"
+#include "core/utility/reflection_utility.h"
+#include "core/utility/type_names.h"
 #include "engine/runtime/log.h"
 
 namespace Halvenir::FilteredLogger {
@@ -38,11 +40,6 @@ std::shared_ptr<Output::ILoggerOutput> CreateOutput(const engine::TypeInfo* type
     return std::make_shared<Output::EngineOutput>();
 }
 
-std::string TypeNameOf(const Config::ILoggerOutputConfig& config) {
-    const engine::TypeInfo* type = engine::Types::Find(typeid(config));
-    return type ? type->FullName() : typeid(config).name();
-}
-
 }  // namespace
 
 std::vector<std::string> CategoriesOf(std::string_view signature) {
@@ -58,8 +55,8 @@ Logger::Logger() {
 }
 
 void Logger::LoadConfigs() {
-    for (const engine::TypeInfo* type : engine::Types::All()) {
-        if (type->isAbstract || !type->IsA(engine::TypeOf<ILoggerOutputConfigLoader>())) continue;
+    for (const engine::TypeInfo* type :
+         Utility::ReflectionUtility::GetInheritingTypes(engine::TypeOf<ILoggerOutputConfigLoader>())) {
         // Logging has to work even when the configuration is broken.
         engine::Contain(type->name, [&] {
             const auto loader = loaders.emplace_back(type->Create().As<ILoggerOutputConfigLoader>());
@@ -130,7 +127,7 @@ std::vector<CategoryConfig> Logger::SortCategories(const Config::ILoggerOutputCo
         Warn(fmt::format(
             "Output config '{0}' contains duplicate categories:\n{1}First found category will be used and duplicates "
             "will be removed. Remove duplicates from config to get rid of this warning.",
-            TypeNameOf(config), duplicates));
+            Utility::TypeNameOf(typeid(config)), duplicates));
     }
     return distinct;
 }

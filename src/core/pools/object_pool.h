@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -92,16 +93,20 @@ public:
     using Element = std::shared_ptr<T>;
     using Action = std::function<void(const Element&)>;
 
-    ObjectPool() : ObjectPool([] { return std::make_shared<T>(); }) {}
-
-    explicit ObjectPool(std::function<Element()> creator, Action destructor = {}, Action resetter = {},
+    /// Without a creator, elements are default-constructed.
+    explicit ObjectPool(std::function<Element()> creator = {}, Action destructor = {}, Action resetter = {},
                         int maximumInactiveElements = 0)
         : creator(std::move(creator)), destructor(std::move(destructor)), resetter(std::move(resetter)) {
         this->SetMaximumInactiveElements(maximumInactiveElements);
     }
 
 private:
-    Element CreateElement() override { return creator(); }
+    Element CreateElement() override {
+        if constexpr (std::default_initializable<T>) {
+            if (!creator) return std::make_shared<T>();
+        }
+        return creator();
+    }
 
     void DestroyElement(const Element& element) override {
         if (destructor) destructor(element);

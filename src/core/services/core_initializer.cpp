@@ -95,10 +95,8 @@ void CoreInitializer::RunStep(const std::function<void()>& step) {
 }
 
 void CoreInitializer::StartRemoteConfigHandler() {
-    const engine::TypeInfo* type =
-        Utility::ReflectionUtility::GetTypeIncludingFormerNames(servicesFacade->remoteConfigHandlerTypeName);
-    if (type && type->IsA(engine::TypeOf<IRemoteConfigHandler>()))
-        remoteConfigHandler = type->Create().As<IRemoteConfigHandler>();
+    remoteConfigHandler =
+        Utility::ReflectionUtility::CreateInstance<IRemoteConfigHandler>(servicesFacade->remoteConfigHandlerTypeName);
 
     if (remoteConfigHandler && remoteConfigHandler->IsAwaitable() && servicesFacade->waitForRemoteConfig) {
         remoteConfigHandler->Initialize([self = engine::Ref(this), ownAttempt = attempt] {

@@ -1,22 +1,22 @@
 #include "core/services/core_service.h"
 
 #include "core/log.h"
+#include "core/utility/type_names.h"
 
 namespace Halvenir {
 
 namespace {
 
-std::string TypeNameOf(const ICoreService& service) {
-    const engine::TypeInfo* type = engine::Types::Find(typeid(service));
-    return type ? type->FullName() : typeid(service).name();
-}
+using Utility::TypeNameOf;
 
 void WarnAlreadyInitialized(const ICoreService& service) {
-    Log::WarningFormat("Cannot initialize service of type '{0}'. It's already initialized.", TypeNameOf(service));
+    Log::WarningFormat("Cannot initialize service of type '{0}'. It's already initialized.",
+                       TypeNameOf(typeid(service)));
 }
 
 void WarnNotInitialized(const ICoreService& service) {
-    Log::WarningFormat("Cannot deinitialize service of type '{0}'. It is not initialized.", TypeNameOf(service));
+    Log::WarningFormat("Cannot deinitialize service of type '{0}'. It is not initialized.",
+                       TypeNameOf(typeid(service)));
 }
 
 }  // namespace

@@ -89,7 +89,14 @@ void CoreServiceInitializer::InitializeService(std::function<void(bool)> callbac
 void CoreServiceInitializer::DeinitializeService(std::function<void()> callback) {
     if (asyncService) {
         deinitializeCallback = std::move(callback);
-        instance->Deinitialize();
+        try {
+            instance->Deinitialize();
+        } catch (...) {
+            // Once the service has called back, the exception comes from whatever went on from there.
+            if (!deinitializeCallback) throw;
+            engine::Log::Exception(std::current_exception(), ServiceName());
+            FinishDeinitializing();
+        }
     } else {
         engine::Contain(ServiceName(), [this] { instance->Deinitialize(); });
         callback();

@@ -2,24 +2,17 @@
 
 #include <algorithm>
 
-#include <cxxabi.h>
-
 #include "core/exceptions.h"
 #include "core/json/json_scalars.h"
 #include "core/log.h"
 #include "core/utility/reflection_utility.h"
+#include "core/utility/type_names.h"
 #include "data/configuration/data_config_node.h"
 #include "engine/runtime/log.h"
 
 namespace Halvenir::Data {
 
 namespace {
-
-std::string NameInCode(const std::type_info& type) {
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr),
-                                                      std::free);
-    return name ? name.get() : type.name();
-}
 
 /// One such property would make every save of its container fail, so it must not get in.
 void RequireStorable(const std::string& key, const std::type_info& propertyType) {
@@ -28,14 +21,14 @@ void RequireStorable(const std::string& key, const std::type_info& propertyType)
     throw std::logic_error(
         fmt::format("The property '{0}' cannot be saved, because its type is not registered. Register the type of its "
                     "value and call {1}::Register() where your layer registers its types.",
-                    key, NameInCode(propertyType)));
+                    key, Utility::TypeNameOf(propertyType)));
 }
 
 std::shared_ptr<ISmartProperty> RequireType(const PropertyData& entry, const std::type_info& propertyType) {
     const ISmartProperty& property = *entry.property;
     if (typeid(property) == propertyType) return entry.property;
     Log::ErrorFormat("Property with Key '{0}' was already created with different type '{1}'.", entry.key,
-                     NameInCode(typeid(property)));
+                     Utility::TypeNameOf(typeid(property)));
     return nullptr;
 }
 

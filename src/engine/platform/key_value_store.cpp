@@ -221,6 +221,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 std::vector<std::string> KeyValueStore::Keys() {
     std::vector<std::string> keys;
+    keys.reserve(store.values.size());
     for (const auto& [key, value] : store.values) keys.push_back(key);
     return keys;
 }

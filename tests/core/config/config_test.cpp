@@ -233,6 +233,18 @@ TEST_F(ConfigTest, APatchThatCannotBeStoredIsAppliedButNotRecorded) {
     EXPECT_EQ(engine::KeyValueStore::GetString(ConfigTools::LastPatchIdKey), "");
 }
 
+TEST_F(ConfigTest, APatchThatIsOnlyHalfStoredDoesNotMakeTheOldOneLastForEver) {
+    Patch(R"("interval":60)");
+    {
+        const FullDisk roomForTheCounterPatchAlone(100);
+        Patch(R"("label":")" + std::string(200, 'x') + '"');
+    }
+    ExpectError("Could not save patch on the disk");
+    StartAgain();
+    Patch(R"("enabled":false)");
+    EXPECT_EQ(ads->interval, 30);
+}
+
 TEST_F(ConfigTest, AStoredPatchThatIsForeignOrMalformedIsDiscarded) {
     Patch(R"("interval":60)");
     engine::KeyValueStore::SetString(ConfigTools::PatchedConfigHashKey, "another build");

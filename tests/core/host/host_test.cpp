@@ -86,6 +86,16 @@ TEST_F(HostThreadsTest, AThreadThatFailsStillCallsBack) {
     ExpectError("Exception while executing thread:\nsnapped");
 }
 
+TEST_F(HostThreadsTest, AnAsynchronousMethodIsAwaitedAndMayBeCancelled) {
+    const auto callback = [&] { ThreadUtility::ExecuteOnMainThread(Note("done")); };
+    ThreadUtility::RunMethodInThreadAsync(
+        "Quitter", [] { return std::promise<void>().get_future(); }, callback);
+    ThreadUtility::RunMethodInThreadAsync(
+        "Breaker", [] { return std::async([] { throw std::runtime_error("snapped later"); }); }, callback);
+    EXPECT_TRUE(RunUntilOtherThreads([&] { return journal.size() == 2; }));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::HasSubstr("snapped later")));
+}
+
 engine::Task<> LoadAndUnload(std::vector<float>& progress, bool& wasLoaded) {
     WaitForSceneLoad load("Extra", engine::LoadMode::Additive);
     load.ProgressChangedTo.AddUnowned([&](float share) { progress.push_back(share); });

@@ -90,6 +90,13 @@ TEST_F(JsonTextTest, WhateverIsReadFromNoiseIsWrittenSoundly) {
     log.TakeErrors();
 }
 
+TEST(JsonGrammar, ATreeThatContainsItselfCannotBeWritten) {
+    const auto tree = std::make_shared<PropertyTree>();
+    tree->AddPropertyTree("self", tree);
+    EXPECT_THROW(GetJsonFromPropertyTree(*tree), std::invalid_argument);
+    tree->RemovePropertyTree("self");
+}
+
 TEST(JsonGrammar, Numbers) {
     for (const char* number : {"0", "-0", "12.5e-3", "1E+9"}) EXPECT_TRUE(IsValidJsonNumber(number)) << number;
     for (const char* other : {"", "+1", "01", "1.", ".5", "-", "1e", "1e+"})

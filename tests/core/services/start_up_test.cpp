@@ -1,5 +1,6 @@
 #include "core/config/config.h"
 #include "core/config/config_tools.h"
+#include "core/events/event.h"
 #include "core/exceptions.h"
 #include "core/host/frame_hook_host.h"
 #include "core/plugins/plugins_service.h"
@@ -75,6 +76,12 @@ struct Throwing : Slotted<CoreService, 'C'> {
     void OnInitialize() override {
         if (isBroken) throw std::runtime_error("out of order");
     }
+};
+
+struct Stubborn : Slotted<AsyncCoreService, 'B'> {
+    static void Describe(engine::Type<Stubborn>& type) { Declare(type, {Host}); }
+    void OnInitialize(std::function<void(bool)> callback) override { callback(true); }
+    void OnDeinitialize(std::function<void()>) override { throw std::runtime_error("will not stop"); }
 };
 
 struct Restarter : Slotted<CoreService, 'C'> {
@@ -153,6 +160,7 @@ protected:
         types.Add<Failing<'B'>>("FailingB");
         types.Add<Failing<'C'>>("FailingC");
         types.Add<Throwing>("Throwing");
+        types.Add<Stubborn>("Stubborn");
         types.Add<Restarter>("Restarter");
         types.Add<States>("States");
         types.Add<Windows>("Windows");
@@ -231,6 +239,25 @@ TEST_F(StartUpTest, AnExceptionNowOrFramesLaterLeavesItReadyForAnotherTry) {
     EXPECT_EQ(std::ranges::count(engine::Scenes::AllRoots(), "FrameHookHost", &engine::Object::Name), 1);
 }
 
+TEST_F(StartUpTest, AServiceThatThrowsAsItStopsDoesNotHoldUpARestart) {
+    Boot(R"({"B": "Stubborn"})");
+    Core::Deinitialize([] { Core::Initialize([](bool) { journal.emplace_back("restarted"); }); });
+    ExpectError("will not stop");
+    EXPECT_THAT(journal, ElementsAre("restarted"));
+    EXPECT_FALSE(Core::IsDeinitializing());
+}
+
+TEST_F(StartUpTest, AShutDownLeavesTheStatesAloneAndMayKeepTheInstances) {
+    Boot(R"({"B": "Slow", "C": "States"})");
+    journal.clear();
+    Core::ShutDown(false);
+    EXPECT_TRUE(Core::IsShuttingDown());
+    RunFor(2);
+    EXPECT_THAT(journal, ElementsAre("-slow"));
+    EXPECT_FALSE(Core::IsShuttingDown() || Core::IsInitialized());
+    EXPECT_FALSE(Core::FrameHookHost()->IsInitialized());
+}
+
 TEST_F(StartUpTest, AServiceOutlivesTheRestartThatItAsksForButDoesNotHearOfIt) {
     for (const char* config : {R"({"C": "Restarter"})", R"({"B": "Slow", "C": "Restarter"})"}) {
         Boot(config);
@@ -276,6 +303,17 @@ TEST_F(StartUpTest, TheBackKeyGoesToTheWindowThenTheStatesThenHides) {
     Core::GetService<Windows>()->handlesBack = true;
     Core::RequestBack();
     EXPECT_THAT(journal, ElementsAre("hide", "start up", "states"));
+}
+
+TEST_F(StartUpTest, ContentCanAskForTheBackKey) {
+    Boot(R"({"B": "Windows"})");
+    Events::Event clicked;
+    Events::EventAction& action = clicked.actions.emplace_back();
+    action.classType = "Core";
+    action.classMethod = "RequestBack";
+    clicked.Initialize();
+    clicked.Execute();
+    EXPECT_THAT(journal, ElementsAre("hide"));
 }
 
 TEST_F(StartUpTest, TheExceptionPolicyFollowsTheConfiguration) {

@@ -140,7 +140,8 @@ TEST_F(UtilityTest, ANativeProxyIsMadeOnceAndSetUpBeforeItWakes) {
 
 TEST_F(PoolTest, ItKeepsUpToItsCapAndIgnoresStrangers) {
     int destroyed = 0;
-    ObjectPool<int> pool([] { return std::make_shared<int>(); }, [&](const auto&) { ++destroyed; }, {}, 2);
+    ObjectPool<int> pool(
+        {}, [&](const auto&) { ++destroyed; }, {}, 2);
     const std::vector taken = {pool.Get(), pool.Get(), pool.Get()};
     for (const auto& element : {taken[0], taken[0], std::make_shared<int>(), taken[1], taken[2]}) pool.Release(element);
     EXPECT_EQ(std::tuple(pool.Count(), pool.Inactive(), destroyed), std::tuple(3, 2, 1));

@@ -1,3 +1,4 @@
+#include "core/json/json_payload.h"
 #include "core/support/core_test.h"
 #include "core/web/file_download_request.h"
 #include "core/web/web_request.h"
@@ -140,6 +141,22 @@ TEST_F(DownloadThreadsTest, AWebRequestCarriesItsQueryAndHeaders) {
     EXPECT_EQ(web->Response()->text, "42");
     EXPECT_THAT(server.Requests().at(0).query, ElementsAre(testing::Pair("a b", "c&d"), testing::Pair("e", "f")));
     EXPECT_EQ(server.Requests().at(0).headers.at("Authorization"), "Bearer token");
+}
+
+TEST_F(DownloadThreadsTest, AJsonPayloadIsPostedAndARefusalIsAFailure) {
+    using Halvenir::Serialization::Json::JsonPayload;
+    server.On("/scores", {.status = 503});
+    const auto web =
+        std::make_shared<WebRequest>(server.Url("/scores"), JsonPayload::CreatePostFromObject(std::vector{4, 2}));
+    bool hasFailed = false;
+    web->Failed.AddUnowned([&] { hasFailed = true; });
+    web->Send();
+    ASSERT_TRUE(RunUntilOtherThreads([&] { return hasFailed; }));
+
+    const TestServer::Request request = server.Requests().at(0);
+    EXPECT_EQ(request.method + " " + request.body, "POST [4,2]");
+    EXPECT_EQ(request.headers.at("Content-Type"), "application/json");
+    EXPECT_EQ(web->Response()->code, 503);
 }
 
 }  // namespace
