@@ -1,3 +1,4 @@
+#include "engine/canvas/controls/joystick.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -8,9 +9,11 @@
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
+#include "game/flow/level/single_task.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "states/state_service.h"
@@ -154,6 +157,30 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     // Three laps of 590 m at one unit for 100 m.
     EXPECT_NEAR(Player().attHolder->GetFuelMaxValue() - Player().attHolder->GetFuelValue(), 17.7, 1);
     AwaitEndScreen();
+}
+
+TEST_F(LevelFlowTest, TasksOfferTheStickAndDismissTheHintWhenItIsDraggedTheRightWay) {
+    BootLevel({}, R"("rules": {"levelType": "Run", "singleTasks": [
+        {"$type": "TaskSetVisibleJoysick", "invokeType": "OnStartLevel", "activeVertical": true},
+        {"$type": "TaskDisableTutorial", "invokeType": "OnStartLoop", "activeOnUp": true}]})");
+    StartRun();
+    const auto pad = engine::Object::Create("Stick", &HUDManager::Instance->PanelTutorial()->Owner());
+    const auto stick = HUDManager::Instance->joystickObj = pad->Add<engine::Joystick>();
+    Level().config->RunTasks(InvokeType::OnStartLevel);
+    EXPECT_EQ(stick->Axes(), engine::JoystickAxes::Vertical);
+
+    using UI::Windows::TutorialWindow;
+    TutorialWindow& hints = *HUDManager::Instance->PanelTutorial();
+    const auto survives = [&](engine::Vec2 drag) {
+        hints.ShowObject(TutorialWindow::SteeringHint);
+        stick->Dragged.Raise(drag);
+        return hints.IsObjectEnabled(TutorialWindow::SteeringHint);
+    };
+    stick->OnPointerDown({});
+    Level().config->RunTasks(InvokeType::OnStartLoop);
+    EXPECT_TRUE(survives({1, -1}));
+    EXPECT_FALSE(survives({0, 1}));
+    EXPECT_TRUE(survives({0, 1}));
 }
 
 TEST_F(LevelFlowTest, GoldBelowOneCoinCountsAsOne) {

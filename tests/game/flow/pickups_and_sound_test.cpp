@@ -61,6 +61,40 @@ TEST_F(PickUpTest, ARammedRivalDropsPickupsThatGoBackToThePoolWithTheLevel) {
     EXPECT_EQ(pool.Active(), 0);
 }
 
+TEST_F(PickUpTest, AThrownPickupLandsAndCanBeThrownAgain) {
+    BootLevel(R"({"name": "Spare", "active": false, "components": {"BoxCollider": {}, "Body": {"kinematic": true},
+                  "PickUp": {"useRigidBodyForce": true, "spreadX": 0, "forceUp": 400, "enableOnCollision": ["Glow"]}},
+                  "children": [{"name": "Glow", "active": false}]})");
+    const Ref<PickUp> spare = Scenes::FindFirst<PickUp>(engine::Inactive::Include);
+    const Ref<engine::Object> glow = spare->Owner().Find("Glow");
+    for (const float push : {200.0f, 0.0f}) {
+        spare->Enable({0, 1, 100}, {0, 0, push}, true);
+        float peak = 0;
+        WaitFor("the landing", [&] {
+            peak = std::max(peak, spare->Owner().Position().y);
+            return glow->IsActive();
+        });
+        // For one step, 400 N give it 8 m/s upwards, and 200 N give it 4 m/s along the road.
+        EXPECT_NEAR(peak, 4.2, 0.2);
+        RunFor(0.5);
+        EXPECT_NEAR(spare->Owner().Position().z, push > 0 ? 106.7 : 100, 0.3);
+        spare->Disable(false);
+        EXPECT_FALSE(glow->IsActive());
+    }
+}
+
+TEST_F(PickUpTest, APickupThatIsTakenInFlightDoesNotFlyOnWhenItIsReused) {
+    BootLevel();
+    const Ref<PickUp> coin = SpawnManager::Instance->pickUpPool->Get();
+    coin->Enable({0, 1, 100}, engine::Vec3(0, 1, 300));
+    RunFrames(5);
+    coin->CollectObject();
+    ASSERT_EQ(SpawnManager::Instance->pickUpPool->Get(), coin);
+    coin->Enable({3, 1, 80});
+    RunFrames(5);
+    EXPECT_EQ(coin->Owner().Position(), engine::Vec3(3, 1, 80));
+}
+
 TEST_F(PickUpTest, EffectsAreReusedByName) {
     BootLevel();
     SpawnManager& spawner = *SpawnManager::Instance;

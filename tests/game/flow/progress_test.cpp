@@ -1,9 +1,11 @@
 #include "engine/platform/key_value_store.h"
+#include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/level_presentation.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/progress/parts.h"
 #include "game/flow/progress/player_cars_so.h"
@@ -98,6 +100,78 @@ TEST_F(ProgressTest, AChosenCarThatIsNoLongerInTheRosterGivesTheFirst) {
     GameManager::Instance->references->playerCarsList->SetCurrentCarIndex(99);
     BootGame();
     EXPECT_EQ(Player().Name(), first);
+}
+
+TEST_F(ProgressTest, ConditionElementsShowWhileTheirGroupIsDamaged) {
+    BootLevel(R"({"name": "Lamps",
+        "components": {"ConditionManagerStandalone": {"conditionsOnEnable": ["Once"], "conditionsOnUpdate": ["Live", "Other"]}},
+        "children": [{"name": "Once", "active": false, "components": {"ConditionElement": {"conditionOnEnable": "ifEngineDmg"}}},
+                     {"name": "Live", "components": {"ConditionElement": {"conditionOnUpdate": "ifEngineDmg"}}},
+                     {"name": "Other", "components": {"ConditionElement": {"conditionOnUpdate": "ifBrakesDmg"}}}]})");
+    engine::Object& lamps = *engine::Scenes::FindObject("Lamps");
+    const auto lit = [&] {
+        RunFrames(1);
+        std::string names;
+        for (const auto& lamp : lamps.Children()) names += lamp->IsActive() ? lamp->Name() : "";
+        return names;
+    };
+    EXPECT_EQ(lit(), "");
+    EngineGroup().Damage(1);
+    EXPECT_EQ(lit(), "Live");
+    lamps.SetActive(false);
+    lamps.SetActive(true);
+    EXPECT_EQ(lit(), "OnceLive");
+    EngineGroup().RestoreHealth(1);
+    EXPECT_EQ(lit(), "Once");
+}
+
+TEST_F(ProgressTest, RequirementsFollowTheWinsOfTheirLevel) {
+    using namespace Levels::Requirements;
+    struct Widget : IRequirementPresentation {
+        void Hide() override {}
+        void Show() override {}
+        void SetTitle(const std::string& title) override { shown = title; }
+        void SetRequirement(const std::string& text, bool isMet) override { shown += " " + text + (isMet ? "!" : ""); }
+        void ApplyStyle(const Levels::Data::Style&) override { shown += " styled"; }
+        std::string shown;
+    };
+    BootLevel();
+    const auto level = LevelsHelper::Instance().GetLevel("practice");
+    level->title = "Yard";
+    Levels::Data::StyleProvider styles;
+    styles.items = {{level->type, std::make_shared<Levels::Data::Style>()}};
+    const auto shown = [&](const IRequirement& requirement) {
+        Widget widget;
+        requirement.UpdatePresentation(widget, &styles);
+        return widget.shown;
+    };
+    LevelPassRequirement wins;
+    LevelSuccessRequirement stars;
+    wins.id = stars.id = "practice";
+    wins.count = 9;
+
+    EXPECT_EQ(shown(stars), "Yard 0/1 styled");
+    while (!level->Data()->IsCompleted()) level->Data()->OnLevelComplete();
+    EXPECT_EQ(shown(stars), "Yard 1/1! styled");
+    EXPECT_EQ(shown(wins), fmt::format("Yard {}/9 styled", level->starsToCollect));
+    EXPECT_FALSE(wins.IsConditionMeet());
+    wins.id = "nowhere";
+    EXPECT_EQ(shown(wins), " 0/9");
+}
+
+TEST_F(ProgressTest, ARepairTaskWorksUntilItsLevelIsDoneAndNeedsNoCar) {
+    BootLevel(R"({"name": "Workshop", "components": {"SingleTaskHolder": {"tasks": [
+        {"$type": "TotalRepairPlayer", "invokeType": ["OnEnable", "OnDisable"], "id": "practice"}]}}})");
+    engine::Object& workshop = *engine::Scenes::FindObject("Workshop");
+    EngineGroup().Damage(30);
+    workshop.SetActive(false);
+    EXPECT_FALSE(EngineGroup().HasDamage());
+
+    Levels::LevelData& practice = *LevelsHelper::Instance().GetLevelData("practice");
+    while (practice.ShouldBeFullReward()) practice.OnLevelComplete();
+    EngineGroup().Damage(30);
+    workshop.SetActive(true);
+    EXPECT_TRUE(EngineGroup().HasDamage());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_manager.h"
+#include "game/flow/progress/levels_helper.h"
 #include "game/flow/traps/trap_element_vehicle.h"
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
@@ -9,6 +11,7 @@
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
+#include "ui/windows/ui_service.h"
 
 namespace {
 
@@ -204,6 +207,80 @@ TEST_F(TrapsTest, ARivalIsOnTimeAgainInTheNextLap) {
     WaitFor("the way round", [] { return Player().Owner().Position().z < -30; });
     DriveTo(150);
     EXPECT_NEAR(RivalOf(0)->Owner().Position().z, 150, 4);
+}
+
+TEST_F(TrapsTest, AStartDelaySetsAnElementOffOnceMore) {
+    BootLevel(Kit("trap", R"({"distance": 200, "elements": [
+        {"components": {"TrapElementRocks": {"rigidbodies": ["Boulder"], "startDelay": 1}}, "children": [
+            {"name": "Boulder", "position": [0, 9, 0], "components": {"Body": {"kinematic": true}}}]}]})"));
+    engine::Body& boulder = *Scenes::FindObject("Boulder")->Get<engine::Body>();
+    const auto isReleasedWithin = [&](double gameSeconds) {
+        boulder.SetKinematic(true);
+        RunFor(gameSeconds / engine::Time::Scale());
+        return !boulder.IsKinematic();
+    };
+    for (int entry = 0; entry < 2; ++entry) {
+        Traps().traps.front()->OnTrapEnter();
+        EXPECT_FALSE(boulder.IsKinematic());
+        EXPECT_FALSE(isReleasedWithin(0.9));
+        EXPECT_TRUE(isReleasedWithin(0.2));
+        EXPECT_FALSE(isReleasedWithin(1.5));
+    }
+}
+
+TEST_F(TrapsTest, ATrainStartsFromTheFirstPlaceOfThisLap) {
+    BootLevel(Kit("trap", R"({"distance": 200, "elements": [{"template": "hazards/train",
+        "components": {"TrapElementTrain": {"train": ".", "useSpecialLoc": true, "trainLocationList": ["A", "B"]}},
+        "children": [{"name": "A", "position": [10, 0, 0], "components": {"TrainLocation": {"fromLoop": 2, "toLoop": 2}}},
+                     {"name": "B", "position": [40, 0, 0], "components": {"TrainLocation": {"fromLoop": 2, "toLoop": 3}}}]}]})"));
+    const engine::Object& head = *Scenes::FindObject("Train")->Find("Engine");
+    for (const auto& [lap, place] : {std::pair(1, head.Position().x), {2, 10}, {3, 40}, {4, 40}}) {
+        Level().loopCount = lap;
+        Traps().traps.front()->OnPrepare();
+        EXPECT_NEAR(head.Position().x, place, 0.5) << "in lap " << lap;
+    }
+}
+
+TEST_F(TrapsTest, ARecordIsCelebratedOnlyBeyondWhereItWasSet) {
+    BootLevel(Kit("record_zone", R"([{"distance": 70}, {"distance": 100}])"));
+    // From the spawn, which is at 30 m.
+    Levels::LevelsHelper::Instance().GetLevelData()->SetDrivenRecord(60);
+    StartRun();
+    DriveTo(110);
+    for (const auto& zone : Scenes::FindAll<TriggerRecord>()) {
+        EXPECT_EQ(zone->CheckIf_CanBeActivated(), zone->Owner().Position().z < 90);
+    }
+}
+
+class TrapsSlow : public TrapsTest {};
+
+TEST_F(TrapsSlow, HazardsStrikeInTheNextLapAsTheyDidInTheFirst) {
+    const std::pair<const char*, const char*> hazards[] = {{"train", R"({"distance": 250})"},
+                                                           {"rocks", R"({"distance": 250})"},
+                                                           {"falling_tree", R"({"distance": 250, "lane": 1})"}};
+    for (const auto& [piece, with] : hazards) {
+        SCOPED_TRACE(piece);
+        BootLevel(Kit(piece, with), R"(
+            "path": {"anchors": [[0, 1, 0], [0, 1, 400, 0], [60, 1, 460], [120, 1, 400, 180], [120, 1, 0, 180], [60, 1, -60]],
+                     "isClosed": true},
+            "finish": 1100, "rules": {"levelType": "AtoB", "loopCountMax": 2, "fuelLostEveryDist": 0})");
+        if (!Core::UI()->GetWindow("Meta")) {
+            WriteContent("pit_stop.json", R"({"components": {"Rectangle": {}, "CanvasGroup": {}, "HudWindow": {}}})");
+            Core::UI()->LoadAndRegisterWindow("pit_stop", "Meta");
+        }
+        Level().OnLevelLoopEnd.Add(&Level(), [] { Level().StartNextLap(); });
+        const auto damageOfALap = [this] {
+            DriveTo(200);
+            const float before = Player().GetHP();
+            DriveTo(300);
+            return before - Player().GetHP();
+        };
+        StartRun();
+        const float first = damageOfALap();
+        EXPECT_GT(first, 0);
+        WaitFor("the next lap", [] { return Level().loopCount == 2 && !Level().IsInPitStop(); });
+        EXPECT_EQ(damageOfALap(), first);
+    }
 }
 
 }  // namespace

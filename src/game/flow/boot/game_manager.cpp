@@ -67,8 +67,11 @@ void GameManager::OnFirstFrame() {
 
 engine::Routine GameManager::StartFirstLevel() {
     co_await engine::Seconds(FirstStartDelay);
+    // On a slow device the level may still be on its way.
+    const auto& level = Managers::LevelManager::Instance;
+    while (!level || !level->playerVehicle) co_await engine::NextFrame();
     HUDManager::Instance->CloseAllPanels();
-    Managers::LevelManager::Instance->StartLevel();
+    level->StartLevel();
 }
 
 void GameManager::OnRemoteConfigLoadingSucceeded() {

@@ -110,6 +110,7 @@ void LevelManager::StartNextLap() {
     playerSplineFollow->ForceUpdateNextPoint();
 
     LevelCameraManager::Instance->EnablePlayerCamera();
+    TrapManager::Instance->OnReset();
     TrapManager::Instance->OnLevelStart();
     TrapManager::Instance->trapMeta->EnableMeta(true, RearmDelay);
     playerVehicle->StartEngine();

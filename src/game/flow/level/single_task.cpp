@@ -69,7 +69,9 @@ bool TotalRepairPlayer::CheckIf_CanActive() const {
 }
 
 void TotalRepairPlayer::DoTask() {
-    if (CheckIf_CanActive()) Managers::LevelManager::Instance->playerVehicle->RepairAll();
+    // A holder is also enabled and disabled while levels come and go, when there is no car.
+    const auto level = Managers::LevelManager::Instance;
+    if (level && level->playerVehicle && CheckIf_CanActive()) level->playerVehicle->RepairAll();
 }
 
 void SingleTaskHolder::Describe(engine::Type<SingleTaskHolder>& type) {

@@ -162,11 +162,14 @@ void PickUp::OnDisable() {
     }
     if (standalone) return Owner().SetLocalScale(Vec3(1));
     if (rb) rb->SetKinematic(true);
+    // Or its next user would see it finish this flight.
+    if (projectile) projectile->Disable();
     if (SpawnManager::Instance && SpawnManager::Instance->pickUpPool) SpawnManager::Instance->pickUpPool->Release(this);
 }
 
 void PickUpSpinner::OnFirstFrame() {
     for (const auto& pickUp : Owner().GetAllInChildren<PickUp>(engine::Inactive::Include)) {
+        if (!pickUp->model) continue;
         models.push_back(pickUp->model);
         range = std::max(range, SpinRange + engine::Distance(Owner().Position(), pickUp->Owner().Position()));
     }

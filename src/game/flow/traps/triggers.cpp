@@ -82,8 +82,10 @@ void TriggerRecord::OnTriggerExit(engine::Collider& other) {
 
 void TriggerRecord::DoAction() {
     const auto level = Levels::LevelsHelper::Instance().GetLevelData();
-    const float distance = LevelManager::Instance->playerVehicle->spline->GetDistOnPath();
-    if (level && distance < static_cast<float>(level->GetDrivenRecord())) return;
+    const LevelManager& run = *LevelManager::Instance;
+    // A record counts from the spawn.
+    const float driven = run.playerVehicle->spline->GetDistOnPath() - static_cast<float>(run.startDistance);
+    if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
 
     if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->soundBank->newRecord);
     if (!soundInstance) return;
