@@ -27,5 +27,7 @@ endif()
 
 find_program(MOLD mold)
 if(MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Unless segments begin on pages of their own, mold 1.10 can start the read-only range in an unmapped gap, and a
+    # program whose code happens to end just short of a page then fails to load.
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()
