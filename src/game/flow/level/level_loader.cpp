@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/log.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/runtime/log.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"

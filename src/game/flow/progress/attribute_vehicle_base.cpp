@@ -1,5 +1,7 @@
 #include "game/flow/progress/attribute_vehicle_base.h"
 
+#include <fmt/format.h>
+
 #include "core/core.h"
 #include "data/data.h"
 #include "game/flow/boot/game_manager.h"

@@ -5,6 +5,7 @@
 #include "engine/async/waits.h"
 #include "engine/physics/body.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime/log.h"
 #include "game/flow/helpers/layers_ext.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/pickups/spawn_manager.h"
