@@ -4,6 +4,8 @@
 #include "game/flow/pickups/types.h"
 #include "game/flow/traps/types.h"
 #include "game/flow/types.h"
+#include "game/screens/dialogs/types.h"
+#include "game/screens/extras/types.h"
 #include "game/screens/garage/types.h"
 #include "game/screens/hub/types.h"
 #include "game/screens/results/types.h"
@@ -30,6 +32,8 @@ void RegisterGameTypes() {
     RegisterHubTypes();
     RegisterResultTypes();
     RegisterGarageTypes();
+    RegisterDialogTypes();
+    RegisterExtraTypes();
     RegisterFlowTypes();
     RegisterCarTypes();
     RegisterCameraTypes();

@@ -242,6 +242,13 @@ void Player::ShowWindow(const std::string& key) {
     WaitForWindow(key, LongestSettling);
 }
 
+void Player::HideWindow(const std::string& key) {
+    const auto window = Core::UI() ? Core::UI()->GetWindow(key) : nullptr;
+    if (!window) throw Failure("there is no window " + key);
+    window->Hide();
+    RunUntil(LongestSettling, "the hiding of " + key, [&] { return window->IsHidden(); });
+}
+
 void Player::AddGold(std::int64_t amount) {
     RunUntil(LongestSettling, "the store", &Core::IsInitialized, [this] { TryTap("Accept"); });
     Core::Store()->AddCurrency(amount);

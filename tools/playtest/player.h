@@ -47,6 +47,7 @@ public:
     void LoadLevel(int index);
     void LoadSpecialLevel(const std::string& id);
     void ShowWindow(const std::string& key);
+    void HideWindow(const std::string& key);
     void AddGold(std::int64_t amount);
 
     void Shot(const std::string& file);

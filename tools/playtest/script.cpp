@@ -84,6 +84,7 @@ Action ReadAction(Words& words) {
     if (verb == "level") return [index = words.Count()](Player& player) { player.LoadLevel(index); };
     if (verb == "special") return [id = words.Next()](Player& player) { player.LoadSpecialLevel(id); };
     if (verb == "show") return [key = words.Next()](Player& player) { player.ShowWindow(key); };
+    if (verb == "hide") return [key = words.Next()](Player& player) { player.HideWindow(key); };
     if (verb == "gold") return [amount = words.Count()](Player& player) { player.AddGold(amount); };
     if (verb == "shot") return [file = words.Next()](Player& player) { player.Shot(file); };
     if (verb == "drive") return ReadDrive(words);

@@ -2,6 +2,7 @@
 
 #include "sdk/plugins/device.h"
 #include "sdk/plugins/mediation.h"
+#include "sdk/plugins/notifications.h"
 #include "sdk/plugins/reporting.h"
 
 namespace plugins {
@@ -19,6 +20,7 @@ struct Phone {
     RemoteValues& remoteValues;
     PrivacyPopup& privacyPopup;
     Device& device;
+    LocalNotifications& notifications;
 };
 
 }  // namespace plugins

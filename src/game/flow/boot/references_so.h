@@ -5,6 +5,7 @@
 #include "engine/reflection/type.h"
 #include "game/flow/enums.h"
 
+class DialogElementConfigSO;
 class PlayerCarsSO;
 
 namespace engine {
@@ -30,6 +31,7 @@ public:
     std::shared_ptr<PlayerCarsSO> playerCarsList;
     engine::Ref<engine::DamageNumber> damageNum;
     engine::Ref<engine::Object> collisionParticles;
+    std::shared_ptr<DialogElementConfigSO> dialogElementConfig;
     engine::Ref<engine::Object> pickupMoney;
     engine::Ref<engine::Object> recordMarkerTemplate3D;
 

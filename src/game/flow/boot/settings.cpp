@@ -6,6 +6,7 @@
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/player_cars_so.h"
+#include "game/screens/dialogs/dialog_data.h"
 #include "game/vehicles/car/vehicle.h"
 
 namespace {
@@ -81,6 +82,7 @@ void ReferencesSO::Describe(engine::Type<ReferencesSO>& type) {
     type.Field("playerCarsList", &ReferencesSO::playerCarsList);
     type.Field("damageNum", &ReferencesSO::damageNum);
     type.Field("collisionParticles", &ReferencesSO::collisionParticles);
+    type.Field("dialogElementConfig", &ReferencesSO::dialogElementConfig);
     type.Field("pickupMoney", &ReferencesSO::pickupMoney);
     type.Field("recordMarkerTemplate3D", &ReferencesSO::recordMarkerTemplate3D);
     type.Field("vehicleColorYellow", &ReferencesSO::vehicleColorYellow);
@@ -106,6 +108,8 @@ engine::Color ReferencesSO::GetVehicleColor(ColorType colorType) const {
 std::shared_ptr<engine::Sprite> ReferencesSO::GetCurrLevelTitle() const {
     switch (Managers::LevelManager::Instance->GetLevelType()) {
         case LevelType::SmashAllCars: return titleFor_SmashAllCars;
+        case LevelType::Run:
+        case LevelType::Special:
         case LevelType::AtoB: return titleFor_AtoB;
         case LevelType::Tutorial: return titleFor_Tutorial;
         case LevelType::GetScore: return titleFor_GetScore;

@@ -40,7 +40,9 @@ struct DesktopPhone final : engine::System {
     RemoteValuesStandIn remoteValues;
     PrivacyPopupStandIn privacyPopup;
     DeviceStandIn device;
-    Phone phone{mediation, analytics, crashReports, attribution, social, remoteValues, privacyPopup, device};
+    LocalNotificationsStandIn notifications;
+    Phone phone{mediation,    analytics,    crashReports, attribution,  social,
+                remoteValues, privacyPopup, device,       notifications};
 };
 
 }  // namespace

@@ -59,6 +59,14 @@ void DeviceStandIn::OpenWifiSettings() {
     engine::Log::Info("A phone would open its Wi-Fi settings now.");
 }
 
+void LocalNotificationsStandIn::CancelScheduled() {
+    StandInSettings::Current().device.scheduledNotifications = 0;
+}
+
+void LocalNotificationsStandIn::CancelDisplayed() {
+    StandInSettings::Current().device.displayedNotifications = 0;
+}
+
 engine::Task<> RemoteValuesStandIn::StartUp() {
     co_await engine::NextFrame();
     Initialized.Raise();

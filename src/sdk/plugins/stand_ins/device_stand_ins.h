@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sdk/plugins/device.h"
+#include "sdk/plugins/notifications.h"
 
 namespace plugins {
 
@@ -14,6 +15,13 @@ public:
     engine::Vec2 DotsPerInch() const override;
     bool IsInstalled(std::string_view package) const override;
     void OpenWifiSettings() override;
+};
+
+/// Keeps the counts of notifications in the stand-ins' settings.
+class LocalNotificationsStandIn final : public LocalNotifications {
+public:
+    void CancelScheduled() override;
+    void CancelDisplayed() override;
 };
 
 /// Serves the pairs of a packaged file, with those of a file in the data folder laid over them at each fetch.

@@ -23,6 +23,8 @@ void DeviceSettings::Describe(engine::Type<DeviceSettings>& type) {
     type.Field("isoCountry", &DeviceSettings::isoCountry);
     type.Field("dotsPerInch", &DeviceSettings::dotsPerInch);
     type.Field("installedPackages", &DeviceSettings::installedPackages);
+    type.Field("scheduledNotifications", &DeviceSettings::scheduledNotifications);
+    type.Field("displayedNotifications", &DeviceSettings::displayedNotifications);
 }
 
 void StandInSettings::Describe(engine::Type<StandInSettings>& type) {

@@ -48,6 +48,9 @@ struct DeviceSettings {
     /// It makes the default window a phone of six and a half inches.
     float dotsPerInch = 170;
     std::vector<std::string> installedPackages;
+    /// How many of the game's notifications the system holds.
+    int scheduledNotifications = 0;
+    int displayedNotifications = 0;
 };
 
 /// The outcomes and delays of all stand-ins. A stand-in looks here each time that it answers.
