@@ -255,6 +255,44 @@ TEST_F(Driving, WhatAHitCostsDependsOnWhatWasHitWithWhat) {
     EXPECT_NEAR(health - car->GetHP(), 2 * track->rules->baseDamageForDamageableObjects, 1e-3);
 }
 
+TEST_F(Driving, SwervingIntoARivalAlongsidePushesItAwayAtNoCost) {
+    Build();
+    SetOff();
+    const auto shove = [&](bool usesPushOut) {
+        track->global->usePushOutSystem = usesPushOut;
+        const Ref<Vehicle> bot = track->AddBot({Distance(), 1}, {3000, 1});
+        bot->speedDefault = car->speedDefault;
+        bot->GetBody()->SetVelocity(car->GetBody()->Velocity());
+        Steer(1);
+        float fastest = 0;
+        Watch(1, [&] { fastest = std::max(fastest, bot->GetBody()->Velocity().x); });
+        bot->Owner().Destroy();
+        Steer(-1);
+        RunFor(3);
+        return fastest;
+    };
+    const float byContactAlone = shove(false);
+    EXPECT_GT(shove(true), byContactAlone + 5);
+    EXPECT_EQ(car->GetHP(), car->GetMaxHP());
+    EXPECT_LT(TestTrack::Tilt(*car), 5);
+}
+
+TEST_F(Driving, DrivenByHandItSpeedsUpAndBrakesUnlessThatIsBlocked) {
+    Build();
+    GameManager::Instance->useGUIInput = false;
+    SetOff();
+    const auto speedWith = [&](Key key) {
+        Input::PressKey(key);
+        Watch(6, [&] { car->UpdateInputs(); });
+        Input::ReleaseKey(key);
+        return car->currSpeed;
+    };
+    EXPECT_NEAR(speedWith(Key::Up), car->speedInput, 4);
+    EXPECT_NEAR(speedWith(Key::Down), car->speedMin, 6);
+    car->BlockInput(false, true, false);
+    EXPECT_NEAR(speedWith(Key::Up), car->speedDefault, 3);
+}
+
 TEST_F(Driving, OnlyARepairRestoresHealthAndNothingRefuels) {
     Build();
     car->TakeDamage(30);

@@ -174,6 +174,53 @@ TEST_F(HazardsSlow, TheMarkedLanesPassBehindTheTrainAndAResetPutsItBack) {
     }
 }
 
+TEST_F(HazardsSlow, ATrainGoesByTheLastSegmentThatAppliesAndStopsAtTheEnd) {
+    BootLevel(R"({"name": "Line", "components": {
+        "RoutixSource": {"path": [[50, 0, 0], [50, 0, 200]]},
+        "SpecialSegments": {"offsetRange": [{"start": 40, "end": 160, "speedDefault": 20},
+                                            {"start": 100, "end": 160, "speedDefault": 30}]},
+        "Train": {"routixSource": ".", "bodyParts": ["Head", "Wagon"], "engineOn": false, "end": "Stop",
+                  "acceleration": 20, "deceleration": 20, "lengthOfWagon": 2}},
+        "children": [{"name": "Head", "position": [50, 0, 10]}, {"name": "Wagon"},
+                     {"name": "Halt", "position": [47, 2, 60],
+                      "components": {"TrainLocation": {"path": "..", "fromLoop": 2, "toLoop": 3}}}]})");
+    const auto train = Scenes::FindFirst<Train>();
+    const Object& head = *train->Owner().Find("Head");
+    train->SetEngine(true);
+    for (const auto& [distance, speed] : {std::pair{30.0f, 10}, {85.0f, 20}, {145.0f, 30}, {190.0f, 10}}) {
+        WaitFor("the train", [&, distance = distance] { return head.Position().z > distance; });
+        const float before = head.Position().z;
+        RunFrames(1);
+        EXPECT_NEAR((head.Position().z - before) / engine::Time::Delta(), speed, 0.6f) << distance;
+    }
+    RunFor(3);
+    EXPECT_NEAR(head.Position().z, 200, 0.01f);
+
+    const auto halt = Scenes::FindFirst<TrainLocation>();
+    for (int lap = 1; lap <= 4; ++lap) {
+        Level().loopCount = lap;
+        EXPECT_EQ(halt->CheckCondition(), lap == 2 || lap == 3);
+    }
+    halt->SnapToPath();
+    EXPECT_LT(engine::Distance(halt->Owner().Position(), Vec3(50, 0, 60)), 0.01f);
+    train->SetLocation(halt->Owner());
+    train->MoveHeadBack();
+    RunFrames(1);
+    EXPECT_NEAR(head.Position().z, 46, 0.5f);
+    EXPECT_NEAR(train->Owner().Find("Wagon")->Position().z, 42, 0.5f);
+}
+
+TEST_F(HazardsSlow, ABarePropCanBeStoodOnTheRoadAndGivenItsTrigger) {
+    BootLevel(R"({"position": [0, 5, 70], "components": {"RBActivator": {"colliderToAdd": "None"}}})");
+    const auto prop = Scenes::FindFirst<RBActivator>();
+    prop->SnapToGround();
+    prop->AdjustTrigger();
+    EXPECT_NEAR(prop->Owner().Position().y, 0, 0.05f);
+    StartRun();
+    DriveTo(75);
+    EXPECT_TRUE(prop->wasTriggered);
+}
+
 TEST_F(HazardsSlow, ATrainWithoutPartsIsReportedAndSkipped) {
     BootLevel();
     const auto train = Object::Create("Empty")->Add<Train>();

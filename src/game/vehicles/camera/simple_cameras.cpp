@@ -52,6 +52,8 @@ void CameraFollowPath::Describe(engine::Type<CameraFollowPath>& type) {
 
 engine::Task<> CameraFollowPath::TakeOver() {
     co_await engine::RealSeconds(TakeOverDelay);
+    // Switched off meanwhile, it would leave no camera at all.
+    if (!IsActiveAndEnabled()) co_return;
     if (const auto main = engine::Camera::Main()) main->SetEnabled(false);
     if (findPlayer && PlayerCar()) target = &PlayerCar()->Owner();
 }

@@ -121,6 +121,13 @@ void VehicleCameraFollow::PullBackUntilVisible() {
     }
 }
 
+engine::Routine VehicleCameraFollow::CheckingVisible() {
+    while (true) {
+        co_await engine::EndOfFrame();
+        if (IsWired() && Player().isDriving) PullBackUntilVisible();
+    }
+}
+
 bool VehicleCameraFollow::IsVisible(const engine::Object& object) const {
     return cam->ViewFrustum().Contains(object.Position());
 }

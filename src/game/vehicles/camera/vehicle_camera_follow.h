@@ -46,6 +46,8 @@ public:
     void LoadInitPos();
     /// Eases the field of view to the other end of its range.
     engine::Routine ChangePov();
+    /// Pulls back whenever the car is out of view, for as long as it runs and whatever the settings say.
+    engine::Routine CheckingVisible();
 
     void OnPlayerLoaded(engine::Ref<QNVehiclePhysics::Vehicle> vehicle);
     void SetPlayer(engine::Ref<QNVehiclePhysics::VehicleSplineFollow> follower) { playerSpline = follower; }

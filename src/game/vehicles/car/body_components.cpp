@@ -39,6 +39,7 @@ void VelocityRotation::OnFirstFrame() {
 }
 
 void VelocityRotation::OnPhysicsStep() {
+    if (!car) return;
     const float speed = engine::Length(car->localVelocity);
     const float share = speed > minVelocity ? engine::Clamp01(speed / SpeedOfFullLean) : 0;
     const float lean = engine::Clamp(-LeanPerSidewaysSpeed * car->localVelocity.x, -MostLean, MostLean);

@@ -81,6 +81,11 @@ class PersistentHealth final : public engine::Component {
 public:
     static void Describe(engine::Type<PersistentHealth>& type);
 
+    /// Scales a repair of the structure to a part with another maximum.
+    static float NormalizedRepairValue(float value, float max, float structureMax) {
+        return structureMax != 0 ? value * max / structureMax : 0;
+    }
+
 private:
     void OnCreate() override;
     void OnHealthChanged(AttributeTypeVehicle type, float previous, float current, float maximum);

@@ -1,5 +1,6 @@
 #include "game/vehicles/drama/slow_motion_system.h"
 
+#include "engine/physics/collider.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/level/level_manager.h"
@@ -16,6 +17,17 @@ const GlobalConfigSO& Config() {
 
 engine::Routine Timer(float realSeconds) {
     co_await engine::RealSeconds(realSeconds);
+}
+
+engine::Ref<engine::Collider> AddHiddenBox(engine::Object& car, const char* name, const engine::Vec3& size,
+                                           const engine::Vec3& center) {
+    const auto object = engine::Object::Create(name, &car);
+    object->SetActive(false);
+    object->SetLayer(engine::Layers::Find("SlowMotion"));
+    const auto box = object->Add<engine::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    return box;
 }
 
 }  // namespace
@@ -57,6 +69,13 @@ void SlowMotionSystem::DisableAll() {
     cooldownTimer.Stop();
     LevelManager::InstanceInitialized.RemoveAll(this);
     if (LevelManager::Instance) LevelManager::Instance->OnLevelLoopEnd.RemoveAll(this);
+}
+
+void SlowMotionSystem::CreateTriggerCollider() {
+    const auto feeler = AddHiddenBox(Owner(), "Trigger Slow Motion", {0.5f, 1, 4}, {0, 1, 2});
+    feeler->SetTrigger(true);
+    trigger = feeler->Owner().Add<SlowMotionTrigger>();
+    detectCollider = AddHiddenBox(Owner(), "Colider Slow Motion", {2, 1, 3}, {0, 1, 1});
 }
 
 void SlowMotionSystem::StopAtLoopEnd() {

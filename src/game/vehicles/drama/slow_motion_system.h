@@ -22,6 +22,8 @@ public:
     void EnableSystemPlayer(engine::Ref<CarCameraManager> carCameraManager);
     void EnableSystemBot();
     void DisableAll();
+    /// Makes the trigger and the box, both switched off, for a car whose template has neither.
+    void CreateTriggerCollider();
 
     /// Asks for a start or a stop, if the game uses slow motion at all.
     void SetActiveSlowMotion(bool state);

@@ -1,5 +1,6 @@
 #include "game/vehicles/drama/vehicle_camera.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
@@ -97,6 +98,13 @@ void TriggerCameraStandalone::Describe(engine::Type<TriggerCameraStandalone>& ty
     type.Field("indexCameraToActive2", &TriggerCameraStandalone::indexCameraToActive2);
     type.Field("changeCameraToSpecific", &TriggerCameraStandalone::changeCameraToSpecific);
     type.Field("customCamera", &TriggerCameraStandalone::customCamera);
+}
+
+void TriggerCameraStandalone::CreateCameraAsChild() {
+    const auto child = engine::Object::Create("Camera", &Owner());
+    child->SetActive(false);
+    child->Add<engine::AudioListener>();
+    customCamera = child->Add<engine::Camera>();
 }
 
 void TriggerCameraStandalone::OnCreate() {

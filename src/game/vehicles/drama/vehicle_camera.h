@@ -59,6 +59,9 @@ class TriggerCameraStandalone final : public engine::Component, public engine::T
 public:
     static void Describe(engine::Type<TriggerCameraStandalone>& type);
 
+    /// Makes a hidden camera below it, as the specific one that it changes to.
+    void CreateCameraAsChild();
+
 private:
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;

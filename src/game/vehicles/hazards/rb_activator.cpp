@@ -2,6 +2,7 @@
 
 #include "engine/math/random.h"
 #include "engine/physics/body.h"
+#include "engine/physics/casts.h"
 #include "engine/render/renderer.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/helpers/layers_ext.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr float PieceMass = 0.5f;
 constexpr float PieceDrag = 1;
+constexpr float TriggerHeight = 1.1f;
+constexpr float TriggerRadius = 2;
 
 template <class Shape>
 Ref<engine::Collider> AddFitted(Object& object) {
@@ -74,6 +77,19 @@ void RBActivator::Restore() {
     SetIntactShown(true);
     if (optionalBaseColl) optionalBaseColl->SetEnabled(true);
     initPoses.Restore();
+}
+
+void RBActivator::AdjustTrigger() {
+    auto sphere = Get<engine::SphereCollider>();
+    if (!sphere) sphere = Owner().Add<engine::SphereCollider>();
+    sphere->SetTrigger(true);
+    sphere->SetCenter(engine::Axis::Up * TriggerHeight);
+    sphere->SetRadius(TriggerRadius);
+}
+
+void RBActivator::SnapToGround() {
+    const engine::Ray down{Owner().Position() + Owner().Up(), Owner().Rotation() * -Owner().Up()};
+    if (const auto hit = engine::Raycast(down, engine::Infinity, LayersExt::Track_Bit())) Owner().SetPosition(hit->point);
 }
 
 void RBActivator::OnCreate() {

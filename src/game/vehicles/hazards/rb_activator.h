@@ -25,6 +25,10 @@ public:
 
     /// Arms it again, for the next lap.
     virtual void Restore();
+    /// Gives it the usual trigger, a sphere that reaches a little into the ground.
+    void AdjustTrigger();
+    /// Stands it on the track below, if there is one.
+    void SnapToGround();
 
     engine::Event<> OnHitted;
 

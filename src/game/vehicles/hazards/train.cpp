@@ -14,6 +14,7 @@ namespace {
 
 /// A speed this little above the target counts as having reached it.
 constexpr float SpeedTolerance = 0.01f;
+constexpr float ShuntMargin = 10;
 
 }  // namespace
 
@@ -83,6 +84,13 @@ bool Train::CheckSetUp() const {
     return IsSetUp();
 }
 
+void Train::Shunt(float direction) {
+    if (!CheckSetUp()) return;
+    Routix::VertexPath& track = routixSource->Path();
+    const float distance = track.GetClosestDistanceAlongPath(bodyParts.front()->Position());
+    LayOut(track.GetPointAtDistance(distance + direction * (2 * lengthOfWagon + ShuntMargin)));
+}
+
 void Train::LayOut(const Vec3& headPosition) {
     dstTravelled = routixSource->Path().GetClosestDistanceAlongPath(headPosition);
     PutOnTrack(*bodyParts.front(), dstTravelled);
@@ -125,8 +133,16 @@ void Train::UpdateBody() {
 }
 
 void TrainLocation::Describe(engine::Type<TrainLocation>& type) {
+    type.Field("path", &TrainLocation::path);
     type.Field("fromLoop", &TrainLocation::fromLoop);
     type.Field("toLoop", &TrainLocation::toLoop);
+}
+
+void TrainLocation::SnapToPath() {
+    Routix::VertexPath& track = path->Path();
+    const float distance = track.GetClosestDistanceAlongPath(Owner().Position());
+    Owner().SetPose(track.GetPointAtDistance(distance, Routix::EndOfPathInstruction::Stop),
+                    track.GetRotationAtDistance(distance, Routix::EndOfPathInstruction::Stop));
 }
 
 bool TrainLocation::CheckCondition() const {

@@ -27,6 +27,9 @@ public:
     void SetLocation(const engine::Object& location);
     /// Puts it back where it first stood.
     void Reset();
+    // These shunt it along its track by a wagon and ten metres.
+    void MoveHeadForward() { Shunt(1); }
+    void MoveHeadBack() { Shunt(-1); }
     /// The speed that it strives for now. A segment's speed counts as metres a second here.
     float GetMaxSpeed() const;
 
@@ -40,6 +43,7 @@ private:
     bool IsSetUp() const;
     /// The same, with an error in the log if it is not.
     bool CheckSetUp() const;
+    void Shunt(float direction);
     void LayOut(const engine::Vec3& headPosition);
     void PutOnTrack(engine::Object& part, float distance) const;
     void HeadFollowPath();
@@ -76,8 +80,11 @@ public:
 
     /// Whether the present lap is one of its own.
     bool CheckCondition() const;
+    /// Moves it to the nearest point of its track, facing along that.
+    void SnapToPath();
 
 private:
+    engine::Ref<Routix::RoutixSource> path;
     /// Both count.
     int fromLoop = 0;
     int toLoop = 0;
