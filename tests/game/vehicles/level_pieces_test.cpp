@@ -57,18 +57,17 @@ TEST_F(LevelPieces, AHintShowsUntilTheTapThatStartsTheEngine) {
     DriveTo(50);
 }
 
-TEST_F(LevelPiecesSlow, ARammedRivalDropsPartsThatHealThePlayerWhoDrivesOn) {
+TEST_F(LevelPiecesSlow, ARammedRivalDropsCoinsThatFlyAheadForThePlayerToCollect) {
     BootLevel(R"({"template": "levels/kit/slower", "with": {"distance": 150}})");
     StartRun();
-    Player().SetHP(50);
     std::size_t most = 0;
     WaitFor("the drive", [&] {
         most = std::max(most, Scenes::FindAll<PickUp>().size());
-        return Player().spline->distOnPath > 380;
+        return Player().spline->distOnPath > 260;
     });
     const GlobalConfigSO& config = *GameManager::Instance->config;
-    EXPECT_GE(most, config.headCollParts_DropCount);
-    EXPECT_GE(Player().GetHP(), 50 + config.headCollParts_DropCount * config.headCollParts_Value);
+    EXPECT_EQ(most, config.headCollParts_DropCount);
+    EXPECT_EQ(Level().counter_GoldFromPickup, config.headCollParts_DropCount * config.headCollMoney_Value);
 }
 
 TEST_F(LevelPieces, TheStandAloneCamerasKeepThePlayerInTheirSights) {

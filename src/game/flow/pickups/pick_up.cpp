@@ -103,6 +103,8 @@ void PickUp::AddForce() {
 }
 
 void PickUp::OnTriggerEnter(engine::Collider& other) {
+    // A drop starts right above the car, which would swallow it unseen.
+    if (projectile && projectile->IsEnabled()) return;
     if (!isCollected && other.Owner().HasTag(GlobalString::Player)) CollectObject();
 }
 
