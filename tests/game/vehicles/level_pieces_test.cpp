@@ -119,7 +119,8 @@ TEST_F(LevelPieces, ATriggerMadeInCodeSlowsTheGameBeforeARival) {
     system.CreateTriggerCollider();
     system.Init(&Player());
     StartRun();
-    WaitFor("slow motion", [&] { return system.IsInSlowMotion(); }, 10);
+    WaitFor(
+        "slow motion", [&] { return system.IsInSlowMotion(); }, 10);
     EXPECT_EQ(Player().GetHP(), Player().GetMaxHP());
 }
 
@@ -162,7 +163,8 @@ TEST_F(LevelPieces, APooledEffectGoesBackAfterEachUse) {
     const Ref<Object> effect = SpawnManager::Instance->GetFromPool(&Thing("Puff"), true);
     for (int use = 0; use < 2; ++use) {
         const double start = engine::Time::Now();
-        WaitFor("its return", [&] { return !effect->IsActive(); }, 2);
+        WaitFor(
+            "its return", [&] { return !effect->IsActive(); }, 2);
         EXPECT_NEAR(engine::Time::Now() - start, 1, 0.1);
         EXPECT_EQ(SpawnManager::Instance->GetFromPool(&Thing("Puff"), true), effect);
     }

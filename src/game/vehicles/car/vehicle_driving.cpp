@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/log.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/input/ui_input_system.h"
 #include "game/screens/hub/hud_manager.h"

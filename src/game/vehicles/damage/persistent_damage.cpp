@@ -6,6 +6,7 @@
 #include "data/data.h"
 #include "engine/content/content_node.h"
 #include "engine/render/mesh.h"
+#include "engine/runtime/log.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/parts.h"
 #include "game/vehicles/car/vehicle.h"

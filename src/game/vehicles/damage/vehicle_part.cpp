@@ -4,6 +4,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/log.h"
 #include "game/flow/boot/global_string.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/mesh_deformer.h"

@@ -89,7 +89,8 @@ void RBActivator::AdjustTrigger() {
 
 void RBActivator::SnapToGround() {
     const engine::Ray down{Owner().Position() + Owner().Up(), Owner().Rotation() * -Owner().Up()};
-    if (const auto hit = engine::Raycast(down, engine::Infinity, LayersExt::Track_Bit())) Owner().SetPosition(hit->point);
+    if (const auto hit = engine::Raycast(down, engine::Infinity, LayersExt::Track_Bit()))
+        Owner().SetPosition(hit->point);
 }
 
 void RBActivator::OnCreate() {

@@ -1,6 +1,7 @@
 #include "game/vehicles/hazards/train.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/runtime/log.h"
 #include "engine/runtime/time.h"
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/path/routix_source.h"
