@@ -60,7 +60,6 @@ void Application::RunFrame() {
 
     Time::BeginFrame();
     ForEachSystem(&System::BeginFrame);
-    ForEachSystem(&System::DispatchInput);
     while (Time::NextStep()) {
         ForEachSystem(&System::BeginStep);
         Lifecycle::RunStepHooks();
@@ -71,7 +70,6 @@ void Application::RunFrame() {
     Lifecycle::RunFirstFrameHooks();
     Lifecycle::RunFrameHooks();
     Fiber::ResumeAll(ResumePoint::Frame);
-    ForEachSystem(&System::Animate);
     Lifecycle::RunLateHooks();
     ForEachSystem(&System::PrepareDrawing);
     ForEachSystem(&System::Draw);

@@ -10,16 +10,12 @@ class System : public Tracked {
 public:
     /// Gathers input and whatever other threads have finished.
     virtual void BeginFrame() {}
-    /// Hands the gathered input to those who listen for it.
-    virtual void DispatchInput() {}
     /// Before the step hooks of each physics step.
     virtual void BeginStep() {}
     /// After the step hooks: simulates, then reports triggers and contacts.
     virtual void Simulate() {}
     /// Once per frame after its physics steps, even when there were none.
     virtual void EndSteps() {}
-    /// After routines and tasks, before the late hooks.
-    virtual void Animate() {}
     /// After the late hooks, when everything has its final place.
     virtual void PrepareDrawing() {}
     virtual void Draw() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "engine/canvas/pointer.h"
 #include "engine/scene/component.h"
 
