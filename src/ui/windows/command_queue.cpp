@@ -43,7 +43,12 @@ void UITask::Abort() {
 }
 
 bool UITask::WouldCancel(const Task& task) const {
-    return targetElement == AsUITask(task).targetElement && kind != AsUITask(task).kind;
+    const UITask& earlier = AsUITask(task);
+    if (!targetElement || targetElement != earlier.targetElement || kind == earlier.kind) return false;
+    // A show of a window that is up, or a hide of one that is down, changes nothing, so the call after it must run.
+    const UIElement& element = *targetElement;
+    return earlier.kind == Kind::Show ? !element.IsVisible() && !element.IsShowing()
+                                      : !element.IsHidden() && !element.IsHiding();
 }
 
 bool UITask::IsTheSameAs(const Task& task) const {

@@ -36,6 +36,9 @@ void FocusableWindow::ShowOrHideEnded() {
 
 void FocusableWindow::OnClick(const engine::Pointer&) {
     if (!ParentHierarchy() || !IsEnabled() || !IsVisible() || isFocused) return;
+    // A popup that is still coming up catches no pointer yet, so the press falls through to the window below. That
+    // window must not take the focus from it, or it would cover the popup for good.
+    if (const auto top = ParentHierarchy()->CurrentFocusedWindow(); top && top->IsShowing()) return;
     ParentHierarchy()->Focus(*this);
     if (ParentHierarchy() && IsVisible()) ParentHierarchy()->UpdateRenderQueue(*this);
 }

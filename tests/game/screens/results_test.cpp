@@ -160,6 +160,20 @@ TEST_F(ResultsTest, APopupThatStoppedTheGameMakesWayForTheScreen) {
     EXPECT_FALSE(IsShown("Settings"));
 }
 
+TEST_F(ResultsTest, APopupLeftUnderTheScreenClosesAndLetsTheCountGoOn) {
+    Boot();
+    StartRun();
+    Level().FinishLevel_End(EndReason::NoFuel);
+    WaitFor("the screen", [] { return IsShown("End"); });
+    // A race of taps can leave the popup up, but under the screen.
+    Core::UI()->GetWindow("Settings")->ShowWithoutTransition();
+    RunFrames(1);
+    dynamic_cast<engine::PointerHandler&>(*Core::UI()->GetWindow("End")).OnClick({});
+    ASSERT_EQ(Core::UI()->GetCurrentFocusedWindow(), Core::UI()->GetWindow("End"));
+    WaitFor("the offer", [] { return CanTap("Claim"); });
+    EXPECT_FALSE(IsShown("Settings"));
+}
+
 struct AdCase {
     const char* name;
     AdOutcome outcome;

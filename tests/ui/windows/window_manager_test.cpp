@@ -86,6 +86,48 @@ TEST_F(WindowManagerTest, AWindowShownBeforeTheCoveredOneReturnsStaysOnTop) {
     EXPECT_FALSE(IsAnythingHeld());
 }
 
+TEST_F(WindowManagerTest, APressThatFallsThroughAPopupStillComingUpLeavesItOnTop) {
+    LoadWindows({WindowOf("FreeWindow", "SlowPopup", R"("showTransitionTime": 0.2)")}, "MoreWindows");
+    Show({"A"});
+    Window& popup = Find("SlowPopup");
+    popup.Show();
+    RunFrames(2);
+    ASSERT_TRUE(popup.IsShowing());
+
+    // Until its show ends, the popup catches no pointer, and a press lands on the window below.
+    dynamic_cast<engine::PointerHandler&>(Find("A")).OnClick({});
+    Settle();
+    EXPECT_EQ(Focused(), "SlowPopup");
+    EXPECT_GT(popup.Owner().SiblingIndex(), Find("A").Owner().SiblingIndex());
+
+    // Once it is up, a press on the window below brings that one forward, as ever.
+    dynamic_cast<engine::PointerHandler&>(Find("A")).OnClick({});
+    EXPECT_EQ(Focused(), "A");
+}
+
+TEST_F(WindowManagerTest, AHideQueuedAfterAShowThatChangesNothingStillRuns) {
+    Show({"A", "Popup"});
+    CommandQueue& commands = Manager().GetHierarchy().Commands();
+    commands.Lock();
+    Find("Popup").Show();
+    Find("Popup").Hide();
+    commands.Unlock();
+    Settle();
+    EXPECT_THAT(trace, ElementsAre("Popup will hide", "Popup hidden"));
+    EXPECT_EQ(Focused(), "A");
+
+    // When the window is down, a show and the hide that undoes it still both go.
+    trace.clear();
+    commands.Lock();
+    Find("Popup").Show();
+    Find("Popup").Hide();
+    commands.Unlock();
+    Settle();
+    EXPECT_THAT(trace, ElementsAre());
+    EXPECT_TRUE(Find("Popup").IsHidden());
+    EXPECT_FALSE(IsAnythingHeld());
+}
+
 TEST_F(WindowManagerTest, HistoryEndsExactlyTheTransitionsThatItStarted) {
     Manager().PushWindowToHistory("A");
     Show({"A", "B"});

@@ -6,6 +6,7 @@
 #include "engine/canvas/controls/control.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
+#include "ui/windows/hierarchy.h"
 #include "ui/windows/ui_service.h"
 
 namespace UI::Windows {
@@ -29,8 +30,16 @@ void PausingWindow::OnWillHide() {
 }
 
 void PausingWindow::OnLateFrame() {
+    if (!isPausing) return;
+    // A screen that has come up over the popup hides it from the player, with the game stopped behind them both.
+    const auto top = Core::UI()->GetCurrentFocusedWindow();
+    if (top && top != this && top.As<Halvenir::UI::StandardWindow>()) {
+        const auto hierarchy = ParentHierarchy();
+        if (hierarchy && !hierarchy->Commands().IsWaiting(*this, Halvenir::UI::UITask::Kind::Hide)) Hide();
+        return;
+    }
     // Slow motion fades and ends in real time, and would set the game going behind the popup.
-    if (isPausing) engine::Time::SetScale(0);
+    engine::Time::SetScale(0);
 }
 
 void CameraView::Describe(engine::Type<CameraView>& type) {
