@@ -14,12 +14,13 @@ namespace {
 
 using Queue = std::deque<std::shared_ptr<Task>>;
 
-/// Removes the first two tasks of the first run of `length` whose ends match, and says whether there was one.
-bool RemovePair(Queue& tasks, std::size_t length, bool (Task::*lastMatchesFirst)(const Task&) const) {
-    for (auto first = tasks.begin(); static_cast<std::size_t>(tasks.end() - first) >= length; ++first) {
-        if (std::invoke(lastMatchesFirst, first[static_cast<std::ptrdiff_t>(length) - 1], **first)) {
-            const Queue dropped(first, first + 2);
-            tasks.erase(first, first + 2);
+/// Removes the first `count` tasks of the first run of `length` whose ends match, and says whether there was one.
+bool RemoveFirst(Queue& tasks, std::ptrdiff_t length, std::ptrdiff_t count,
+                 bool (Task::*lastMatchesFirst)(const Task&) const) {
+    for (auto first = tasks.begin(); tasks.end() - first >= length; ++first) {
+        if (std::invoke(lastMatchesFirst, first[length - 1], **first)) {
+            const Queue dropped(first, first + count);
+            tasks.erase(first, first + count);
             for (const auto& task : dropped) task->OnDropped();
             return true;
         }
@@ -81,9 +82,10 @@ engine::Routine WorkerBase::Process(engine::Ref<WorkerBase> worker) {
 }
 
 void WorkerBase::Simplify() {
-    while (RemovePair(tasks, 2, &Task::WouldCancel)) {
+    while (RemoveFirst(tasks, 2, 2, &Task::WouldCancel)) {
     }
-    while (RemovePair(tasks, 3, &Task::IsTheSameAs)) {
+    // Only the earlier A goes: the B between them may be another window's, and nothing undoes it.
+    while (RemoveFirst(tasks, 3, 1, &Task::IsTheSameAs)) {
     }
 }
 

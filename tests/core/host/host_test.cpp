@@ -162,8 +162,8 @@ protected:
 };
 
 TEST_F(WorkerTest, TheQueueIsSimplifiedAndNeverSticks) {
-    const std::pair<std::string, std::string> cases[] = {{"ABC", "ABC"}, {"Aa", ""},  {"ABbaC", "C"}, {"aA", "aA"},
-                                                         {"ABAC", "AC"}, {"?A", "A"}, {"#A", "A"}};
+    const std::pair<std::string, std::string> cases[] = {{"ABC", "ABC"},  {"Aa", ""},  {"ABbaC", "C"}, {"aA", "aA"},
+                                                         {"ABAC", "BAC"}, {"?A", "A"}, {"#A", "A"}};
     for (const auto& [queued, expected] : cases) {
         executed.clear();
         worker->Lock();
