@@ -118,6 +118,14 @@ TEST_F(PaintingTest, TheWholeKitDrawsOverASceneInAFewCalls) {
     for (const char* text : {"Popup/Content/Body", "Popup/Content/Arabic", "Popup/Content/Hebrew"}) {
         EXPECT_THAT(picture.Count(ink, CenterOf(text), 20), testing::AllOf(testing::Gt(30), testing::Lt(800))) << text;
     }
+    // The red close control belongs at the top right: a mirrored or upside-down screen shows it elsewhere.
+    const Color closeRed = Color::Parse("#ff5560").value() * Color::Parse("#ebebeb").value();
+    const Vec2 close = CenterOf("Popup/Close");
+    ASSERT_GT(close.x, 400);
+    ASSERT_GT(close.y, 600);
+    EXPECT_GT(picture.Count(closeRed, close, 30), 1000);
+    EXPECT_EQ(picture.Count(closeRed, {540 - close.x, close.y}, 30), 0);
+
     const Vec2 face = CenterOf("Play") + Vec2(105, 0);
     const Color green = Color::Parse("#55ce41").value();
     EXPECT_EQ(picture.Count(green, face, 1), 4);
