@@ -1,6 +1,7 @@
 #include "app/support/play.h"
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -30,6 +31,41 @@ TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {
         EXPECT_EQ(outcome.status, status) << message;
         EXPECT_THAT(outcome.log, HasSubstr(message));
     }
+}
+
+TEST_F(CommandLineSlow, AStoredPatchShowsTheServicesStartingInOrderUntilTheNextPatch) {
+    constexpr const char* LoggerNode =
+        "Halvenir.FilteredLoggerConfigurator.LoggerConfiguratorConfigNode, LoggerConfigurator";
+    const auto startWithDiff = [&](const std::string& diff) {
+        data.Write("remote_values.json", fmt::format(R"({{"CORE_CONFIG_DIFF": "{}"}})", diff));
+        const Outcome outcome = Launch{"scrapline", {"--headless", "--frames", "10", "--data-dir", data.Path()}}.Run();
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        return outcome.log;
+    };
+    const std::string everything =
+        fmt::format(R"({{\"{}\": {{\"releaseBuildFilterSettings\": {{\"typeFilter\": 7}}}}}})", LoggerNode);
+
+    // The remote patch arrives once the services stand, so only the next start shows them.
+    EXPECT_THAT(startWithDiff(everything), Not(HasSubstr("Initialize service of type")));
+    const std::string log = startWithDiff(R"({\"unused\": 1})");
+    const auto position = [&](const std::string& service) {
+        const std::size_t found = log.find("Initialize service of type '" + service + "'");
+        EXPECT_NE(found, std::string::npos) << service;
+        return found;
+    };
+    const char* order[] = {"Halvenir.FilteredLoggerConfigurator.LoggerConfiguratorService",
+                           "Halvenir.Engine.FrameHookHostService",
+                           "Halvenir.Data.DataService",
+                           "Halvenir.Localization.LocalizationService",
+                           "Halvenir.UI.UIService",
+                           "Halvenir.ActivityService"};
+    for (std::size_t index = 1; index < std::size(order); ++index)
+        EXPECT_LT(position(order[index - 1]), position(order[index])) << order[index];
+    EXPECT_LT(position("Halvenir.States.StateService"), position("Halvenir.ActivityService"));
+    EXPECT_THAT(log, HasSubstr("'Core' initialization finished with success."));
+
+    // That start's patch undid the logger's.
+    EXPECT_THAT(startWithDiff(R"({\"unused\": 1})"), Not(HasSubstr("Initialize service of type")));
 }
 
 }  // namespace
