@@ -38,7 +38,7 @@ void IStateService::Describe(engine::Type<IStateService>& type) {
 }
 
 void StateService::Describe(engine::Type<StateService>& type) {
-    type.Base<AsyncCoreService>().Base<IStateService>();
+    type.Base<AsyncCoreService>().Base<IStateService>().FormerName("Halvenir.States.DefaultStateModule");
     type.Attribute(RequiredServicesAttribute{});
     type.Attribute(InitializeAfterServicesAttribute{{"Halvenir.Logging.ILoggerConfiguratorService"}});
 }

@@ -46,7 +46,7 @@ void IUIService::Describe(engine::Type<IUIService>& type) {
 }
 
 void UIService::Describe(engine::Type<UIService>& type) {
-    type.Base<AsyncCoreService>().Base<IUIService>();
+    type.Base<AsyncCoreService>().Base<IUIService>().FormerName("Halvenir.UI.UIModule");
     type.Attribute(RequiredServicesAttribute{{"Halvenir.Engine.IFrameHookHostService"}});
     type.Attribute(InitializeAfterServicesAttribute{
         {"Halvenir.Logging.ILoggerConfiguratorService", "Halvenir.Localization.ILocalizationService"}});
