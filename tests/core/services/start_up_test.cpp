@@ -123,6 +123,15 @@ struct Direct : CoreService {
     std::size_t servicesBefore = 0;
 };
 
+/// Without a required list its after-list counts for nothing, so it starts before Direct, which it names.
+struct Tardy : CoreService {
+    static void Describe(engine::Type<Tardy>& type) {
+        type.Base<CoreService>().Attribute(InitializeAfterServicesAttribute{{"Direct"}});
+    }
+    void OnInitialize() override { isBeforeDirect = !Core::GetService<Direct>()->IsInitialized(); }
+    bool isBeforeDirect = false;
+};
+
 struct Hub : CoreService, Plugins::IPluginsService, Plugins::Configuration::IConfig, Plugins::Tracking::ITracking {
     static void Describe(engine::Type<Hub>& type) {
         type.Base<CoreService>().Base<IPluginsService>().Attribute(RequiredServicesAttribute{});
@@ -164,6 +173,7 @@ protected:
         types.Add<Restarter>("Restarter");
         types.Add<States>("States");
         types.Add<Windows>("Windows");
+        types.Add<Tardy>("Tardy");
         types.Add<Direct>("Direct");
         types.Add<Hub>("Hub");
         types.Add<AwaitedHandler>("AwaitedHandler");
@@ -180,6 +190,7 @@ TEST_F(StartUpTest, ServicesStartInDependencyOrderAndStopInReverse) {
     Boot(R"({"A": "Last", "B": "Slow", "C": "States"})");
     Core::Initialize([](bool) { journal.emplace_back("again"); });
     EXPECT_EQ(Core::GetService<Direct>()->servicesBefore, 2U);
+    EXPECT_TRUE(Core::GetService<Tardy>()->isBeforeDirect);
     EXPECT_EQ(Core::GetService<ISlot<'B'>>(), Core::GetService<Slow>());
     EXPECT_TRUE(Core::LoggerConfigurator());
     EXPECT_FALSE(Core::Audio() || Core::Adverts() || Core::Plugins());
