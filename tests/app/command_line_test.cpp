@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "app/support/play.h"
 
 using testing::HasSubstr;
@@ -10,7 +12,16 @@ using CommandLineSlow = PlayTest;
 TEST_F(CommandLineSlow, TheGameStartsAndQuitsFromAnyFolder) {
     const Outcome outcome = Launch{"scrapline", {"--headless", "--frames", "10", "--data-dir", data.Path()}}.Run();
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_THAT(outcome.log, testing::Not(HasSubstr("error")));
+    EXPECT_THAT(outcome.log, Not(HasSubstr("error")));
+
+    // Either signal ends it as a quit does, not with the signal.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        Launch launch{"scrapline", {"--headless", "--data-dir", data.Path()}};
+        launch.signal = signal;
+        launch.signalAfter = 1000;
+        launch.waitsForOutput = false;
+        EXPECT_EQ(launch.Run().status, 0) << signal;
+    }
 }
 
 TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {

@@ -10,6 +10,8 @@ TEST(Math, KeepsTheRulesOfSpace) {
     EXPECT_LT(Distance(FromEuler({0, 90, 0}) * Axis::Forward, Axis::Right), 1e-5f);
     EXPECT_NEAR(SignedAngle(Axis::Forward, Axis::Right, Axis::Up), 90, 1e-3f);
     EXPECT_EQ(Normalize(Vec3()), Vec3());
+    EXPECT_EQ(Sign(0.0f), 1);
+    EXPECT_EQ(Sign(-0.0f), 1);
     EXPECT_EQ(LookRotation(Vec3()), Quat());
     EXPECT_EQ(RoundToInt(2.5f), 2);
     EXPECT_EQ(RoundToInt(3.5f), 4);
