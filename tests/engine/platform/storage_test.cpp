@@ -6,6 +6,7 @@
 #include "engine/platform/encoding.h"
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/paths.h"
 #include "engine/platform/platform_system.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/full_disk.h"
@@ -123,6 +124,33 @@ TEST_F(DataFolderTest, OneThatCannotBeWrittenIsNamed) {
         options.dataFolder = folder;
         EXPECT_THAT([&] { Restart(); }, ThrowsMessage<std::runtime_error>(HasSubstr(folder + "' cannot be written"s)));
     }
+}
+
+TEST(DefaultDataTest, FollowsTheXdgRulesAndNeedsAHome) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> xdg = saved("XDG_DATA_HOME");
+    const std::optional<std::string> home = saved("HOME");
+
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"/xdg", "/home/a", "/xdg/game"},
+        {"relative", "/home/a", "/home/a/.local/share/game"},
+        {"", "/home/a", "/home/a/.local/share/game"},
+        {nullptr, "/home/a", "/home/a/.local/share/game"},
+    };
+    for (const auto& [xdgValue, homeValue, expected] : cases) {
+        xdgValue ? setenv("XDG_DATA_HOME", xdgValue, 1) : unsetenv("XDG_DATA_HOME");
+        setenv("HOME", homeValue, 1);
+        EXPECT_EQ(engine::Paths::DefaultData("game"), expected) << (xdgValue ? xdgValue : "unset");
+    }
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_THAT([] { engine::Paths::DefaultData("game"); }, ThrowsMessage<std::runtime_error>(HasSubstr("--data-dir")));
+
+    xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
 }
 
 TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNothingElse) {
