@@ -59,6 +59,12 @@ void AssetFileDownloadRequest::StartDownload(DownloadCallbacks callbacks) {
     download->StartDownload();
 }
 
+void AssetFileDownloadRequest::Abandon() {
+    download->DownloadProgressChangedTo.Clear();
+    download->Executed.Clear();
+    download->CancelDownload();
+}
+
 void AssetFileDownloadRequest::OnDownloadEnded(const DownloadCallbacks& callbacks) {
     if (const Status code = AnalyzeFileDownloaderStatusCode(download->StatusCode()); code != Status::Success) {
         Cache::DeleteFile(savePath, Cache::EmptyParents::Delete);

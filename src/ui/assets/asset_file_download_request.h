@@ -44,6 +44,8 @@ public:
     void StartDownload(DownloadCallbacks callbacks = {});
     /// The download fails a little later.
     void CancelDownload() { download->CancelDownload(); }
+    /// Cancels it without a word to its listeners, whose hold on it would otherwise outlast a program that ends first.
+    void Abandon();
 
     // These end it without a download.
     void ReportUpToDate(std::string location, const DownloadCallbacks& callbacks);

@@ -73,6 +73,13 @@ void AssetsService::Describe(engine::Type<AssetsService>& type) {
     type.Attribute(InitializeAfterServicesAttribute{});
 }
 
+AssetsService::~AssetsService() {
+    // The program is ending, and the news of these would never come.
+    for (const auto& download : downloads) {
+        if (const auto running = download.lock(); running && !running->IsDone()) running->Abandon();
+    }
+}
+
 void AssetsService::OnInitialize() {
     using Config::AssetsConfigNode;
     configNode = Core::Config()->GetDeserializedPropertyTree<AssetsConfigNode>(AssetsConfigNode::ConfigKey);

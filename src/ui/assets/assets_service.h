@@ -70,6 +70,7 @@ public:
 class AssetsService final : public CoreService, public IAssetsService {
 public:
     static void Describe(engine::Type<AssetsService>& type);
+    ~AssetsService() override;
 
     std::vector<std::string>& GetDefaultVariants() override { return defaultVariants; }
     std::shared_ptr<AssetRequest> GetCurrentDownloadRequest(const ResourceName& name) const override;
