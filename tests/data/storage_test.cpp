@@ -1,9 +1,16 @@
+#include "data/binary/binary_serializer.h"
+#include "data/binary/byte_stream.h"
+#include "data/properties/property_data.h"
 #include "data/providers/formatters.h"
 #include "data/support/data_test.h"
+#include "engine/platform/encoding.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/support/full_disk.h"
 
 using engine::KeyValueStore;
+using Halvenir::Data::PropertyData;
+using Halvenir::Data::PropertyDataMap;
+using Halvenir::Serialization::BinarySerializer;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -178,7 +185,21 @@ TEST_P(Layouts, ReportAFailedWriteAndKeepTheOldSave) {
 
 TEST_P(Layouts, StartWithAnUndecodableSaveAndLeaveItAlone) {
     const std::string storeKey = GetParam() ? "chunk_Local_0" : "score";
-    for (const std::string text : {"garbage", "AAAA", "{}", "null", R"({"property":null,"version":0})"}) {
+    std::vector<std::string> texts = {"garbage", "AAAA", "{}", "null", R"({"property":null,"version":0})"};
+    if (GetParam()) {
+        // Sound images of nothing, of a missing record and of a record without its property.
+        Kestrow::Serialization::ByteWriter nothing;
+        for (const std::string& name : {std::string("Root"), engine::TypeOf<PropertyDataMap>().QualifiedName()}) {
+            nothing.WriteNumber(1);
+            nothing.WriteHeaderText(name);
+        }
+        nothing.WriteRaw(std::string_view("\5\0\0", 3));
+        texts.push_back(engine::ToBase64(nothing.bytes));
+        for (auto record : {std::shared_ptr<PropertyData>(), std::make_shared<PropertyData>()}) {
+            texts.push_back(BinarySerializer::SerializeToString(engine::ValueOf(PropertyDataMap{{"score", record}})));
+        }
+    }
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         BootData(Container("Local", Layout()));
         KeyValueStore::SetString("dict_formatter_meta_Local", storeKey);

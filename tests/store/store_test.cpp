@@ -195,6 +195,9 @@ TEST_F(StoreTest, ReadsTheSaveOfAnEarlierVersion) {
 TEST_F(StoreTest, QuotesPrices) {
     BootStore();
     EXPECT_EQ(Shop()->GetItemFormattedPrice("hat", "coins", PriceFormat::Name), "30 coins");
+    EXPECT_EQ(Shop()->GetItemFormattedPrice("hat", "coins", PriceFormat::Symbol), "30 coins");
+    ExpectError("Symbol formatting for currencies not yet implemented");
+    EXPECT_EQ(Shop()->GetItemFormattedPrice("hat", "gems", PriceFormat::Name), "N/A");
     EXPECT_EQ(Shop()->GetItemFormattedPrice("hat", "fame", PriceFormat::Raw), "-1");
     EXPECT_EQ(Shop()->GetItemFormattedPrice("crown", "fame", PriceFormat::Name), "N/A");
     EXPECT_TRUE(Shop()->IsItemAffordable("hat"));

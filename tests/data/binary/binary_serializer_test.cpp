@@ -9,6 +9,8 @@
 #include "core/utility/reflection_utility.h"
 #include "data/binary/byte_stream.h"
 #include "data/binary/image_format.h"
+#include "data/properties/property_data.h"
+#include "data/types.h"
 
 namespace Halvenir::Serialization {
 namespace {
@@ -89,6 +91,7 @@ protected:
         types.Add<Link>("Link");
         types.Add<Save>("Save");
         SmartProperty<std::vector<std::shared_ptr<Tally>>>::Register();
+        Data::RegisterDataTypes();
     }
 
     static std::shared_ptr<Save> MakeSave() {
@@ -101,6 +104,20 @@ protected:
         save->properties = {std::make_shared<SmartProperty<int>>(7), nullptr,
                             std::make_shared<SmartProperty<std::vector<std::shared_ptr<Tally>>>>(std::vector{shared})};
         return save;
+    }
+
+    /// A bit of everything, and a saved container as the game writes it.
+    static std::vector<std::pair<std::string, const engine::TypeInfo*>> Images() {
+        Data::PropertyDataMap container;
+        const auto add = [&](const std::string& key, std::shared_ptr<ISmartProperty> property) {
+            container[key] = std::make_shared<Data::PropertyData>(Data::PropertyData{std::move(property), 1});
+        };
+        add("gold", std::make_shared<SmartProperty<std::int64_t>>(5'000'000'000));
+        add("isRated", std::make_shared<SmartProperty<bool>>(true));
+        add("name", std::make_shared<SmartProperty<std::string>>("Zoë"));
+        add("tasks", std::make_shared<SmartProperty<std::vector<int>>>(std::vector{1, 2}));
+        return {{BinarySerializer::Serialize(ValueOf(MakeSave())), &engine::TypeOf<Save>()},
+                {BinarySerializer::Serialize(ValueOf(container)), &engine::TypeOf<Data::PropertyDataMap>()}};
     }
 
     /// An image with the names "Root", none, "total", "next" and the types `rootType`, none, Int32, Tally.
@@ -231,36 +248,39 @@ TEST_F(BinarySerializerTest, UnsoundImagesSayWhatIsWrong) {
 }
 
 TEST_F(BinarySerializerTest, EveryTruncationFailsCleanly) {
-    const std::string image = BinarySerializer::Serialize(ValueOf(MakeSave()));
-    for (size_t length = 1; length < image.size(); ++length) {
-        // A copy of its own, so that the sanitizer sees any read past the end.
-        const std::vector<char> cut(image.data(), image.data() + length);
-        EXPECT_THROW(BinarySerializer::Deserialize<Save>({cut.data(), cut.size()}), DeserializingException) << length;
+    for (const auto& [image, type] : Images()) {
+        for (size_t length = 1; length < image.size(); ++length) {
+            // A copy of its own, so that the sanitizer sees any read past the end.
+            const std::vector<char> cut(image.data(), image.data() + length);
+            EXPECT_THROW(BinarySerializer::Deserialize(*type, {cut.data(), cut.size()}), DeserializingException)
+                << length;
+        }
     }
 }
 
 TEST_F(BinarySerializerTest, RandomCorruptionsLoadOrFailCleanly) {
-    const std::string image = BinarySerializer::Serialize(ValueOf(MakeSave()));
     std::mt19937 random(1);
-    int failures = 0;
-    for (int round = 0; round < 5000; ++round) {
-        std::string corrupted = image;
-        for (int change = round % 3; change >= 0; --change) {
-            // Small values are ids, sizes and indexes, and so get further.
-            corrupted[random() % image.size()] = static_cast<char>(random() % (round % 2 ? 256 : 16));
-        }
-        try {
-            const engine::Boxed loaded = BinarySerializer::Deserialize(engine::TypeOf<Save>(), corrupted);
-            if (loaded) {
-                EXPECT_LT(BinarySerializer::Serialize(loaded.View()).size(), 2 * image.size());
+    for (const auto& [image, type] : Images()) {
+        int failures = 0;
+        for (int round = 0; round < 5000; ++round) {
+            std::string corrupted = image;
+            for (int change = round % 3; change >= 0; --change) {
+                // Small values are ids, sizes and indexes, and so get further.
+                corrupted[random() % image.size()] = static_cast<char>(random() % (round % 2 ? 256 : 16));
             }
-        } catch (const DeserializingException&) {
-            ++failures;
-        } catch (const std::bad_cast&) {
-            ++failures;
+            try {
+                const engine::Boxed loaded = BinarySerializer::Deserialize(*type, corrupted);
+                if (loaded) {
+                    EXPECT_LT(BinarySerializer::Serialize(loaded.View()).size(), 2 * image.size());
+                }
+            } catch (const DeserializingException&) {
+                ++failures;
+            } catch (const std::bad_cast&) {
+                ++failures;
+            }
         }
+        EXPECT_THAT(failures, testing::AllOf(testing::Gt(1000), testing::Lt(4900)));
     }
-    EXPECT_THAT(failures, testing::AllOf(testing::Gt(1000), testing::Lt(4900)));
     log.TakeErrors();
 }
 
