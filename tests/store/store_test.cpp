@@ -5,6 +5,7 @@
 #include "engine/scene/object.h"
 #include "store/item_bindings.h"
 #include "store/store_commands.h"
+#include "store/store_service.h"
 #include "store/types.h"
 
 using namespace Halvenir;
@@ -327,7 +328,7 @@ TEST_F(StoreTest, TakesRemoteValuesAndExtensions) {
     EXPECT_EQ(Shop()->GetCurrencyCount(), 790);
 }
 
-TEST_F(StoreTest, WaitsForAContainerThatLoadsLate) {
+TEST_F(StoreTest, InitializesItsItemsAtStartAndWhenTheContainerLoads) {
     BootStore();
     Shop()->TryItemPurchaseForCurrency("hat", 1);
     BootStore(Items, {}, R"("initializeAutomatically": false, )");
@@ -339,6 +340,15 @@ TEST_F(StoreTest, WaitsForAContainerThatLoadsLate) {
     Data()->InitializeDataContainer("Local");
     EXPECT_THAT(TakeEvents(), ElementsAre("coins 100>70", "got hat"));
     EXPECT_EQ(starts, 1);
+
+    // When the container is there already, both passes run within the start.
+    std::vector<std::string> steps;
+    const auto store = std::make_shared<MurelStore::StoreService>();
+    store->StoreInitializationStarted.AddUnowned([&] { steps.push_back("started"); });
+    store->StoreInitializationSuccess.AddUnowned([&] { steps.push_back("succeeded"); });
+    store->InitializationSucceeded.AddUnowned([&] { steps.push_back("initialized"); });
+    store->Initialize();
+    EXPECT_THAT(steps, ElementsAre("started", "succeeded", "started", "succeeded", "initialized"));
 }
 
 TEST_F(StoreTest, ObeysConfigurableEvents) {
