@@ -95,7 +95,8 @@ void FireBaseWrapper::LoadData() {
 }
 
 float FireBaseWrapper::GetTimeScale() {
-    if (const auto remote = RemoteSwitch<float>("TIME_SCALE"); remote && *remote >= 0) {
+    // A time scale of 0 would stop the game for good, so it counts as unusable too.
+    if (const auto remote = RemoteSwitch<float>("TIME_SCALE"); remote && *remote > 0) {
         InitedTimeScale = true;
         last_timeScale->SetValue(*remote);
         return *remote;

@@ -1,6 +1,9 @@
 #include "engine/platform/key_value_store.h"
+#include "game/flow/enums.h"
+#include "game/flow/types.h"
 #include "sdk/facade/ads_manager.h"
 #include "sdk/facade/fire_base_wrapper.h"
+#include "sdk/facade/qnsdk_wrapper.h"
 #include "sdk/facade/types.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/publisher/support/publisher_test.h"
@@ -130,13 +133,39 @@ TEST_F(FacadeTest, OnlyAUsableRemoteTimeScaleReplacesTheSavedOne) {
     EXPECT_TRUE(FireBaseWrapper::InitedTimeScale);
     EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
 
-    for (const char* text : {"", "fast", "1,5", "-1", "nan", "inf", "1e99"}) {
+    for (const char* text : {"", "fast", "1,5", "-1", "0", "nan", "inf", "1e99"}) {
         WriteRemoteValues(fmt::format(R"({{"TIME_SCALE": "{}"}})", text));
         StartFacade();
         EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.2f) << text;
         EXPECT_FALSE(FireBaseWrapper::InitedTimeScale);
     }
     EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
+}
+
+TEST_F(FacadeTest, EachEndOfALevelSendsTheEventsThatTheReportsKnow) {
+    RegisterFlowTypes();
+    StartFacade();
+    ASSERT_TRUE(RunUntil(&AdsManager::IsInitialized, 10));
+    // Outside the main list of levels the index is -1.
+    const auto end = [](std::string_view result) {
+        return fmt::format(R"(level_end {{"level_id":-1,"attempt":0,"result":"{}"}})", result);
+    };
+    for (const auto& [reason, expected] : std::vector<std::pair<EndReason, std::vector<std::string>>>{
+             {EndReason::None, {end("None")}},
+             {EndReason::PlayerDestroyedByObstacle,
+              {"KILLED_BY_OBSTACLE {}", "level_-1_fail {}", end("PlayerDestroyedByObstacle")}},
+             {EndReason::FinishLap, {"FINISH_LAP {}", end("FinishLap")}},
+             {EndReason::Win, {"WIN {}", "level_-1_end {}", end("Win")}},
+             {EndReason::PlayerDead, {"level_-1_fail {}", end("PlayerDead")}},
+             {EndReason::BotFirstOnMeta, {"NO_FUEL {}", "level_-1_pitStop {}", end("BotFirstOnMeta")}},
+             {static_cast<EndReason>(10), {}}}) {
+        const std::size_t before = Events().size();
+        QNSDKWrapper::SendEndEvent(reason);
+        const std::vector<std::string> sent = Events();
+        EXPECT_THAT(std::vector(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()),
+                    ElementsAreArray(expected))
+            << static_cast<int>(reason);
+    }
 }
 
 }  // namespace
