@@ -74,8 +74,10 @@ TEST_F(PlayedSdkSlow, RemoteValuesChangeTheRunningGameAndOutlastABadFile) {
     EXPECT_EQ(Play("settle; report")[0]["timeScale"], 1.25);
     for (const char* file : {"", R"({"TIME_SCALE": )"}) {
         data.Write("remote_values.json", file);
-        EXPECT_EQ(Play("settle; report")[0]["timeScale"], 1.25);
+        EXPECT_EQ(Play("settle; report")[0]["timeScale"], 1.25) << file;
     }
+    std::filesystem::remove(data.Path() / "remote_values.json");
+    EXPECT_EQ(Play("settle; report")[0]["timeScale"], 1.25);
 }
 
 TEST_F(PlayedSdkSlow, ARemoteDiffChangesTheRunningGame) {
