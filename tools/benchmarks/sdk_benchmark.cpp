@@ -2,8 +2,11 @@
 #include "core/core.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
+#include "engine/scene/scenes.h"
 #include "engine/support/sandbox.h"
+#include "game/support/test_track.h"
 #include "sdk/facade/ads_manager.h"
+#include "sdk/publisher/qnsdk.h"
 
 namespace {
 
@@ -43,14 +46,22 @@ void StartCoreAndSdk(benchmark::State& state) {
 }
 BENCHMARK(StartCoreAndSdk)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void FrameWithSdkRunning(benchmark::State& state) {
+/// A frame of driving, with the banner up: its refresh is the only work that the SDK does in every frame.
+void FrameOfDrivingWithSdkRunning(benchmark::State& state) {
     Sandbox sandbox;
     LeaveOutTheGame(sandbox);
     if (!StartAds(sandbox)) return state.SkipWithError("Ads did not start.");
-    sandbox.RunFor(1);
-    const AllocationCounter allocations(state);
-    for (auto _ : state) sandbox.RunFrames(1);
+    Tarvex::Quenly::QNSDK::ShowBanner();
+    TestTrack track(sandbox);
+    track.player->StartEngine();
+    sandbox.RunFor(3);
+    {
+        const AllocationCounter allocations(state);
+        for (auto _ : state) sandbox.RunFrames(1);
+    }
+    if (track.player->currSpeed < 50) state.SkipWithError("The player did not drive.");
+    if (!engine::Scenes::FindObject("BannerClick")) state.SkipWithError("The banner is not up.");
 }
-BENCHMARK(FrameWithSdkRunning)->Iterations(3600);
+BENCHMARK(FrameOfDrivingWithSdkRunning)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
