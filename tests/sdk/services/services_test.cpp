@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "core/config/config.h"
 #include "engine/input/input.h"
 #include "engine/platform/url.h"
@@ -215,6 +217,25 @@ TEST_F(ServicesTest, TheAdvertisingIdentifierFollowsTheDeviceAndStaysOutOfTheLog
     EXPECT_EQ(Consent().GetConsentStatus(ConsentType::AdvertisingIdentifier), Denied);
     EXPECT_TRUE(log.Has("AdvertisingIdInfo.Id: ***4444"));
     EXPECT_FALSE(log.Has(id));
+}
+
+class ConsentThreadsTest : public ServicesTest {};
+
+TEST_F(ConsentThreadsTest, StatusesCanBeReadOnAnyThreadWhileThePlayerDecides) {
+    Start();
+    const auto consent = Core::GetService<IConsentService>();
+    std::atomic<bool> hasSeenGrant = false;
+    std::atomic<bool> isDone = false;
+    std::thread reader([&] {
+        while (!isDone) {
+            if (consent->GetConsentStatus(ConsentType::Analytics) == Granted) hasSeenGrant = true;
+        }
+    });
+    Tap("Accept");
+    RunUntil([&] { return hasSeenGrant.load(); }, 1);
+    isDone = true;
+    reader.join();
+    EXPECT_TRUE(hasSeenGrant);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/config/config.h"
 #include "core/core.h"
+#include "core/host/thread_utility.h"
 #include "core/log.h"
 #include "core/utility/reflection_utility.h"
 #include "sdk/services/consent/consent_status_data.h"
@@ -27,6 +28,10 @@ std::ptrdiff_t PriorityOf(ConsentType mask) {
 
 bool IsSingle(ConsentType type) {
     return std::ranges::count(SingleConsentTypes, type) != 0;
+}
+
+std::size_t IndexOf(ConsentType single) {
+    return static_cast<std::size_t>(std::ranges::find(SingleConsentTypes, single) - SingleConsentTypes.begin());
 }
 
 /// Null for an empty name, and after an error for an unknown one.
@@ -118,8 +123,10 @@ void ConsentService::OnInitialize() {
         return Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", NodeName, ServiceName);
     }
     consentStatusController = std::make_shared<Data::ConsentStatusController>(node->consentStatusDataTypeName);
-    consentStatusController->ConsentStatusChanged.Add(
-        this, [this](ConsentType type, ConsentStatus status) { ConsentStatusChanged.Raise(type, status); });
+    consentStatusController->ConsentStatusChanged.Add(this, [this](ConsentType type, ConsentStatus status) {
+        Remember(type, status);
+        ConsentStatusChanged.Raise(type, status);
+    });
     CreateViewsInfos(*node);
     AskForConsentAutomatically(AutomaticTypes(*node));
 }
@@ -151,12 +158,23 @@ ConsentStatus ConsentService::GetConsentStatus(ConsentType type) const {
                            ServiceName, "GetConsentStatus", "consentType");
         return ConsentStatus::Unknown;
     }
-    return consentStatusController ? consentStatusController->GetConsentStatus(type) : ConsentStatus::Unknown;
+    if (!Utility::ThreadUtility::IsMainThread()) return knownStatuses[IndexOf(type)];
+    const ConsentStatus status =
+        consentStatusController ? consentStatusController->GetConsentStatus(type) : ConsentStatus::Unknown;
+    Remember(type, status);
+    return status;
+}
+
+void ConsentService::Remember(ConsentType type, ConsentStatus status) const {
+    knownStatuses[IndexOf(type)] = status;
 }
 
 void ConsentService::SetConsentStatus(ConsentType mask, ConsentStatus status) {
     for (const ConsentType type : SingleConsentTypes) {
-        if (consentStatusController && Overlaps(mask, type)) consentStatusController->SetConsentStatus(type, status);
+        if (!consentStatusController || !Overlaps(mask, type)) continue;
+        consentStatusController->SetConsentStatus(type, status);
+        // The advertising identifier's status stays the device's.
+        Remember(type, consentStatusController->GetConsentStatus(type));
     }
 }
 
@@ -173,6 +191,8 @@ engine::Task<> ConsentService::AskForConsentAutomatically(ConsentType automaticT
     co_await consentStatusController->WaitForInitialization();
     // The core may have stopped the service meanwhile.
     if (!IsInitialized() && !Core::IsInitializing()) co_return;
+    // Now that the statuses can be read, the other threads learn them too.
+    for (const ConsentType type : SingleConsentTypes) GetConsentStatus(type);
 
     ConsentType undecided = ConsentType::None;
     for (const auto& [type, status] : StatesOf(automaticTypes)) {
@@ -247,6 +267,7 @@ void ConsentService::ApplyConsentStatusChange(const std::vector<ConsentState>& p
         Log::InfoFormat("{0} {1} consent type '{2}' status changed from '{3}' to '{4}'.", ServiceName,
                         "ApplyConsentStatusChange", ToString(state.type), ToString(before), ToString(state.status));
         consentStatusController->SetConsentStatus(state.type, state.status);
+        Remember(state.type, consentStatusController->GetConsentStatus(state.type));
         // A faulty listener must not cost the player the rest of the answer.
         engine::Contain(ServiceName, [&] { ConsentStatusChanged.Raise(state.type, state.status); });
         hasChanged = true;

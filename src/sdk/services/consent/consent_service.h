@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "core/config/config_node.h"
@@ -50,7 +51,7 @@ public:
     virtual engine::Task<ConsentViewResult> Show(std::vector<ConsentState> states) = 0;
 };
 
-/// Owns the player's consent decisions. For the main thread only.
+/// Owns the player's consent decisions. Statuses may be read on any thread; all else belongs to the main thread.
 class IConsentService : public virtual ICoreService {
 public:
     static void Describe(engine::Type<IConsentService>& type);
@@ -58,7 +59,7 @@ public:
     /// The running service's status of a single type; `Unknown` without the service.
     static ConsentStatus StatusOf(ConsentType type);
 
-    /// Takes a single type.
+    /// Takes a single type. Off the main thread it answers with what the main thread last saw.
     virtual ConsentStatus GetConsentStatus(ConsentType type) const = 0;
     /// Neither raises the event nor saves.
     virtual void SetConsentStatus(ConsentType mask, ConsentStatus status) = 0;
@@ -93,6 +94,7 @@ private:
     engine::Task<> AskForConsentAutomatically(ConsentType automaticTypes);
     engine::Task<ConsentViewResult> AskThrough(ConsentViewInfo info, ConsentType requested);
     std::vector<ConsentState> StatesOf(ConsentType mask) const;
+    void Remember(ConsentType type, ConsentStatus status) const;
     void ApplyConsentStatusChange(const std::vector<ConsentState>& previous, const std::vector<ConsentState>& states);
 
     /// Null when the configuration has no node for the service.
@@ -101,6 +103,8 @@ private:
     std::vector<ConsentViewInfo> consentViewsInfo;
     ConsentType supportedConsentTypes = ConsentType::None;
     const engine::TypeInfo* consentConfigurationView = nullptr;
+    /// Of each single type, in ascending order, for the readers on other threads.
+    mutable std::array<std::atomic<ConsentStatus>, SingleConsentTypes.size()> knownStatuses{};
 };
 
 }  // namespace Halvenir::Privacy
