@@ -8,6 +8,7 @@
 #include "game/screens/extras/types.h"
 #include "game/screens/garage/types.h"
 #include "game/screens/hub/types.h"
+#include "game/screens/map/types.h"
 #include "game/screens/results/types.h"
 #include "game/screens/widgets/types.h"
 #include "game/vehicles/camera/types.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     RegisterHubTypes();
     RegisterResultTypes();
     RegisterGarageTypes();
+    RegisterMapTypes();
     RegisterDialogTypes();
     RegisterExtraTypes();
     RegisterFlowTypes();

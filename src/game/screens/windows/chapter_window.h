@@ -1,15 +1,34 @@
 #pragma once
 
+#include <vector>
+
+#include "game/screens/map/level_buttons.h"
 #include "ui/windows/window_kinds.h"
 
 namespace Levels::UI {
 
-/// The screen that holds the map of the levels. It is left by its own controls, not by the back key.
+/// The map of the levels. Its roads lead as far as the player has come, each level reached so far opens its popup, and
+/// its special button offers the special levels. It is left by its own controls, not by the back key.
 class ChapterWindow final : public Halvenir::UI::StandardWindow, public Halvenir::UI::IBackRequestHandler {
 public:
-    static void Describe(engine::Type<ChapterWindow>& type) { type.Base<StandardWindow>(); }
+    static void Describe(engine::Type<ChapterWindow>& type);
 
     void ProcessBackRequest() override {}
+
+    engine::Ref<LevelButtonSpecial> levelButtonSpecial;
+
+private:
+    void Initialize() override;
+    void Deinitialize() override;
+    void OnWillShow() override;
+    void OnWillHide() override;
+
+    void ShowLevelPopup(const LevelButton& button);
+    /// The furthest level of the main list that the player has reached.
+    static int ReachedIndex();
+
+    std::vector<engine::Ref<LevelButton>> levelButtons;
+    std::vector<RoadConnection> roads;
 };
 
 }  // namespace Levels::UI

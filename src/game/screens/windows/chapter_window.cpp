@@ -1,0 +1,88 @@
+#include "game/screens/windows/chapter_window.h"
+
+#include <fmt/format.h>
+
+#include "core/core.h"
+#include "engine/canvas/rectangle.h"
+#include "engine/canvas/text/text.h"
+#include "game/flow/level/level_loader.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/screens/map/level_buttons.h"
+#include "game/screens/map/level_popups.h"
+#include "ui/windows/ui_service.h"
+
+namespace Levels::UI {
+
+void ChapterWindow::Describe(engine::Type<ChapterWindow>& type) {
+    type.Base<StandardWindow>();
+    type.Field("levelButtonSpecial", &ChapterWindow::levelButtonSpecial);
+    type.Field("levelButtons", &ChapterWindow::levelButtons);
+    type.Field("roads", &ChapterWindow::roads);
+}
+
+void ChapterWindow::Initialize() {
+    StandardWindow::Initialize();
+    for (const auto& button : levelButtons) {
+        button->Clicked.Add(this, [this, button] { ShowLevelPopup(*button); });
+    }
+    if (levelButtonSpecial) levelButtonSpecial->BindLevels();
+}
+
+void ChapterWindow::Deinitialize() {
+    for (const auto& button : levelButtons) {
+        if (button) button->Clicked.RemoveAll(this);
+    }
+    StandardWindow::Deinitialize();
+}
+
+int ChapterWindow::ReachedIndex() {
+    const LevelsHelper& levels = LevelsHelper::Instance();
+    int reached = LevelLoader::Instance ? LevelLoader::Instance->GetCurrLevelID() : LevelLoader::FirstLevel;
+    for (int index = reached + 1; index < levels.GetMaxLvlCount(); ++index) {
+        if (levels.IsLevelCompleted(levels.GetLevel(index)->id)) reached = index;
+    }
+    return reached;
+}
+
+void ChapterWindow::OnWillShow() {
+    StandardWindow::OnWillShow();
+    const LevelsHelper& levels = LevelsHelper::Instance();
+    const int reached = ReachedIndex();
+    for (const auto& button : levelButtons) {
+        const int index = levels.Config().GetMainIndex(button->id);
+        button->SetInteractable(index >= 0 && index <= reached && levels.IsLevelInteractive(button->id));
+        if (button->label) button->label->SetText(fmt::to_string(index));
+    }
+    for (const RoadConnection& connection : roads) {
+        const bool isOpen = levels.Config().GetMainIndex(connection.Destination()) <= reached;
+        if (isOpen) {
+            connection.GetRoad()->SetOpen();
+        } else {
+            connection.GetRoad()->SetClosed();
+        }
+    }
+    if (levelButtonSpecial) {
+        levelButtonSpecial->FindNewLevelID();
+        levelButtonSpecial->UpdatePresentation();
+    }
+}
+
+void ChapterWindow::OnWillHide() {
+    StandardWindow::OnWillHide();
+    if (const auto popup = Core::UI()->GetWindow<LevelPopupWindow>(); popup && !popup->IsHidden()) popup->Hide();
+}
+
+void ChapterWindow::ShowLevelPopup(const LevelButton& button) {
+    const auto popup = Core::UI()->GetWindow<LevelPopupWindow>();
+    if (!popup) return;
+    popup->SetTargetLevelIdentifier(button.id);
+    popup->SetIsSpecial(false);
+    popup->AimAt(button.Owner());
+    if (popup->IsHidden()) {
+        popup->Show();
+    } else {
+        popup->SetWindow();
+    }
+}
+
+}  // namespace Levels::UI
