@@ -31,6 +31,68 @@ TEST_F(PlayedDialogsSlow, RateUsFollowsAWinOfLevelOneAloneAndOnlyWhenSwitchedOn)
     EXPECT_FALSE(reports[1].Lists("windows", "RateUs"));
 }
 
+class PlayedScreensSlow : public PlayTest {};
+
+TEST_F(PlayedScreensSlow, ThreeLapsEndAfterPitStopsLeftByRepairVideoSkipAndCountdown) {
+    // Enough fuel for three laps takes upgrades, which show after the first run.
+    const std::string prepare = "settle; tap Play; drive careful; claim; gold 20000; shop; level 5; settle;";
+    const auto first = Play(prepare +
+                            "tap Play; drive reckless until Meta; wait 1; report; tap RepairAll; wait 4; tap AdClose;"
+                            "wait 2; report; drive reckless until Meta; wait 1; report; tap RepairStructure; wait 0.5;"
+                            "report; tap Skip; wait 2; tap AdClose; wait 2; report; drive careful; report");
+    EXPECT_EQ(first[0]["lap"], 2);
+    EXPECT_FALSE(first[1].Lists("windows", "Meta"));
+    EXPECT_GT(first[1]["health"], first[0]["health"]);
+    EXPECT_EQ(first[2]["lap"], 3);
+    EXPECT_LT(first[3]["balance"], first[2]["balance"]);
+    EXPECT_GT(first[3]["health"], first[2]["health"]);
+    EXPECT_FALSE(first[4].Lists("windows", "Meta"));
+    EXPECT_EQ(first[5].Text("endReason"), "Win");
+
+    const auto second = Play(
+        "settle; level 5; settle; tap Play; drive careful until Meta; wait 1; report; wait 12;"
+        "report; drive careful until Meta; wait 1; tap RepairAll; wait 1; tap AdClose; wait 2;"
+        "report; drive careful; report");
+    EXPECT_TRUE(second[0].Lists("windows", "Meta"));
+    EXPECT_FALSE(second[1].Lists("windows", "Meta"));
+    EXPECT_FALSE(second[2].Lists("windows", "Meta"));
+    EXPECT_EQ(second[2]["lap"], 3);
+    EXPECT_EQ(second[3].Text("endReason"), "Win");
+}
+
+TEST_F(PlayedScreensSlow, TheGarageRepairsAPartForItsPriceAndTheRepairLasts) {
+    const auto reports = Play(
+        "settle; tap Play; drive reckless; claim; tap Garage; wait 1; report;"
+        "tap RepairEngine; wait 0.5; report; crash");
+    ASSERT_TRUE(reports[0].Lists("controls", "RepairEngine"));
+    // Fifty units at 0.3 gold each.
+    EXPECT_EQ(reports[0]["balance"] - reports[1]["balance"], 15);
+    EXPECT_FALSE(reports[1].Lists("controls", "RepairEngine"));
+
+    const Report again = Play("settle; tap Garage; wait 1; report").front();
+    EXPECT_EQ(again["balance"], reports[1]["balance"]);
+    EXPECT_FALSE(again.Lists("controls", "RepairEngine"));
+    EXPECT_TRUE(again.Lists("controls", "RepairAll"));
+}
+
+TEST_F(PlayedScreensSlow, ACarChosenThroughAVideoStaysChosen) {
+    const auto reports = Play("settle; report; tap Cars; tap Buggy; wait 4; tap AdClose; wait 3; settle; report");
+    EXPECT_NE(reports[0].Text("car"), reports[1].Text("car"));
+    EXPECT_THAT(reports[1].Text("car"), testing::StartsWith("Buggy"));
+    EXPECT_EQ(Play("settle; report").front().Text("car"), reports[1].Text("car"));
+}
+
+TEST_F(PlayedScreensSlow, TheMapStartsALevelAndASpecialLevel) {
+    // The special level is longer than the first, so the end of each run tells them apart.
+    const auto reports = Play(
+        "settle; tap Play; drive careful; report; claim; tap Map; wait 1; tap fresh_paint; wait 1; tap Play; settle;"
+        "report; tap Map; wait 1; tap Special; wait 1; tap Play; wait 4; tap AdClose; wait 2; settle; tap Play;"
+        "drive careful; report");
+    EXPECT_EQ(reports[1]["level"], 1);
+    EXPECT_EQ(reports[2].Text("endReason"), "Win");
+    EXPECT_GT(reports[2]["distance"], reports[0]["distance"] + 50);
+}
+
 struct WindowCase {
     const char* key;
     /// How a player leaves it, or else how the game takes it away.
@@ -39,6 +101,8 @@ struct WindowCase {
 
 constexpr WindowCase Windows[] = {
     {"Chapter", "tap Close"},
+    {"LevelPopup", "tap Close"},
+    {"InfoPopup", "tap Close"},
     {"Garage", "tap Close"},
     {"SelectCar", "tap Close"},
     {"Meta", "tap Skip"},
