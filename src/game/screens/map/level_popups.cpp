@@ -252,6 +252,8 @@ void InfoPopupWindow::Initialize() {
 
 void InfoPopupWindow::OnWillShow() {
     FreeWindow::OnWillShow();
+    // Shown without a target, it tells of the level at hand.
+    if (targetLevelIdentifier.empty()) targetLevelIdentifier = LevelsHelper::Instance().CurrentLevelId();
     SetWindow();
 }
 

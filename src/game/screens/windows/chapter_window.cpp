@@ -67,11 +67,6 @@ void ChapterWindow::OnWillShow() {
     }
 }
 
-void ChapterWindow::OnWillHide() {
-    StandardWindow::OnWillHide();
-    if (const auto popup = Core::UI()->GetWindow<LevelPopupWindow>(); popup && !popup->IsHidden()) popup->Hide();
-}
-
 void ChapterWindow::ShowLevelPopup(const LevelButton& button) {
     const auto popup = Core::UI()->GetWindow<LevelPopupWindow>();
     if (!popup) return;

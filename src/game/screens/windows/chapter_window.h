@@ -21,7 +21,6 @@ private:
     void Initialize() override;
     void Deinitialize() override;
     void OnWillShow() override;
-    void OnWillHide() override;
 
     void ShowLevelPopup(const LevelButton& button);
     /// The furthest level of the main list that the player has reached.
