@@ -43,6 +43,7 @@ TEST_F(PlayedScreensSlow, ThreeLapsEndAfterPitStopsLeftByRepairVideoSkipAndCount
     EXPECT_EQ(first[0]["lap"], 2);
     EXPECT_FALSE(first[1].Lists("windows", "Meta"));
     EXPECT_GT(first[1]["health"], first[0]["health"]);
+    EXPECT_LE(first[1]["fuel"], first[0]["fuel"]);
     EXPECT_EQ(first[2]["lap"], 3);
     EXPECT_LT(first[3]["balance"], first[2]["balance"]);
     EXPECT_GT(first[3]["health"], first[2]["health"]);
@@ -76,10 +77,14 @@ TEST_F(PlayedScreensSlow, TheGarageRepairsAPartForItsPriceAndTheRepairLasts) {
 }
 
 TEST_F(PlayedScreensSlow, ACarChosenThroughAVideoStaysChosen) {
-    const auto reports = Play("settle; report; tap Cars; tap Buggy; wait 4; tap AdClose; wait 3; settle; report");
-    EXPECT_NE(reports[0].Text("car"), reports[1].Text("car"));
-    EXPECT_THAT(reports[1].Text("car"), testing::StartsWith("Buggy"));
-    EXPECT_EQ(Play("settle; report").front().Text("car"), reports[1].Text("car"));
+    // A video closed at once earns nothing, and leaves the cars to be tried again.
+    const auto reports = Play(
+        "settle; report; tap Cars; tap Buggy; wait 1; tap AdClose; wait 2; report; tap Buggy;"
+        "wait 4; tap AdClose; wait 3; settle; report");
+    EXPECT_EQ(reports[1].Text("car"), reports[0].Text("car"));
+    EXPECT_TRUE(reports[1].Lists("controls", "Buggy"));
+    EXPECT_THAT(reports[2].Text("car"), testing::StartsWith("Buggy"));
+    EXPECT_EQ(Play("settle; report").front().Text("car"), reports[2].Text("car"));
 }
 
 TEST_F(PlayedScreensSlow, TheMapStartsALevelAndASpecialLevel) {
