@@ -25,6 +25,18 @@ void RunOnce(std::vector<std::function<void()>>& handlers) {
 
 }  // namespace
 
+void PresentRewards(const LevelItem& level,
+                    const std::vector<engine::Ref<Rewards::IRewardPresentation>>& presentations) {
+    for (std::size_t i = 0; i < presentations.size(); ++i) {
+        if (i < level.rewards.size()) {
+            level.rewards[i]->UpdatePresentation(*presentations[i]);
+            presentations[i]->Show();
+        } else {
+            presentations[i]->Hide();
+        }
+    }
+}
+
 void LevelPopupBase::Describe(engine::Type<LevelPopupBase>& type) {
     type.Base<FreeWindow>();
     type.Field("title", &LevelPopupBase::title);
@@ -93,14 +105,7 @@ void LevelPopupBase::HideRequirements() {
 void LevelPopupBase::ShowRewards(const LevelItem& level) {
     if (level.rewards.empty()) return SetActive(rewardsPanel.Get(), false);
     SetActive(rewardsPanel.Get(), true);
-    for (std::size_t i = 0; i < rewardPresentations.size(); ++i) {
-        if (i < level.rewards.size()) {
-            level.rewards[i]->UpdatePresentation(*rewardPresentations[i]);
-            rewardPresentations[i]->Show();
-        } else {
-            rewardPresentations[i]->Hide();
-        }
-    }
+    PresentRewards(level, rewardPresentations);
 }
 
 void LevelPopupBase::OnEnable() {

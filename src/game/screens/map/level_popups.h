@@ -23,6 +23,10 @@ namespace Levels::UI {
 
 class ChapterWindow;
 
+/// Fills one presentation for each reward of the level, in order, and hides the rest of them.
+void PresentRewards(const LevelItem& level,
+                    const std::vector<engine::Ref<Rewards::IRewardPresentation>>& presentations);
+
 /// What the two popups of the map share: a level's title in the colours of its type, a line on the type, its rewards
 /// and a play button, hung below the point that opened it and kept inside an area.
 class LevelPopupBase : public Halvenir::UI::FreeWindow {

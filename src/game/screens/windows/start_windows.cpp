@@ -10,6 +10,7 @@
 #include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/screens/map/level_popups.h"
 
 namespace UI::Windows {
 
@@ -81,7 +82,7 @@ void StartWindowGetScore::OnShown() {
 void StartWindowGetScore::Present(LevelItem* level) {
     if (!level) return;
     ShowStars(*level);
-    ShowRewards(*level);
+    Levels::UI::PresentRewards(*level, rewardPresentations);
 }
 
 void StartWindowGetScore::ShowStars(LevelItem& level) {
@@ -90,17 +91,6 @@ void StartWindowGetScore::ShowStars(LevelItem& level) {
         const bool isLit = i < data.CompletionCount() && !data.HasCompletionChange(i);
         stars[i]->SetColor(isLit ? activeStarColor : disabledStarColor);
         stars[i]->Owner().SetActive(i < level.starsToCollect);
-    }
-}
-
-void StartWindowGetScore::ShowRewards(const LevelItem& level) {
-    for (std::size_t i = 0; i < rewardPresentations.size(); ++i) {
-        if (i < level.rewards.size()) {
-            level.rewards[i]->UpdatePresentation(*rewardPresentations[i]);
-            rewardPresentations[i]->Show();
-        } else {
-            rewardPresentations[i]->Hide();
-        }
     }
 }
 

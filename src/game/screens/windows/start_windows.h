@@ -61,7 +61,6 @@ private:
 
     void Present(Levels::LevelItem* level) override;
     void ShowStars(Levels::LevelItem& level);
-    void ShowRewards(const Levels::LevelItem& level);
 
     Levels::Data::CurrencySpriteProvider spriteProvider;
     std::vector<engine::Ref<engine::Image>> stars;
