@@ -7,6 +7,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/support/engine_test.h"
 #include "game/flow/level/level_loader.h"
+#include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/map/level_buttons.h"
 #include "game/screens/map/level_popups.h"
@@ -86,6 +87,18 @@ TEST_F(MapTest, TheLockedSpecialLevelStartsOnlyAfterAWatchedVideo) {
     EXPECT_FALSE(IsShown("LevelPopup"));
     EXPECT_EQ(LevelLoader::Instance->GetCurrLevelID(), LevelLoader::FirstLevel);
     EXPECT_EQ(Special().Id(), "rush_hour");
+
+    // A won special level leads back to the main level that the player had reached, not past it.
+    StandInSettings::Current().interstitial.viewer = Viewer::Skips;
+    StartRun();
+    WaitFor("the run", [] { return Level().HasStarted(); });
+    Level().FinishLevel_End(EndReason::Win);
+    Tap("Claim");
+    WaitFor("the main level", [] { return LevelsHelper::Instance().CurrentLevelId() != "gold_rush"; });
+    AwaitLevel();
+    EXPECT_EQ(LevelLoader::Instance->GetCurrLevelID(), LevelLoader::FirstLevel);
+    EXPECT_EQ(LevelsHelper::Instance().CurrentLevelId(),
+              LevelsHelper::Instance().GetLevel(LevelLoader::FirstLevel)->id);
 }
 
 TEST_F(MapTest, LevelsOpenAsFarAsTheyWereReachedAndStartFromTheirPopup) {

@@ -9,6 +9,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
+#include "game/flow/progress/levels_helper.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/results/final_run_stats.h"
 #include "game/screens/results/outcome_windows.h"
@@ -161,7 +162,9 @@ engine::Task<> EndWindow::Claim(bool withVideo) {
 void EndWindow::LoadLevel() {
     Hide();
     GameManager::Instance->ResetLevelData();
-    if (isWin) {
+    // A special level lies beside the main ones: winning it passes none of them, and the player goes back to the last.
+    const bool isSpecial = Levels::LevelsHelper::Instance().GetCurrentIndex() < 0;
+    if (isWin && !isSpecial) {
         LevelLoader::Instance->LoadNextLevel();
     } else {
         LevelLoader::Instance->ReloadLevel();
