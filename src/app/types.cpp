@@ -1,6 +1,7 @@
 #include "app/types.h"
 
 #include "core/types.h"
+#include "crosspromo/types.h"
 #include "data/types.h"
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
@@ -30,6 +31,7 @@ void RegisterTypes() {
     Halvenir::UI::RegisterWindowTypes();
     plugins::RegisterPluginTypes();
     Halvenir::RegisterSdkServiceTypes();
+    Halvenir::CrossPromo::RegisterCrossPromoTypes();
     Tarvex::Quenly::RegisterPublisherTypes();
     RegisterGameTypes();
     engine::Types::Verify();

@@ -2,6 +2,7 @@
 
 #include "sdk/plugins/stand_ins/screens.h"
 #include "sdk/plugins/stand_ins/settings.h"
+#include "sdk/plugins/web_views/video_player.h"
 
 namespace plugins {
 
@@ -24,6 +25,7 @@ void RegisterPluginTypes() {
     types.Add<StandInScreen>("StandIns.StandInScreen");
     types.Add<AdScreen>("StandIns.AdScreen");
     types.Add<PrivacyScreen>("StandIns.PrivacyScreen");
+    types.Add<VideoPlayer>("Plugins.VideoPlayer");
 }
 
 }  // namespace plugins

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Halvenir::CrossPromo {
+
+void RegisterCrossPromoTypes();
+
+}  // namespace Halvenir::CrossPromo
