@@ -21,7 +21,9 @@ engine::Task<engine::HttpResponse> Get(engine::Tracked&, std::string url, bool f
         co_return engine::HttpResponse{.error = engine::HttpError::Transport,
                                        .errorText = "The address is no web address: " + url};
     }
-    co_return co_await engine::Fetch({.url = std::move(url), .followRedirects = followRedirects});
+    // Named first: g++ 12 destroys a temporary that is made inside a co_await expression twice.
+    engine::HttpRequest request{.url = std::move(url), .followRedirects = followRedirects};
+    co_return co_await engine::Fetch(std::move(request));
 }
 
 /// Hands an address to the opener, and says whether it was one that may be opened.

@@ -4,6 +4,7 @@
 #include "crosspromo/ovra/ovra_impression_target.h"
 #include "crosspromo/ovra/ovra_waterfall_source.h"
 #include "crosspromo/targets.h"
+#include "crosspromo/web_view_ads.h"
 
 namespace Halvenir::CrossPromo {
 
@@ -43,6 +44,7 @@ void RegisterCrossPromoTypes() {
     types.Add<RewardedConfiguration>("Halvenir.CrossPromo.RewardedConfiguration");
     types.Add<EmbeddedSquareAdUnitConfiguration>("Halvenir.CrossPromo.EmbeddedSquareAdUnitConfiguration");
     types.Add<CrossPromoConfigNode>("Halvenir.CrossPromo.CrossPromoConfigNode");
+    types.Add<ContentDescription>("Halvenir.CrossPromo.ContentDescription");
     types.Add<IWaterfallsSource>("Halvenir.CrossPromo.IWaterfallsSource");
     types.Add<IImpressionTarget>("Halvenir.CrossPromo.IImpressionTarget");
     types.Add<IClickTarget>("Halvenir.CrossPromo.IClickTarget");

@@ -65,14 +65,17 @@ bool WebViewAd::CanBeUsed() const {
     return false;
 }
 
-std::string WebViewAd::ContentDescription() const {
-    return Serialization::Json::SerializeToString(
-        std::map<std::string, std::string>{{"$asset_path_0$", localContentAssetUrl}});
+void ContentDescription::Describe(engine::Type<ContentDescription>& type) {
+    type.Field("$asset_path_0$", &ContentDescription::assetPath);
+}
+
+std::string WebViewAd::Description() const {
+    return Serialization::Json::SerializeToString(ContentDescription{localContentAssetUrl});
 }
 
 void WebViewAd::LogShow(std::string_view kind) const {
     Log::Info(fmt::format("[CP] Show {} with id {}.\nHost asset {}\nContents:{}", kind, identifier, localHostAssetUrl,
-                          ContentDescription()));
+                          Description()));
 }
 
 void WebViewAd::Click() {
@@ -108,7 +111,7 @@ void WebViewAd::OnAdExecuted(bool success) {
 void Interstitial::Show() {
     if (!CanBeUsed()) return;
     LogShow("interstitial");
-    WebViews::Current().ShowInterstitial(identifier, localHostAssetUrl, ContentDescription());
+    WebViews::Current().ShowInterstitial(identifier, localHostAssetUrl, Description());
     WebViews::Current().SetAdEventListener(WebViewKind::Interstitial, WebViewAdController::Listener(Unit));
 }
 
@@ -120,7 +123,7 @@ void Interstitial::Hide() {
 void Rewarded::Show() {
     if (!CanBeUsed()) return;
     LogShow("rewarded");
-    WebViews::Current().ShowRewarded(identifier, localHostAssetUrl, ContentDescription());
+    WebViews::Current().ShowRewarded(identifier, localHostAssetUrl, Description());
     WebViews::Current().SetAdEventListener(WebViewKind::Rewarded, WebViewAdController::Listener(Unit));
 }
 
@@ -135,7 +138,7 @@ void Banner::Show() {
     if (!CanBeUsed()) return;
     LogShow("banner");
     WebViews::Current().SetAdEventListener(WebViewKind::Banner, WebViewAdController::Listener(Unit));
-    WebViews::Current().ShowBanner(identifier, localHostAssetUrl, ContentDescription());
+    WebViews::Current().ShowBanner(identifier, localHostAssetUrl, Description());
 }
 
 void Banner::Hide() {

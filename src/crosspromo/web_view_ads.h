@@ -11,6 +11,13 @@
 
 namespace Halvenir::CrossPromo {
 
+/// What a web view's page is told of its content: one member, "$asset_path_0$", with the local path of the file.
+struct ContentDescription {
+    static void Describe(engine::Type<ContentDescription>& type);
+
+    std::string assetPath;
+};
+
 /// An ad that the web-view plug-in shows. The plug-in echoes the identifier in every event; its events reach the ad
 /// on the main thread.
 class WebViewAd : public virtual IAd, public engine::Tracked {
@@ -37,7 +44,7 @@ protected:
     /// False, with the disposed-ad error, for an ad that is destroyed.
     bool CanBeUsed() const;
     /// The JSON object that tells the page its content file.
-    std::string ContentDescription() const;
+    std::string Description() const;
     void LogShow(std::string_view kind) const;
 
     AdUnit unit;
