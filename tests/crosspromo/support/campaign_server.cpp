@@ -74,7 +74,12 @@ std::string CampaignServer::QueueAnswer() const {
 }
 
 std::vector<std::pair<std::string, std::string>> CampaignServer::ConfigEdits() const {
-    return {{"http://127.0.0.1:9/test/banner.html", Url(PagePath)}, {"http://127.0.0.1:9/", Url("/")}};
+    std::vector<std::pair<std::string, std::string>> edits = {{"http://127.0.0.1:9/test/banner.html", Url(PagePath)},
+                                                              {"http://127.0.0.1:9/", Url("/")}};
+    for (const char* unit : {"Banners", "EmbeddedSquare", "Interstitials", "Rewarded"}) {
+        edits.emplace_back(fmt::format(R"("queryFor{}": false)", unit), fmt::format(R"("queryFor{}": true)", unit));
+    }
+    return edits;
 }
 
 std::vector<TestServer::Request> CampaignServer::Requests(std::string_view path) const {
