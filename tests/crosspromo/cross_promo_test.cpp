@@ -4,6 +4,7 @@
 #include "crosspromo/types.h"
 #include "crosspromo/web_view_ads.h"
 #include "engine/platform/url.h"
+#include "engine/support/showcase.h"
 #include "engine/support/test_server.h"
 #include "sdk/plugins/web_views/web_view_stand_in.h"
 #include "sdk/services/support/sdk_test.h"
@@ -172,6 +173,27 @@ TEST_F(CrossPromoTest, ARewardedViewGrantsOnlyWhenWatched) {
         EXPECT_EQ(rewarded->GrantReward(), isGranted);
         StartAfresh();
     }
+}
+
+TEST_F(CrossPromoTest, TheWebViewsShowTheCampaignsPictures) {
+    StartCampaigns();
+    const auto banner = ReadyAd<Banner>();
+    banner->Show();
+    ASSERT_TRUE(RunUntil([] { return CanTap("WebViewBannerClick"); }, 2));
+    TakeTestPicture("web_view_banner");
+    for (const std::shared_ptr<IAd>& ad :
+         {std::shared_ptr<IAd>(ReadyAd<Interstitial>()), std::shared_ptr<IAd>(ReadyAd<Rewarded>())}) {
+        int hidden = 0;
+        ad->Hidden.AddUnowned([&] { ++hidden; });
+        ad->Show();
+        ASSERT_TRUE(RunUntil([] { return CanTap("WebViewClose"); }, 2));
+        RunFor(1);
+        TakeTestPicture(dynamic_cast<Rewarded*>(ad.get()) ? "web_view_rewarded" : "web_view_interstitial");
+        Tap("WebViewClose");
+        EXPECT_TRUE(RunUntilOtherThreads([&] { return hidden == 1; }));
+    }
+    // A full-screen view on top of the banner's does not stop it from working.
+    Tap("WebViewBannerClick");
 }
 
 TEST_F(CrossPromoTest, QuittingAndRestartingWithRequestsUnderWayIsCleanThreads) {

@@ -42,8 +42,8 @@ bool CanLoad(const std::string& hostPath) {
     return !hostPath.empty() && engine::ReadFile(hostPath).has_value();
 }
 
-void ShowPicture(StandInScreen& screen, const std::shared_ptr<engine::Texture>& picture) {
-    const auto image = screen.Owner().Find("Picture");
+void ShowPicture(StandInScreen& screen, std::string_view path, const std::shared_ptr<engine::Texture>& picture) {
+    const auto image = screen.Owner().Find(path);
     if (image && picture) image->Get<engine::Image>()->SetSprite(std::make_shared<engine::Sprite>(picture));
 }
 
@@ -107,7 +107,7 @@ engine::Task<> WebViewsStandIn::ShowBannerLater(std::string id, std::string host
     }
     bannerId = id;
     banner->Owner().SetActive(true);
-    ShowPicture(*banner, ReadPicture(contents));
+    ShowPicture(*banner, "WebViewBannerClick/Picture", ReadPicture(contents));
     Send(WebViewKind::Banner, id, "shown", "true");
 }
 
@@ -141,7 +141,7 @@ engine::Task<> WebViewsStandIn::Play(WebViewKind kind, std::string id, std::stri
     const engine::Ref<AdScreen> view =
         StandInScreen::Open(isRewarded ? "web_view_rewarded" : "web_view_interstitial").As<AdScreen>();
     screen = view;
-    ShowPicture(*view, ReadPicture(contents));
+    ShowPicture(*view, "WebViewClick/Frame/Picture", ReadPicture(contents));
     view->Clicked.Add(this, [this, kind, id] { Send(kind, id, "click"); });
     Send(kind, id, "shown", "true");
 
