@@ -78,15 +78,7 @@ engine::Task<> OvraImpressionTarget::RequestAdvertisingIdentifier() {
     }
     try {
         const AdvertisingId::AdvertisingIdInfo info = co_await service->GetAdvertisingIdInfoAsync();
-        if (!info.isSupported) {
-            Log::Info("[ovra] This platform does not support advertising identifier.");
-            idfa = ZeroIdentifier;
-        } else if (!info.errorMessage.empty()) {
-            Log::Error("[ovra] There was an error fetching advertising identifier " + info.errorMessage);
-            idfa = ZeroIdentifier;
-        } else {
-            idfa = info.id;
-        }
+        idfa = IdentifierOf(info);
     } catch (const engine::TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {

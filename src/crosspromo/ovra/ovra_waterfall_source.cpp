@@ -94,15 +94,7 @@ engine::Task<> OvraWaterfallSource::GetIdfaAndRequestAds() {
     try {
         if (const auto service = Core::GetService<AdvertisingId::IAdvertisingIdService>()) {
             const AdvertisingId::AdvertisingIdInfo info = co_await service->GetAdvertisingIdInfoAsync();
-            if (!info.isSupported) {
-                Log::Info("[ovra] This platform does not support advertising identifier.");
-                idfa = ZeroIdentifier;
-            } else if (!info.errorMessage.empty()) {
-                Log::Error("[ovra] There was an error fetching advertising identifier " + info.errorMessage);
-                idfa = ZeroIdentifier;
-            } else {
-                idfa = info.id;
-            }
+            idfa = IdentifierOf(info);
         } else {
             Log::Warning(
                 "[ovra] Advertisements service is not available in the project, and the advertising identifier can't "

@@ -1,5 +1,6 @@
 #include "crosspromo/ovra/wire.h"
 
+#include "core/log.h"
 #include "engine/platform/url.h"
 
 namespace Halvenir::CrossPromo::Ovra {
@@ -73,6 +74,18 @@ void SignResponse::Describe(engine::Type<SignResponse>& type) {
     type.Field("signature", &SignResponse::signature);
     type.Field("campaign_id", &SignResponse::campaignId);
     type.Field("timestamp", &SignResponse::timestamp);
+}
+
+std::string IdentifierOf(const AdvertisingId::AdvertisingIdInfo& info) {
+    if (!info.isSupported) {
+        Log::Info("[ovra] This platform does not support advertising identifier.");
+        return std::string(ZeroIdentifier);
+    }
+    if (!info.errorMessage.empty()) {
+        Log::Error("[ovra] There was an error fetching advertising identifier " + info.errorMessage);
+        return std::string(ZeroIdentifier);
+    }
+    return info.id;
 }
 
 std::string MaskIdentifier(std::string_view identifier) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "crosspromo/contracts.h"
+#include "sdk/services/identity/advertising_id_service.h"
 
 // The records that the server and we exchange. Members keep the server's names; an empty text goes out as null.
 namespace Halvenir::CrossPromo::Ovra {
@@ -141,6 +142,9 @@ struct SignResponse final : IAdSignature {
     std::uint16_t campaignId = 0;
     std::int64_t timestamp = 0;
 };
+
+/// The identifier of the device's answer, or the zero identifier when it has none; logs why not.
+std::string IdentifierOf(const AdvertisingId::AdvertisingIdInfo& info);
 
 /// The identifier as a log may show it: all but its last four characters hidden.
 std::string MaskIdentifier(std::string_view identifier);
