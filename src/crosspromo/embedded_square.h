@@ -42,6 +42,8 @@ public:
     /// Only without `AutoExecuteImpression`.
     void Impress() override;
 
+    const DisplayedAdInfo& Info() const { return currentlyDisplayedAdInfo; }
+
     bool AutoExecuteImpression = true;
     bool AutoDisplayNextCreation = true;
     bool LoopCreationInManualMode = true;

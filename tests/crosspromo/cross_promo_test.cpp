@@ -1,14 +1,10 @@
+#include "crosspromo/support/cross_promo_test.h"
+
 #include "core/core.h"
-#include "crosspromo/cross_promo_service.h"
-#include "crosspromo/support/campaign_server.h"
-#include "crosspromo/types.h"
 #include "crosspromo/web_view_ads.h"
 #include "engine/platform/url.h"
 #include "engine/support/showcase.h"
 #include "engine/support/test_server.h"
-#include "sdk/plugins/web_views/web_view_stand_in.h"
-#include "sdk/services/support/sdk_test.h"
-#include "ui/assets/types.h"
 
 namespace {
 
@@ -18,56 +14,11 @@ using namespace testing;
 constexpr const char* Identifier = "00000000-1111-2222-3333-444444444444";
 constexpr const char* ZeroIdentifier = "00000000-0000-0000-0000-000000000000";
 
-class CrossPromoTest : public SdkTest {
-protected:
-    CrossPromoTest() {
-        Halvenir::Assets::RegisterAssetTypes();
-        RegisterCrossPromoTypes();
-    }
-    ~CrossPromoTest() override { engine::SetUrlOpener({}); }
-
-    /// Starts on the packaged configuration pointed at the server, and accepts the privacy popup.
-    void StartCampaigns(Edits edits = {}, bool limitsAdTracking = false, plugins::WebViewSettings webViews = {}) {
-        for (auto& edit : server->ConfigEdits()) edits.push_back(edit);
-        WriteData("stand_ins.json",
-                  fmt::format(R"({{"device": {{"locale": "pt_BR", "limitsAdTracking": {}}}}})", limitsAdTracking));
-        Start(edits);
-        plugins::WebViewSettings::Current() = webViews;
-        Tap("Accept");
-    }
-
-    static std::shared_ptr<CrossPromoService> Service() { return CrossPromoService::Current(); }
-
-    /// Waits for the unit's first campaign to be ready, and takes an ad of it.
-    template <class Ad>
-    std::shared_ptr<Ad> ReadyAd() {
-        std::shared_ptr<Ad> ad;
-        EXPECT_TRUE(RunUntilOtherThreads([&] { return (ad = Service()->GetAd<Ad>()) != nullptr; }));
-        return ad;
-    }
-
-    std::vector<std::string> Bodies(std::string_view path) const {
-        std::vector<std::string> bodies;
-        for (const auto& request : server->Requests(path)) bodies.push_back(request.body);
-        return bodies;
-    }
-
-    /// A new one for a new player.
-    void StartAfresh() {
-        Stop();
-        std::filesystem::remove_all(DataFolder());
-        std::filesystem::create_directories(DataFolder());
-        server = std::make_unique<CampaignServer>();
-    }
-
-    std::unique_ptr<CampaignServer> server = std::make_unique<CampaignServer>();
-};
-
 TEST_F(CrossPromoTest, TheQueueAndTheEventCarryExactlyTheirMembers) {
     for (const bool limitsTracking : {false, true}) {
         SCOPED_TRACE(limitsTracking);
         const std::string idfa = limitsTracking ? ZeroIdentifier : Identifier;
-        StartCampaigns({}, limitsTracking);
+        StartCampaigns({}, limitsTracking ? R"("limitsAdTracking": true)" : "");
         const auto interstitial = ReadyAd<Interstitial>();
         EXPECT_THAT(Bodies("/api/queue"),
                     ElementsAre(fmt::format(R"({{"idfa":"{}","idfv":null,"app_id":"com.example.scrapline",)"
@@ -161,7 +112,7 @@ TEST_F(CrossPromoTest, ACutDownloadIsNotRetriedAndTheOthersGoOn) {
 TEST_F(CrossPromoTest, ARewardedViewGrantsOnlyWhenWatched) {
     for (const auto& [viewer, isGranted] :
          {std::pair{plugins::Viewer::Watches, true}, {plugins::Viewer::Skips, false}}) {
-        StartCampaigns({}, false, {.viewer = viewer, .duration = 1});
+        StartCampaigns({}, {}, {.viewer = viewer, .duration = 1});
         const auto rewarded = ReadyAd<Rewarded>();
         std::vector<std::string> events;
         rewarded->Shown.AddUnowned([&] { events.push_back("shown"); });
