@@ -64,8 +64,9 @@ engine::Task<bool> RedirectAndOpenStoreClickTarget::ExecuteClick(AdUnit, Display
     if (response.error != engine::HttpError::None) co_return false;
     std::string target = info.clickTrackingUrl;
     if (response.status == Found) {
-        if (response.redirectUrl.empty()) co_return false;
-        target = response.redirectUrl;
+        const std::optional<std::string> location = response.Header("Location");
+        if (!location || !engine::Url::Parse(*location)) co_return false;
+        target = *location;
     }
     co_return Open(StoreAddress(target));
 }

@@ -1,5 +1,7 @@
 #include "crosspromo/support/cross_promo_test.h"
 
+#include <thread>
+
 #include "core/core.h"
 #include "crosspromo/web_view_ads.h"
 #include "engine/platform/url.h"
@@ -65,37 +67,81 @@ TEST_F(CrossPromoTest, AClickFollowsItsRedirectToTheStore) {
     ASSERT_TRUE(RunUntilOtherThreads([&] { return clicks == 1; }));
     EXPECT_THAT(opened, ElementsAre("market://details?id=com.example.rally"));
 
-    // A redirect to an address that is not to be opened is that handler's failure, and the click address opens.
-    server->server.On("/click", {.status = 302, .headers = {{"Location", "javascript:alert(1)"}}});
-    Tap("WebViewClick");
-    ASSERT_TRUE(RunUntilOtherThreads([&] { return clicks == 2; }));
-    EXPECT_THAT(opened, ElementsAre(_, server->Url("/click")));
+    // A redirect is resolved only for a 302, the store's host must match as a whole, and an address that is not to be
+    // opened is the redirect handler's failure, so that the click address itself opens.
+    const std::string click = server->Url("/click");
+    for (const auto& [status, location, expected] :
+         {std::tuple{302, "https://play.google.com.example.net/apps?id=x",
+                     "https://play.google.com.example.net/apps?id=x"},
+          {302, "market://details?id=direct", "market://details?id=direct"},
+          {301, "https://play.google.com/store/apps/details?id=y", click.c_str()},
+          {302, "javascript:alert(1)", click.c_str()},
+          {302, "file:///etc/passwd", click.c_str()}}) {
+        SCOPED_TRACE(location);
+        server->server.On("/click", {.status = status, .headers = {{"Location", location}}});
+        const int before = clicks;
+        Tap("WebViewClick");
+        ASSERT_TRUE(RunUntilOtherThreads([&] { return clicks == before + 1; }));
+        EXPECT_EQ(opened.back(), expected);
+    }
+    EXPECT_THAT(opened, SizeIs(6));
 }
 
 TEST_F(CrossPromoTest, ABadServerLeavesTheGamePlayable) {
+    constexpr const char* GivenUp = "[ovra] Could not fetch queue data after 3 failed attempts.";
+    constexpr const char* Unreadable = "[ovra] Exception during communication with server.";
     const std::string huge = "{\"app\": \"" + std::string(3 << 20, 'x') + "\"}";
-    const std::vector<std::pair<std::string, TestServer::Reply>> cases = {
-        {"failing", {.status = 500}},
-        {"malformed", {.body = R"({"app": "com.example.scrapline", "ad_units": {"banner": [{"app_id": )"}},
-        {"without units", {.body = R"({"app": "com.example.scrapline"})"}},
-        {"with a null element", {.body = R"({"app": "com.example.scrapline", "ad_units": {"banner": [null]}})"}},
-        {"huge", {.body = huge}},
-        {"in a circle", {.status = 302, .headers = {{"Location", "/api/queue"}}}},
-        {"cutting", {.body = server->QueueAnswer(), .delivery = TestServer::Delivery::CutMidway}},
+    const auto answer = [](std::string body) { return TestServer::Reply{.body = std::move(body)}; };
+    struct Case {
+        std::string name;
+        TestServer::Reply reply;
+        std::string error;
+        std::size_t requests;
     };
-    for (const auto& [name, reply] : cases) {
+    const std::vector<Case> cases = {
+        {"failing", {.status = 500}, GivenUp, 3},
+        {"refusing", {.status = 400, .body = "no"}, "[ovra] Bad Request. No retry attempts will be made.", 1},
+        {"malformed", answer(R"({"app": "com.example.scrapline", "ad_units": {"banner": [{"app_id": )"), Unreadable, 1},
+        {"without units", answer(R"({"app": "com.example.scrapline"})"), Unreadable, 1},
+        {"with a null element", answer(R"({"app": "x", "ad_units": {"banner": [null]}})"), Unreadable, 1},
+        {"without assets", answer(R"({"app": "x", "ad_units": {"banner": [{"app_id": "y"}]}})"), Unreadable, 1},
+        {"huge", answer(huge), GivenUp, 3},
+        // Three attempts, each of which gives up after 20 redirects.
+        {"in a circle", {.status = 302, .headers = {{"Location", "/api/queue"}}}, GivenUp, 63},
+        {"cutting", {.body = huge, .delivery = TestServer::Delivery::CutMidway}, GivenUp, 3},
+    };
+    for (const auto& [name, reply, error, requests] : cases) {
         SCOPED_TRACE(name);
         server->AnswerQueue(reply);
         StartCampaigns();
+        std::vector<std::string> errors;
         EXPECT_TRUE(RunUntilOtherThreads([&] {
-            return log.Has("[ovra] Could not fetch queue data after 3 failed attempts.") ||
-                   log.Has("[ovra] Exception during communication with server.");
+            std::ranges::move(log.TakeErrors(), std::back_inserter(errors));
+            return std::ranges::any_of(errors, [&](const std::string& line) { return line.starts_with(error); });
         }));
         EXPECT_FALSE(Service()->IsAdAvailable(AdUnit::Banner));
         EXPECT_FALSE(Service()->GetAd(AdUnit::Interstitial));
-        log.TakeErrors();
+        EXPECT_EQ(server->Requests("/api/queue").size(), requests);
+        EXPECT_FALSE(log.Has(Identifier));
         StartAfresh();
     }
+}
+
+TEST_F(CrossPromoTest, NoFrameWaitsForTheServer) {
+    std::atomic<bool> isReleased = false;
+    std::atomic<bool> hasAnswered = false;
+    server->server.OnRequest("/api/queue", [&](const auto&) {
+        for (int wait = 0; wait < 1000 && !isReleased; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hasAnswered = true;
+        return TestServer::Reply{.body = server->QueueAnswer(), .contentType = "application/json"};
+    });
+    StartCampaigns();
+    ASSERT_TRUE(RunUntilOtherThreads([this] { return !server->Requests("/api/queue").empty(); }));
+    RunFrames(120);
+    EXPECT_FALSE(hasAnswered);
+    isReleased = true;
+    EXPECT_TRUE(ReadyAd<Interstitial>());
 }
 
 TEST_F(CrossPromoTest, ACutDownloadIsNotRetriedAndTheOthersGoOn) {
