@@ -1,4 +1,4 @@
-#include "crosspromo/ad_source.h"
+#include "crosspromo/cross_promo_service.h"
 #include "crosspromo/support/campaign_server.h"
 #include "crosspromo/types.h"
 #include "sdk/plugins/web_views/web_view_stand_in.h"
@@ -29,7 +29,9 @@ protected:
         Tap("Accept");
         plugins::WebViewSettings::Current() = {.viewer = plugins::Viewer::Watches, .duration = 1};
         EXPECT_TRUE(RunUntilOtherThreads([] {
-            return Core::GetService<Halvenir::CrossPromo::IAdSource>() && QNSDK::IsRewardedReady("ANY") &&
+            using namespace Halvenir::CrossPromo;
+            const auto campaigns = CrossPromoService::Current();
+            return campaigns && campaigns->GetAd(AdUnit::Banner) && QNSDK::IsRewardedReady("ANY") &&
                    QNSDK::IsInterstitialReady("ANY");
         }));
         RunFor(1);
@@ -63,6 +65,19 @@ TEST_F(CampaignsTest, CampaignsTakeTheirTurnsAndAWatchedOnePays) {
     for (int show = 0; show < 4; ++show) turns += Turn(&QNSDK::ShowInterstitial, "InterstitialClose");
     EXPECT_EQ(turns, "mcmcmcmc");
     EXPECT_THAT(server.Requests("/api/event"), SizeIs(4));
+}
+
+TEST_F(CampaignsTest, BannersTakeTheirTurns) {
+    StartCampaigns(R"({"BannerRefreshTime": "1.5", "OvraBannerInterval": "3"})");
+    QNSDK::ShowBanner();
+    RunFor(0.5);
+    std::string turns;
+    for (int period = 0; period < 5; ++period) {
+        RunUntilOtherThreads([] { return CanTap("WebViewBannerClick") || CanTap("BannerClick"); });
+        turns += CanTap("WebViewBannerClick") ? 'c' : 'm';
+        RunFor(1.5);
+    }
+    EXPECT_EQ(turns, "cmmcm");
 }
 
 }  // namespace
