@@ -30,11 +30,9 @@ protected:
         WebViewAdController::HandleAdEvent(unit, ad.Identifier(), event, data);
     }
 
-    /// The events that the server has been told of, once it has had time to hear them.
-    std::size_t ImpressionEvents() {
-        RunFor(0.5);
-        RunUntilOtherThreads([] { return true; });
-        return server->Requests("/api/event").size();
+    /// Runs until the log has the text.
+    void AwaitLog(std::string_view text) {
+        EXPECT_TRUE(RunUntilOtherThreads([&] { return log.Has(text); })) << text;
     }
 };
 
@@ -73,10 +71,11 @@ TEST_F(CampaignAdsTest, TheWebViewsEventsReachTheirAds) {
 
 TEST_F(CampaignAdsTest, AnImpressionEventNeedsAnalyticsConsentAndIsSentOnce) {
     server->server.On("/api/event", {.status = 500, .body = "no"});
-    StartCampaigns({{"\"serviceUrl\": \"http", "\"serviceUrl\": \"http"}});
+    StartCampaigns();
     const auto banner = ReadyAd<Banner>();
     Send(AdUnit::Banner, *banner, "shown", "true");
-    EXPECT_EQ(ImpressionEvents(), 1u);
+    AwaitLog("[ovra] Impression event failed server-side.");
+    EXPECT_THAT(server->Requests("/api/event"), SizeIs(1));
     ExpectError("[ovra] Impression event failed server-side.\nHttp code:500");
     EXPECT_FALSE(log.Has("00000000-1111-2222-3333-444444444444"));
     EXPECT_TRUE(log.Has("********-****-****-****-********4444"));
@@ -85,8 +84,8 @@ TEST_F(CampaignAdsTest, AnImpressionEventNeedsAnalyticsConsentAndIsSentOnce) {
                                                                              Halvenir::Privacy::ConsentStatus::Denied);
     const auto next = Service()->GetAd<Banner>();
     Send(AdUnit::Banner, *next, "shown", "true");
-    EXPECT_EQ(ImpressionEvents(), 1u);
-    EXPECT_TRUE(log.Has("[cp] Could not find suitable target for impression!"));
+    AwaitLog("[cp] Could not find suitable target for impression!");
+    EXPECT_THAT(server->Requests("/api/event"), SizeIs(1));
 }
 
 TEST_F(CampaignAdsTest, AnEmbeddedSquareWalksThroughItsCampaignsAndHidesAtTheEnd) {
