@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@
 #include "engine/reflection/type.h"
 
 namespace Halvenir::CrossPromo {
+
+/// The error of an ad that is used after it was hidden or destroyed.
+inline constexpr const char* DisposedAdMessage =
+    "This ad is disposed and should no longer be used. Request new ad through the service.";
+
+/// The error for a unit outside the four.
+inline std::out_of_range UnitOutOfRange(AdUnit unit) {
+    return std::out_of_range(
+        "Specified argument was out of the range of valid values. (Parameter 'adUnit')\nActual value was " +
+        std::to_string(static_cast<int>(unit)) + ".");
+}
 
 /// What an ad tells the handlers of its impression and its click.
 struct DisplayedAdInfo {

@@ -114,10 +114,7 @@ IAdUnitController* CrossPromoService::GetAdUnitController(AdUnit unit) {
         case AdUnit::Interstitial: return interstitialController.get();
         case AdUnit::Rewarded: return rewardedController.get();
     }
-    throw std::out_of_range(
-        fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                    "'adUnit')\nActual value was {}.",
-                    static_cast<int>(unit)));
+    throw UnitOutOfRange(unit);
 }
 
 std::shared_ptr<AdUnitConfiguration> CrossPromoService::GetAdUnitConfiguration(AdUnit unit) const {
@@ -128,10 +125,7 @@ std::shared_ptr<AdUnitConfiguration> CrossPromoService::GetAdUnitConfiguration(A
         case AdUnit::Interstitial: return configNode->interstitialConfiguration;
         case AdUnit::Rewarded: return configNode->rewardedConfiguration;
     }
-    throw std::out_of_range(
-        fmt::format("Specified argument was out of the range of valid values. (Parameter "
-                    "'adUnit')\nActual value was {}.",
-                    static_cast<int>(unit)));
+    throw UnitOutOfRange(unit);
 }
 
 void CrossPromoService::ExecuteImpression(AdUnit unit, DisplayedAdInfo info) {

@@ -13,9 +13,6 @@ namespace Halvenir::CrossPromo {
 
 namespace {
 
-constexpr const char* DisposedMessage =
-    "This ad is disposed and should no longer be used. Request new ad through the service.";
-
 EmbeddedSquareBehaviourOnClick BehaviourOnClick() {
     const auto config = Core::Config();
     const auto node =
@@ -33,7 +30,7 @@ EmbeddedSquare::~EmbeddedSquare() {
 
 bool EmbeddedSquare::CanBeUsed() const {
     if (!isDestroyed) return true;
-    Exceptions::Throw(std::logic_error(DisposedMessage));
+    Exceptions::Throw(std::logic_error(DisposedAdMessage));
     return false;
 }
 

@@ -16,9 +16,6 @@ namespace {
 using plugins::WebViewKind;
 using plugins::WebViews;
 
-constexpr const char* DisposedMessage =
-    "This ad is disposed and should no longer be used. Request new ad through the service.";
-
 /// A version 4 identifier in its 36 characters. Its own stream, so that ads do not disturb the game's chance.
 std::string NewIdentifier() {
     static engine::RandomStream stream(std::random_device{}());
@@ -61,7 +58,7 @@ bool ReadFlag(std::string_view text) {
 
 bool WebViewAd::CanBeUsed() const {
     if (!isDestroyed) return true;
-    Exceptions::Throw(std::logic_error(DisposedMessage));
+    Exceptions::Throw(std::logic_error(DisposedAdMessage));
     return false;
 }
 

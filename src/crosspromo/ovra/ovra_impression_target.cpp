@@ -25,9 +25,7 @@ std::string PlacementName(AdUnit unit) {
         case AdUnit::Interstitial: return "interstitial";
         case AdUnit::Rewarded: return "rewarded";
     }
-    throw std::out_of_range(fmt::format(
-        "Specified argument was out of the range of valid values. (Parameter 'adUnit')\nActual value was {}.",
-        static_cast<int>(unit)));
+    throw UnitOutOfRange(unit);
 }
 
 void ThrowStatusOutOfRange() {
