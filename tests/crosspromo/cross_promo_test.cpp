@@ -131,7 +131,7 @@ TEST_F(CrossPromoTest, NoFrameWaitsForTheServer) {
     std::atomic<bool> isReleased = false;
     std::atomic<bool> hasAnswered = false;
     server->server.OnRequest("/api/queue", [&](const auto&) {
-        for (int wait = 0; wait < 1000 && !isReleased; ++wait)
+        for (int wait = 0; wait < 3000 && !isReleased; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         hasAnswered = true;
         return TestServer::Reply{.body = server->QueueAnswer(), .contentType = "application/json"};
@@ -204,6 +204,20 @@ TEST_F(CrossPromoTest, QuittingAndRestartingWithRequestsUnderWayIsCleanThreads) 
     RunFor(4);
     ReadyAd<Banner>()->Show();
     RunFor(0.2);
+
+    // A view whose clicks are being resolved, and whose events are on their way from the plug-in's thread.
+    std::vector<std::string> opened;
+    engine::SetUrlOpener([&](const std::string& url) { return opened.push_back(url), true; });
+    plugins::WebViewSettings::Current() = {.viewer = plugins::Viewer::Clicks};
+    server->server.On(
+        "/click",
+        {.status = 302, .headers = {{"Location", "https://example.com/"}}, .delivery = TestServer::Delivery::Trickle});
+    ReadyAd<Interstitial>()->Show();
+    RunFrames(3);
+    Core::Deinitialize([] { Core::Initialize(); });
+    RunFrames(3);
+    // Events that arrive while the framework restarts find no controller, and are only logged.
+    for (const std::string& error : log.TakeErrors()) EXPECT_THAT(error, HasSubstr("but the controller is not set!"));
     Stop();
 }
 
