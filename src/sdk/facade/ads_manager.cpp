@@ -4,6 +4,7 @@
 #include "core/json/time_text.h"
 #include "core/log.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/runtime/log.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"

@@ -1,6 +1,9 @@
 #include "sdk/plugins/parameters.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "core/json/json_text.h"
 #include "engine/content/content_node.h"

@@ -1,5 +1,7 @@
 #include "ui/localization/localization_config_node.h"
 
+#include <algorithm>
+
 #include "engine/platform/device.h"
 
 namespace Halvenir::Localization {

@@ -1,5 +1,7 @@
 #include "game/flow/progress/level_presentation.h"
 
+#include <fmt/format.h>
+
 #include "engine/canvas/sprite.h"
 #include "game/flow/progress/levels_helper.h"
 

@@ -1,5 +1,7 @@
 #include "game/flow/progress/levels_config.h"
 
+#include <fmt/format.h>
+
 #include "engine/content/assets.h"
 #include "game/flow/progress/level_presentation.h"
 #include "game/flow/progress/levels_helper.h"

@@ -1,6 +1,7 @@
 #include "game/screens/dialogs/full_screen_dialogs.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/core.h"
 #include "core/host/frame_hook_host.h"
@@ -16,7 +17,7 @@ namespace {
 /// Whether the animator is in, or about to enter, a state that brings something in or takes it away.
 bool IsAnimating(const engine::Animator& animator) {
     using namespace AnimatorTagHash;
-    return std::ranges::any_of(std::initializer_list{Enable, Disable, LeftToCenter, RightToCenter},
+    return std::ranges::any_of(std::initializer_list<int>{Enable, Disable, LeftToCenter, RightToCenter},
                                [&](int tag) { return ExtensionMethods::CurrentOrNextStateIsTag(animator, tag); });
 }
 

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/log.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/camera/car_camera_manager.h"

@@ -2,6 +2,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/log.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/traps/trap.h"
 #include "game/vehicles/car/vehicle.h"

@@ -148,7 +148,8 @@ engine::Task<> ImpressionUploader::SendingImpressionData() {
         plugins::Set(impressionList.front(), "request_timestamp", UnixTime());
         const engine::HttpResponse response = co_await Post(impressionList.front());
         if (!response.IsSuccess() || response.status != Ok) {
-            co_await engine::Seconds(std::pow(++failCount, 3));
+            ++failCount;
+            co_await engine::Seconds(std::pow(failCount, 3));
             continue;
         }
         failCount = 0;

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "engine/platform/http.h"
 #include "engine/platform/screen.h"
+#include "engine/runtime/log.h"
 #include "sdk/plugins/phone.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/services/analytics/analytics_service.h"
