@@ -1,7 +1,3 @@
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/canvas/controls/control.h"
 #include "engine/content/assets.h"
 #include "engine/input/input.h"
@@ -10,44 +6,23 @@
 #include "engine/scene/instantiate.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/showcase.h"
+#include "engine/support/virtual_display.h"
 
 namespace {
 
 using namespace engine;
 
-/// An X server without a screen, which is the process's display for as long as this lives.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-        : server(popen("echo $$; exec Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp 2>/dev/null", "r")) {
-        int number = 0;
-        if (std::fscanf(server, "%d %d", &process, &number) != 2) throw std::runtime_error("Cannot start Xvfb.");
-        setenv("DISPLAY", fmt::format(":{}", number).c_str(), 1);
-    }
-
-    ~VirtualDisplay() {
-        kill(process, SIGTERM);
-        pclose(server);
-    }
-
-private:
-    std::FILE* server;
-    pid_t process = 0;
-};
-
 class Windows : public EngineTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(name);
+        VirtualDisplay::ForgetOtherDisplays();
         options.display = DisplayMode::Window;
         options.title = "Showcase";
         options.screenSize = {270, 480};
     }
 
     /// Has another program act on the window, as a user would.
-    static void Operate(const std::string& actions) {
-        ASSERT_EQ(std::system(("timeout 30 xdotool search --sync --name Showcase " + actions).c_str()), 0);
-    }
+    static void Operate(const std::string& actions) { ASSERT_TRUE(VirtualDisplay::Operate("Showcase", actions)); }
 
     std::optional<VirtualDisplay> display;
 };
