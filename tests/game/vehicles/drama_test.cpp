@@ -1,4 +1,6 @@
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer.h"
+#include "engine/content/assets.h"
 #include "engine/render/renderer.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
@@ -27,6 +29,12 @@ protected:
     static bool IsSlow() { return Time::Scale() < NormalScale() / 4; }
     static bool IsNormal() { return Time::Scale() == NormalScale(); }
     static bool IsHurt() { return Player().GetHP() < Player().GetMaxHP(); }
+    /// Whether a voice of the clip can be heard.
+    static bool IsSounding(const std::string& clip) {
+        const auto loaded = engine::Assets::Load<engine::AudioClip>("sounds/" + clip);
+        return std::ranges::any_of(engine::Mixer::Current().VoicesOf(*loaded),
+                                   [](const auto& voice) { return voice->playing && voice->settings.volume > 0; });
+    }
 };
 
 using DramaSlow = Drama;
@@ -119,12 +127,15 @@ TEST_F(Drama, APatrolCarFlashesAndWailsUntilAZoneStopsIt) {
         "the lock", [] { return Player().GetBlockedInputs() == std::pair(true, false); }, 3);
 }
 
-TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebris) {
+TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebrisOrSound) {
     for (const std::string_view kit : {"oncoming", "slow_zone"}) {
         SCOPED_TRACE(kit);
-        StartWith(kit);
+        StartWith(kit, kit == "oncoming" ? R"(, "car": "@cars/police")" : "");
         WaitFor("slow motion", IsSlow);
-        if (kit == "oncoming") WaitFor("the crash", IsHurt);
+        if (kit == "oncoming") {
+            EXPECT_TRUE(IsSounding("car/siren"));
+            WaitFor("the crash", IsHurt);
+        }
         const auto parts = Player().partsList;
 
         LevelLoader::Instance->ReloadLevel();
@@ -132,6 +143,8 @@ TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebris) {
         EXPECT_TRUE(IsNormal());
         EXPECT_FALSE(GameManager::Instance->isInSlowMotion || GameManager::Instance->changingCameraIsBlocked);
         EXPECT_TRUE(std::ranges::none_of(parts, [](const auto& part) { return static_cast<bool>(part); }));
+        for (const char* clip : {"car/siren", "car/engine", "car/skid", "car/scrape"})
+            EXPECT_FALSE(IsSounding(clip)) << clip;
     }
 }
 
