@@ -209,6 +209,12 @@ TEST_F(TrapsTest, ARivalIsOnTimeAgainInTheNextLap) {
     EXPECT_NEAR(RivalOf(0)->Owner().Position().z, 150, 4);
 }
 
+TEST_F(TrapsTest, ACarOfALaterLapIsNotParkedInTheWayOfThisOne) {
+    BootLevel(Kit("oncoming", R"([{"distance": 150, "fromLap": 2}, {"distance": 300, "lane": 1}])"));
+    EXPECT_FALSE(RivalOf(0));
+    EXPECT_TRUE(RivalOf(1));
+}
+
 TEST_F(TrapsTest, AStartDelaySetsAnElementOffOnceMore) {
     BootLevel(Kit("trap", R"({"distance": 200, "elements": [
         {"components": {"TrapElementRocks": {"rigidbodies": ["Boulder"], "startDelay": 1}}, "children": [

@@ -70,6 +70,11 @@ void TrapManager::OnFirstFrame() {
         for (const EnemySpawnPoint& point : element->enemiesList) vehicles.PoolTemplate(point.enemyTemplate);
     }
     for (const VehicleRef& botTemplate : vehicles.PooledTemplates()) {
+        // A car parked for a later lap would wait on the road in this one, in the way of the player.
+        if (const auto wanted = GetNextTrapElementForBot(botTemplate)) {
+            wanted->SpawnVehicle(botTemplate);
+            continue;
+        }
         const auto nearest = std::ranges::find_if(
             trapElementVehicleList, [&](const auto& element) { return element->CheckIf_HasSpawnFor(botTemplate); });
         if (nearest != trapElementVehicleList.end()) (*nearest)->SpawnVehicle(botTemplate);
