@@ -8,6 +8,7 @@
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/triggers.h"
+#include "game/flow/traps/vehicles_manager.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -18,6 +19,7 @@ namespace {
 using engine::Ref;
 using engine::Scenes;
 using Managers::TrapManager;
+using Managers::VehiclesManager;
 using QNVehiclePhysics::Vehicle;
 using testing::ElementsAre;
 
@@ -210,9 +212,13 @@ TEST_F(TrapsTest, ARivalIsOnTimeAgainInTheNextLap) {
 }
 
 TEST_F(TrapsTest, ACarOfALaterLapIsNotParkedInTheWayOfThisOne) {
-    BootLevel(Kit("oncoming", R"([{"distance": 150, "fromLap": 2}, {"distance": 300, "lane": 1}])"));
+    BootLevel(Kit("oncoming", R"([{"distance": 150, "fromLap": 2}, {"distance": 300, "lane": 1},
+                                  {"distance": 200, "lane": 1, "car": "@cars/van", "fromLap": 3}])"));
     EXPECT_FALSE(RivalOf(0));
-    EXPECT_TRUE(RivalOf(1));
+    EXPECT_TRUE(RivalOf(2));
+    EXPECT_FALSE(RivalOf(1));
+    const auto vans = VehiclesManager::Instance->PooledTemplates().at(1);
+    EXPECT_FALSE(VehiclesManager::Instance->GetBot(vans)->Owner().IsActive());
 }
 
 TEST_F(TrapsTest, AStartDelaySetsAnElementOffOnceMore) {

@@ -69,16 +69,9 @@ void TrapManager::OnFirstFrame() {
     for (const auto& element : trapElementVehicleList) {
         for (const EnemySpawnPoint& point : element->enemiesList) vehicles.PoolTemplate(point.enemyTemplate);
     }
-    for (const VehicleRef& botTemplate : vehicles.PooledTemplates()) {
-        // A car parked for a later lap would wait on the road in this one, in the way of the player.
-        if (const auto wanted = GetNextTrapElementForBot(botTemplate)) {
-            wanted->SpawnVehicle(botTemplate);
-            continue;
-        }
-        const auto nearest = std::ranges::find_if(
-            trapElementVehicleList, [&](const auto& element) { return element->CheckIf_HasSpawnFor(botTemplate); });
-        if (nearest != trapElementVehicleList.end()) (*nearest)->SpawnVehicle(botTemplate);
-    }
+    // Each car waits at the next place that wants it in this lap. One parked for a later lap would stand on the road
+    // in this one, so a car that no place of this lap wants stays in the pool.
+    for (const VehicleRef& botTemplate : vehicles.PooledTemplates()) MoveBotToNextElement(botTemplate);
 }
 
 void TrapManager::OnLevelStart() {
