@@ -70,6 +70,29 @@ TEST_F(PlayedRunSlow, AWreckEndsTheRun) {
     EXPECT_THAT(end.Text("endReason"), testing::StartsWith("PlayerDe"));
 }
 
+TEST_F(PlayedRunSlow, EachHazardActsOnTheCar) {
+    struct Hazard {
+        const char* name;
+        int level;
+        /// Seconds of driving until just before the car meets it, and then past it.
+        double before;
+        double past;
+    };
+    // Each in the first level that has it, met by a car that steers round nothing.
+    for (const auto& [name, level, before, past] :
+         {Hazard{"rocks", 4, 5.5, 1.5}, {"plough", 6, 6.25, 1.5}, {"train", 9, 7, 1.5}, {"spikes", 10, 9.75, 1}}) {
+        std::filesystem::remove_all(data.Path());
+        const auto reports = Play(fmt::format(
+            "settle; level {}; settle; tap Play; drive idle {}; report; drive idle {}; report", level, before, past));
+        EXPECT_LT(reports[1]["health"], reports[0]["health"]) << name;
+        EXPECT_GT(reports[1]["damageTaken"], 0) << name;
+    }
+    std::filesystem::remove_all(data.Path());
+    const auto boosted = Play("settle; level 8; settle; tap Play; drive idle 2; report; drive idle 0.5; report");
+    EXPECT_LT(boosted[0]["speed"], 110);
+    EXPECT_GT(boosted[1]["speed"], 140);
+}
+
 TEST_F(PlayedRunSlow, TheSameSeedGivesTheSameRun) {
     const auto run = [this] {
         std::filesystem::remove_all(data.Path());
