@@ -53,6 +53,15 @@ TEST_F(PlayedRunSlow, ARecklessDriveIsACrashWorthWatching) {
     EXPECT_LT(reports[1]["minTimeScale"], 0.5);
     EXPECT_GT(reports[1]["partsLost"] + reports[2]["partsLost"], 0);
     EXPECT_EQ(reports[2]["timeScale"], reports[0]["timeScale"]);
+
+    // The parts stay as worn as they were, in the next start too.
+    const Report again = Play("settle; report").front();
+    double worn = 0;
+    for (const char* part : {"parts/Engine", "parts/Steering", "parts/Attack", "parts/Brakes", "parts/Structure"}) {
+        EXPECT_EQ(again[part], reports[2][part]) << part;
+        worn += reports[0][part] - again[part];
+    }
+    EXPECT_GT(worn, 0);
 }
 
 TEST_F(PlayedRunSlow, AnEmptyTankEndsTheRunWhichPaysAndComesAgain) {

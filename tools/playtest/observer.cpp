@@ -17,6 +17,7 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_config.h"
+#include "game/flow/progress/parts.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -65,6 +66,21 @@ int LevelOf(AttributeType type) {
 float ValueOf(AttributeType type) {
     const Ref<AttributeBasic> attribute = FindAttribute(type);
     return attribute ? attribute->GetCurrValue() : 0;
+}
+
+/// The condition of each group of the player car's parts, by the group's name.
+std::string DescribeParts(const Ref<Vehicle>& car) {
+    const Ref<Parts> parts = car ? car->Get<Parts>() : nullptr;
+    std::vector<std::string> entries;
+    for (const AttributeTypeVehicle type :
+         {AttributeTypeVehicle::Engine, AttributeTypeVehicle::Steering, AttributeTypeVehicle::Attack,
+          AttributeTypeVehicle::Brakes, AttributeTypeVehicle::Structure}) {
+        const auto attribute = parts ? parts->GetAttribute(type) : nullptr;
+        if (!attribute) continue;
+        const auto& name = engine::TypeOf<AttributeTypeVehicle>().FindEnumerator(static_cast<int>(type))->name;
+        entries.push_back(fmt::format("{}: {:.2f}", Quote(name), attribute->GetCurrValue()));
+    }
+    return fmt::format("{{{}}}", fmt::join(entries, ", "));
 }
 
 int LevelCount() {
@@ -170,10 +186,11 @@ std::string Observer::DescribeState() const {
         fmt::format(R"("upgrades": {{"Fuel": {}, "Health": {}, "GoldMult": {}}}, "health": {:.2f}, "fuel": {:.2f}, )",
                     LevelOf(AttributeType::Fuel), LevelOf(AttributeType::Health), LevelOf(AttributeType::GoldMult),
                     ValueOf(AttributeType::Health), ValueOf(AttributeType::Fuel));
-    text += fmt::format(R"("lane": {}, "offset": {:.3f}, "speed": {:.2f}, "distance": {}, "lap": {}, "car": {}, )",
-                        InputManager::Instance ? engine::ToInt(InputManager::Instance->currentLine) : 0,
-                        car ? OffsetFromPath(*car) : 0, car ? car->currSpeed : 0, car ? car->spline->distOnPath : 0,
-                        level ? level->loopCount : 0, Quote(car ? car->Name() : ""));
+    text += fmt::format(
+        R"("lane": {}, "offset": {:.3f}, "speed": {:.2f}, "distance": {}, "lap": {}, "car": {}, "parts": {}, )",
+        InputManager::Instance ? engine::ToInt(InputManager::Instance->currentLine) : 0, car ? OffsetFromPath(*car) : 0,
+        car ? car->currSpeed : 0, car ? car->spline->distOnPath : 0, level ? level->loopCount : 0,
+        Quote(car ? car->Name() : ""), DescribeParts(car));
     return text + fmt::format(R"("timeScale": {:.3f}, "endReason": {}, "objects": {})", engine::Time::Scale(),
                               Quote(engine::TypeOf<EndReason>().FindEnumerator(static_cast<int>(reason))->name),
                               engine::Scenes::ObjectCount());
