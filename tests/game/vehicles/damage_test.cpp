@@ -131,6 +131,22 @@ TEST_F(Damage, APartFallsOffNearAHitAndAgainRightAfterItsRepair) {
     }
 }
 
+TEST_F(Damage, ABlendedPartCountsItsHealthInPercentAndStaysOn) {
+    auto& part = *Fit(R"("VehicleDeformablePart": {"health": 40, "healthMax": 80})")->Get<VehicleDeformablePart>();
+    std::vector<float> reported;
+    part.OnDamage.AddUnowned([&](float value) { reported.push_back(value); });
+    part.Damage(50);
+    EXPECT_EQ(part.GetHealth(), 0);
+    EXPECT_THAT(reported, testing::ElementsAre(50));
+    part.Repair(25);
+    EXPECT_EQ(part.GetHealthPercent(), 25);
+    Player().OnRepair.Raise();
+    EXPECT_EQ(part.GetHealth(), 80);
+    EXPECT_FALSE(part.IsDetached());
+    EXPECT_THAT([&] { part.Attach(); },
+                testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("not implemented")));
+}
+
 TEST_F(Damage, SmokeGrowsAsHealthFallsAndEndsWithARepair) {
     const engine::ParticleSystem& smoke = *Piece("Bay/Smoke").Get<engine::ParticleSystem>();
     Hit(Player(), 30);
