@@ -1,5 +1,6 @@
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/support/showcase.h"
 #include "ui/canvases/safe_area.h"
 #include "ui/support/windows_test.h"
 
@@ -53,8 +54,14 @@ TEST_F(CanvasesTest, WindowsKeepClearOfANotchAndTheirBackgroundsCoverIt) {
     ASSERT_TRUE(RunUntil([&] { return hasRestarted; }));
 
     LoadWindows({R"({"components": {"HudWindow": {"key": "Hud", "visibleOnActivation": true}},
-                     "children": [{"name": "Background", "components": {"SafeAreaStretch": {"stretchToTheBottom": false}}}]})"});
+                     "children": [{"name": "Background", "components": {"Image": {"color": "#2b6cb0"},
+                                       "SafeAreaStretch": {"stretchToTheBottom": false}}},
+                                  {"template": "ui/kit/title", "with": {"text": "Top", "anchor": "Top",
+                                       "position": [0, -80]}},
+                                  {"template": "ui/kit/title", "with": {"text": "Bottom", "anchor": "Bottom",
+                                       "position": [0, 80]}}]})"});
     RunFrames(1);
+    TakeTestPicture("safe_area_notch");
     const auto heights = [](const engine::Object& object) {
         const engine::Rect area = object.Get<engine::Rectangle>()->Area();
         return std::vector{engine::Canvas::PointToScreen(object, area.min)->y,

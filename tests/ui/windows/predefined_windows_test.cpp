@@ -2,6 +2,7 @@
 
 #include "core/host/frame_hook_host.h"
 #include "engine/canvas/controls/control.h"
+#include "engine/support/showcase.h"
 #include "states/activity/activity_service.h"
 #include "states/benchmarking/benchmark.h"
 #include "states/benchmarking/result_saver.h"
@@ -55,6 +56,7 @@ TEST_F(PredefinedWindowsTest, LoadingWindowCoversSwitches) {
     Finish();
     EXPECT_TRUE(Loading().IsVisible()) << "This state hides it by itself.";
     EXPECT_EQ(PredefinedWindows::PredefinedWindows::LoadingWindow()->LoadingProgress(), 1);
+    TakeTestPicture("loading_window");
 
     Machine().SwitchState("level", {}, LoadingWindowBehaviour::ForceShow);
     Finish();
@@ -120,6 +122,7 @@ TEST_F(PredefinedWindowsTest, AnActivityResumesAfterASwitchAndCanStillBeLeft) {
     Finish();
     EXPECT_TRUE(Activity().IsVisible());
     EXPECT_EQ(ActiveState(), "activity");
+    TakeTestPicture("activity_window");
     Core::Activity()->Exit();
     Finish();
     ExpectNoActivity();
