@@ -46,6 +46,8 @@ TEST_F(BenchmarkTest, RunsOnceAndKeepsItsResults) {
     Start();
     Request();
     Request();
+    // A game that stands still behind a popup is measured all the same.
+    Time::SetScale(0);
     ASSERT_TRUE(Finishes());
     RunFrames(5);
     EXPECT_EQ(finishes, 1);

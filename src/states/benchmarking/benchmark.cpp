@@ -76,7 +76,8 @@ void Benchmark::OnDestroy() {
 }
 
 engine::Routine Benchmark::BenchmarkMeasurements() {
-    const double start = engine::Time::Now();
+    // Real time, because the game may have stopped its own clock by now.
+    const double start = engine::Time::RealNow();
     Halvenir::Log::Info("Started Benchmark");
     const Measurements::Measurement::ResultHandler report = [](const std::string& parameterId, float value) {
         FinishedMeasurement.Raise(parameterId, value);
@@ -86,7 +87,7 @@ engine::Routine Benchmark::BenchmarkMeasurements() {
         if (measurement) co_await Start(measurement->RunMeasurement(report));
         if (measurement) co_await Start(measurement->Clean());
     }
-    FinishedMeasurement.Raise(TimeParameter, static_cast<float>(engine::Time::Now() - start));
+    FinishedMeasurement.Raise(TimeParameter, static_cast<float>(engine::Time::RealNow() - start));
     Halvenir::Log::Info("Finished Benchmark");
     FinishedBenchmark.Raise();
     isRunning = false;
