@@ -8,9 +8,11 @@
 #include "engine/support/showcase.h"
 #include "ui/localization/label.h"
 #include "ui/localization/message_dialog_content.h"
+#include "ui/localization/paragraph.h"
 #include "ui/localization/types.h"
 
 using namespace Halvenir::Localization;
+using Halvenir::Localization::Internal::Paragraph;
 using Halvenir::UI::Label;
 
 namespace {
@@ -152,3 +154,17 @@ TEST_F(LocalizationTest, LabelsShrinkAndWrapIntoTheirBoxesInEveryScript) {
 }
 
 }  // namespace
+
+TEST_F(LocalizationTest, TagsAreLeftOutOfTheMeasureButAColourByNameIsNot) {
+    const auto font = engine::Font::Display();
+    const auto lengthOf = [&](std::string_view text) {
+        return Paragraph(text, {*font, 60, engine::FontStyle::Normal, true}).LongestWordLength();
+    };
+    const int plain = lengthOf("gold");
+    for (const char* tagged :
+         {"<b>gold</b>", "<color=#ff8800>gold</color>", "<color=\"#f80\">go</color>ld", "<size=40>gold"}) {
+        EXPECT_EQ(lengthOf(tagged), plain) << tagged;
+    }
+    EXPECT_GT(lengthOf("<color=red>gold</color>"), plain);
+    EXPECT_GT(Paragraph("<b>gold</b>", {*font, 60, engine::FontStyle::Normal, false}).LongestWordLength(), plain);
+}
