@@ -74,7 +74,7 @@ TEST_F(PlayedRunSlow, AnEmptyTankEndsTheRunWhichPaysAndComesAgain) {
 }
 
 TEST_F(PlayedRunSlow, AWreckEndsTheRun) {
-    const Report end = Play("settle; level 99; settle; tap Play; drive reckless; report").front();
+    const Report end = Play("settle; level 10; settle; tap Play; drive reckless; report").front();
     EXPECT_EQ(end["health"], 0);
     EXPECT_THAT(end.Text("endReason"), testing::StartsWith("PlayerDe"));
 }

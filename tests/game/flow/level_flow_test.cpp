@@ -85,7 +85,7 @@ TEST_F(LevelFlowTest, CoastingThroughTheFinishWithAnEmptyTankIsOneLoss) {
     int endScreens = 0;
     Level().OnLevelFinishStatus.AddUnowned([&] { ++endScreens; });
     StartRun();
-    WaitFor("the finish to come near", [] { return Player().Owner().Position().z > 194; });
+    WaitFor("the finish to come near", [] { return Player().Owner().Position().z > 196; });
     Player().attHolder->AddFuel(-1000);
     Level().CheckIf_Lose();
     RunFor(6);
