@@ -1,5 +1,7 @@
 #include "ui/localization/paragraph.h"
 
+#include <algorithm>
+
 #include "core/utility/text_utility.h"
 #include "engine/canvas/text/bidi.h"
 #include "engine/platform/utf8.h"
@@ -84,6 +86,34 @@ Paragraph::Paragraph(std::string_view text, const Style& style)
         }
     }
     AddWord(text.substr(start), true, style);
+    PlaceWords();
+}
+
+void Paragraph::PlaceWords() {
+    placements.reserve(words.size());
+    std::size_t lineStart = 0;
+    int position = 0;
+    int advances = 0;
+    const auto endLine = [&] {
+        std::size_t visible = placements.size();
+        for (std::size_t index = placements.size(); index-- > lineStart;) {
+            if (placements[index].advance > 0) visible = index;
+            placements[index].firstVisible = visible;
+        }
+        lineEnds.push_back(placements.size());
+        lineStart = placements.size();
+        position = advances = 0;
+    };
+    for (const Word& word : words) {
+        if (word.isNewLine) {
+            endLine();
+        } else if (word.isNonWhitespace) {
+            placements.push_back({word.advance, position, position + word.advance, advances, 0});
+            position += word.advance + (word.appendSpace ? spaceAdvance : 0);
+            advances += word.advance;
+        }
+    }
+    endLine();
 }
 
 void Paragraph::AddWord(std::string_view raw, bool appendSpace, const Style& style) {
@@ -135,7 +165,37 @@ Paragraph::Shape Paragraph::Flow(std::optional<int> width, Emit emit) const {
 }
 
 Paragraph::Shape Paragraph::Measure(std::optional<int> width) const {
-    return Flow(width, [](const Word&) {});
+    return width ? Wrap(*width) : Flow(width, [](const Word&) {});
+}
+
+Paragraph::Shape Paragraph::Wrap(int width) const {
+    Shape shape{.lines = static_cast<int>(lineEnds.size())};
+    std::size_t first = 0;
+    for (const std::size_t lineEnd : lineEnds) {
+        const std::size_t lineStart = first;
+        while (first < lineEnd) {
+            const Placement& head = placements[first];
+            std::size_t last = first;
+            if (head.advance > width) {
+                // Only a fresh line breaks before a word that is too long for it.
+                if (first == lineStart) ++shape.lines;
+            } else {
+                const auto beyond =
+                    std::upper_bound(placements.begin() + static_cast<std::ptrdiff_t>(first),
+                                     placements.begin() + static_cast<std::ptrdiff_t>(lineEnd), head.start + width,
+                                     [](int limit, const Placement& each) { return limit < each.end; });
+                last = static_cast<std::size_t>(beyond - placements.begin()) - 1;
+            }
+            const Placement& tail = placements[last];
+            const std::size_t spaces = head.firstVisible <= last ? last - head.firstVisible : 0;
+            shape.longestLineLength = std::max(shape.longestLineLength, tail.end - head.start);
+            shape.widestLine = std::max(shape.widestLine, tail.advanceBefore + tail.advance - head.advanceBefore +
+                                                              static_cast<int>(spaces) * spaceAdvance);
+            first = last + 1;
+            if (first < lineEnd) ++shape.lines;
+        }
+    }
+    return shape;
 }
 
 std::string Paragraph::Compose(std::optional<int> width) const {

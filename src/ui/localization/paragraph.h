@@ -46,12 +46,30 @@ private:
         bool appendSpace = false;
     };
 
+    /// A word that a wrapping sets, with its place on its line of the text as it stands.
+    struct Placement {
+        int advance;
+        int start;
+        int end;
+        /// The advances of the words before it on that line.
+        int advanceBefore;
+        /// The first word from here on that line whose advance is not 0, or the line's end.
+        std::size_t firstVisible;
+    };
+
     void AddWord(std::string_view raw, bool appendSpace, const Style& style);
+    void PlaceWords();
     /// Sets the words greedily, and hands each word and each line break to `emit`.
     template <class Emit>
     Shape Flow(std::optional<int> width, Emit emit) const;
+    /// The same shape as `Flow` gives at that width, found a line at a time: the search for the best wrapping tries
+    /// hundreds of widths.
+    Shape Wrap(int width) const;
 
     std::vector<Word> words;
+    std::vector<Placement> placements;
+    /// Where each of the text's own lines ends in `placements`.
+    std::vector<std::size_t> lineEnds;
     int spaceAdvance;
     int longestWordLength = 0;
 };

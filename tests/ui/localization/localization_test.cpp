@@ -168,3 +168,15 @@ TEST_F(LocalizationTest, TagsAreLeftOutOfTheMeasureButAColourByNameIsNot) {
     EXPECT_GT(lengthOf("<color=red>gold</color>"), plain);
     EXPECT_GT(Paragraph("<b>gold</b>", {*font, 60, engine::FontStyle::Normal, false}).LongestWordLength(), plain);
 }
+
+TEST_F(LocalizationTest, AWrappingIsMeasuredAsItIsComposed) {
+    const auto font = engine::Font::Display();
+    for (const char* text : {"Smash every rival on the road", "a\n\nb  c\t d", "<b></b> <b>gold</b> x",
+                             "unbreakablewordsarelonger than any line", "a\uFF0Cb\u3002c d"}) {
+        const Paragraph paragraph(text, {*font, 60, engine::FontStyle::Normal, true});
+        for (int width = 0; width < 1200; width += 7) {
+            const std::string composed = paragraph.Compose(width);
+            EXPECT_EQ(paragraph.Measure(width).lines, std::ranges::count(composed, '\n') + 1) << text << " " << width;
+        }
+    }
+}
