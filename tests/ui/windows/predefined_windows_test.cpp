@@ -58,9 +58,13 @@ TEST_F(PredefinedWindowsTest, LoadingWindowCoversSwitches) {
     EXPECT_EQ(PredefinedWindows::PredefinedWindows::LoadingWindow()->LoadingProgress(), 1);
     TakeTestPicture("loading_window");
 
+    // A later one of the same kind is not the one that covers switches.
+    LoadWindows({WindowOf("Halvenir.UI.PredefinedWindows.LoadingWindow", "Curtain")});
     Machine().SwitchState("level", {}, LoadingWindowBehaviour::ForceShow);
     Finish();
     EXPECT_TRUE(Loading().IsHidden());
+    EXPECT_TRUE(Find("Curtain").IsHidden());
+    EXPECT_EQ(Manager().FindLoadingWindow(), PredefinedWindows::PredefinedWindows::LoadingWindow());
 }
 
 /// Begins as a game does: it measures the device, and goes on to play.
