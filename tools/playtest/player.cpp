@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include "common/allocation_count.h"
 #include "core/core.h"
 #include "engine/canvas/pointer.h"
