@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 #include "engine/platform/paths.h"
 #include "engine/runtime/clock.h"
