@@ -12,6 +12,9 @@
 
 namespace {
 
+/// Real seconds for thrown parts to come to rest.
+constexpr double SettlingTime = 10;
+
 /// The real game, waiting at the start of a straight road with one oncoming rival.
 struct CrashLevel : GameTest {
     CrashLevel() { BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 170}})"); }
@@ -63,13 +66,19 @@ BENCHMARK(DentIn5000Vertices)->MeasureProcessCPUTime()->Unit(benchmark::kMicrose
 /// A frame with so many of the car's parts lying on the road. They should add nothing.
 void FrameWithDebrisAtRest(benchmark::State& state) {
     CrashLevel level;
-    for (const auto& part : std::span(CrashLevel::Player().partsList).first(state.range(0))) {
+    const auto parts = std::span(CrashLevel::Player().partsList).first(state.range(0));
+    for (const auto& part : parts) {
         CollisionInfo hit;
         hit.collPoint = part->Owner().Position();
         hit.damage = engine::Infinity;
         part->OnVehicleCollision(hit);
-        level.WaitFor("rest", [&] { return part->Get<engine::Body>()->IsSleeping(); });
     }
+    // As long with no parts as with some, so that what is still going on after the start weighs the same in both.
+    level.RunFor(SettlingTime);
+    const auto isResting = [](const engine::Ref<QNVehiclePhysics::VehiclePart>& part) {
+        return part->Get<engine::Body>()->IsSleeping();
+    };
+    if (!std::ranges::all_of(parts, isResting)) return state.SkipWithError("The parts are still moving.");
     for (auto _ : state) level.RunFrames(1);
 }
 BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);

@@ -15,6 +15,8 @@ const Vec3 CarSize{1.8f, 0.7f, 4};
 
 class Witness : public Component, public ContactListener, public TriggerListener {
 public:
+    void OnAttach() override { WatchTransform(); }
+    void OnTransformChanged(Object&) override { ++moves; }
     void OnContact(const Contact& contact) override {
         contacts.push_back(contact);
         if (onContact) onContact(contact);
@@ -28,6 +30,7 @@ public:
     std::vector<Contact> contacts;
     std::vector<Ref<Collider>> entered;
     int exits = 0;
+    int moves = 0;
     std::function<void(const Contact&)> onContact;
     std::function<void()> onStep;
 };
@@ -246,6 +249,23 @@ TEST_F(Physics, APileSleepsUntilItIsHitOrLosesItsGround) {
     ground->SetEnabled(false);
     RunFor(1);
     EXPECT_LT(Where(upper).y, -2);
+}
+
+TEST_F(Physics, ABodyAtRestIsNotMovedInStepsNorBetweenThem) {
+    AddGround();
+    const auto resting = AddFallingBox({0, 0.5f, 0});
+    RunFor(2);
+    ASSERT_TRUE(resting->IsSleeping());
+
+    // Another body flies all the while, in slow motion, so that there are steps and poses drawn between them.
+    const auto flying = AddFloatingBox({10, 5, 0}, Vec3(1), {0, 0, 5});
+    const Ref<Witness> still = Watch(resting);
+    const Ref<Witness> moving = Watch(flying);
+    Time::SetScale(0.3f);
+    RunFrames(60);
+    EXPECT_EQ(still->moves, 0);
+    EXPECT_GT(moving->moves, 60);
+    EXPECT_TRUE(resting->IsSleeping());
 }
 
 TEST_F(Physics, AThinTriggerIsNeverSkipped) {
