@@ -131,6 +131,24 @@ TEST_F(Damage, APartFallsOffNearAHitAndAgainRightAfterItsRepair) {
     }
 }
 
+TEST_F(Damage, AWheelRestoredAgainAndAgainFliesOffOnceAtAHit) {
+    ASSERT_FALSE(Player().partWheels.empty());
+    VehiclePartWheel& wheel = *Player().partWheels.front();
+    const Ref<Object> axle = wheel.Owner().Parent();
+    for (int round = 0; round < 3; ++round) {
+        // Mounted and flying alike.
+        for (int restore = 0; restore < 3; ++restore) wheel.Restore();
+        ASSERT_EQ(wheel.Owner().Parent(), axle);
+
+        Hit(Player(), 1000);
+        ASSERT_TRUE(wheel.IsDetached());
+        const Vec3 thrown = wheel.Get<engine::Body>()->Velocity();
+        Hit(Player(), 1000);
+        EXPECT_EQ(wheel.Get<engine::Body>()->Velocity(), thrown) << "thrown again";
+        RunFor(0.2);
+    }
+}
+
 TEST_F(Damage, ABlendedPartCountsItsHealthInPercentAndStaysOn) {
     auto& part = *Fit(R"("VehicleDeformablePart": {"health": 40, "healthMax": 80})")->Get<VehicleDeformablePart>();
     std::vector<float> reported;
