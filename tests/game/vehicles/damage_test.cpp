@@ -110,6 +110,19 @@ TEST_F(Damage, FaultySetUpsAreReportedAndDoNoHarm) {
     EXPECT_TRUE(wheel->Get<VehiclePartWheel>()->IsDetached());
 }
 
+TEST_F(Damage, SmokeFromNoHealthOnComesOnlyThenAndInFull) {
+    const Ref<engine::ParticleSystem> smoke = Fit(R"("ParticleSystem": {"maxParticles": 40},
+               "VehicleParticles": {"items": [{"type": "HP_CHANGE", "threshold": 0, "particle": "."}]})")
+                                                  ->Get<engine::ParticleSystem>();
+    RunFrames(1);
+    // Damage dealt, and the rate of smoke after it.
+    const std::pair<float, float> cases[] = {{10, 0}, {89.5f, 0}, {0.5f, 40}, {10, 40}};
+    for (const auto& [damage, rate] : cases) {
+        Hit(Player(), damage);
+        EXPECT_EQ(smoke->IsPlaying() ? smoke->rate * smoke->speedMultiplier : 0, rate) << Player().GetHP();
+    }
+}
+
 TEST_F(Damage, APartFallsOffNearAHitAndAgainRightAfterItsRepair) {
     Object& bumper = Piece("FrontBumper");
     const Vec3 place = bumper.LocalPosition();
