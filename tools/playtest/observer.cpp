@@ -103,6 +103,21 @@ long PeakResidentKiB() {
     return size;
 }
 
+/// Whether the car has gone through the road: it is under the deck, deeper than a wheel can sink. A rival that waits
+/// for its turn is put away, inactive, below the world.
+bool IsUnderRoad(Vehicle& car) {
+    constexpr float Depth = 1.5f;
+    constexpr float HalfWidth = 7;
+    const Ref<Routix::RoutixSource> road =
+        LevelManager::Instance ? LevelManager::Instance->playerRoutixSource : nullptr;
+    if (!road || !car.Owner().IsActiveInHierarchy()) return false;
+    const engine::Vec3 position = car.Owner().Position();
+    const engine::RoutePoint place = road->SurfaceAt(static_cast<float>(road->Path().GetDistanceKDTree1(position)));
+    const engine::Vec3 away = position - place.position;
+    return engine::Dot(away, place.up) < -Depth &&
+           std::abs(engine::Dot(away, engine::Cross(place.up, place.forward))) < HalfWidth;
+}
+
 int ErrorCount() {
     return engine::Log::Count(engine::Log::Severity::Error) + engine::Log::Count(engine::Log::Severity::Exception);
 }
@@ -139,6 +154,12 @@ void Observer::NoteFrame(double milliseconds, std::uint64_t allocationCount) {
     tally.minTimeScale = std::min(tally.minTimeScale, engine::Time::Scale());
     if (std::exchange(hierarchyVersion, engine::Object::HierarchyVersion()) != hierarchyVersion) WatchCars();
     if (const Ref<Vehicle> car = PlayerCar()) WatchPlayer(*car);
+    for (const Ref<Vehicle>& car : watched) {
+        if (car && std::ranges::find(fallen, car) == fallen.end() && IsUnderRoad(*car)) {
+            fallen.push_back(car);
+            ++tally.fallen;
+        }
+    }
 }
 
 void Observer::NoteDrawing() {
@@ -150,6 +171,7 @@ void Observer::NoteDrawing() {
 // Cars are roots, so no deep search is needed.
 void Observer::WatchCars() {
     std::erase_if(watched, [](const Ref<Vehicle>& car) { return !car; });
+    std::erase_if(fallen, [](const Ref<Vehicle>& car) { return !car; });
     for (const Ref<engine::Object>& root : engine::Scenes::AllRoots()) {
         const Ref<Vehicle> car = root->Get<Vehicle>();
         if (!car || std::ranges::find(watched, car) != watched.end()) continue;
@@ -212,9 +234,10 @@ std::string Observer::DescribeTally() {
         fmt::format(R"("drawCalls": {}, "triangles": {}, "hits": {}, "damageDealt": {:.1f}, "damageTaken": {:.1f}, )",
                     past.drawn.drawCalls, past.drawn.triangles, past.hits, past.damageDealt, past.damageTaken);
     return text +
-           fmt::format(R"("partsLost": {}, "teleports": {}, "maxTilt": {:.2f}, "minTimeScale": {:.3f}, "errors": {}, )"
-                       R"("heapKiB": {}, "residentKiB": {})",
-                       past.partsLost, past.teleports, past.maxTilt, std::min(past.minTimeScale, engine::Time::Scale()),
+           fmt::format(R"("partsLost": {}, "teleports": {}, "fallen": {}, "maxTilt": {:.2f}, "minTimeScale": {:.3f}, )"
+                       R"("errors": {}, "heapKiB": {}, "residentKiB": {})",
+                       past.partsLost, past.teleports, past.fallen, past.maxTilt,
+                       std::min(past.minTimeScale, engine::Time::Scale()),
                        errors - std::exchange(reportedErrors, errors), HeapBytes() / 1024, PeakResidentKiB());
 }
 

@@ -40,6 +40,7 @@ private:
         int hits = 0;
         int partsLost = 0;
         int teleports = 0;
+        int fallen = 0;
         float damageDealt = 0;
         float damageTaken = 0;
         float maxTilt = 0;
@@ -53,6 +54,8 @@ private:
 
     Tally tally;
     std::vector<engine::Ref<QNVehiclePhysics::Vehicle>> watched;
+    /// Those that have gone through the road, and are counted.
+    std::vector<engine::Ref<QNVehiclePhysics::Vehicle>> fallen;
     std::uint64_t hierarchyVersion = 0;
     int detachedParts = 0;
     int reportedErrors = 0;
