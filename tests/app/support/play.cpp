@@ -98,17 +98,27 @@ std::vector<Report> Report::AllIn(const std::string& output) {
     return reports;
 }
 
-Launch PlayTest::Playtest(std::string script, std::vector<std::string> options) const {
+Launch PlayTest::PlaytestIn(const fs::path& folder, std::string script, std::vector<std::string> options) {
     std::ranges::replace(script, ';', '\n');
-    options.insert(options.end(), {"--data-dir", data.Path()});
+    options.insert(options.end(), {"--data-dir", folder});
     return {"playtest", std::move(options), std::move(script)};
 }
 
-std::vector<Report> PlayTest::Play(std::string script, std::vector<std::string> options) const {
-    const Outcome outcome = Playtest(script, std::move(options)).Run();
+std::vector<Report> PlayTest::PlayIn(const fs::path& folder, std::string script,
+                                     std::vector<std::string> options) const {
+    const Outcome outcome = PlaytestIn(folder, script, std::move(options)).Run();
     if (outcome.status != 0) {
         throw std::runtime_error(fmt::format("\"{}\" ended with {}:\n{}", script, outcome.status, outcome.log));
     }
     EXPECT_THAT(outcome.log, testing::Not(testing::HasSubstr("error: "))) << script;
     return Report::AllIn(outcome.output);
+}
+
+std::vector<std::string> PlayTest::LevelCommands() {
+    const TemporaryFolder empty;
+    const Outcome outcome = PlaytestIn(empty.Path(), "report", {}).Run();
+    const auto count = static_cast<int>(Report::AllIn(outcome.output).at(0)["levelCount"]);
+    std::vector<std::string> commands{"special gold_rush", "special rush_hour"};
+    for (int index = 0; index < count; ++index) commands.push_back(fmt::format("level {}", index));
+    return commands;
 }

@@ -60,8 +60,18 @@ private:
 class PlayTest : public testing::Test {
 protected:
     /// Runs a script whose commands are separated by ";". It must end with status 0 and log no error.
-    std::vector<Report> Play(std::string script, std::vector<std::string> options = {}) const;
-    Launch Playtest(std::string script, std::vector<std::string> options = {}) const;
+    std::vector<Report> Play(std::string script, std::vector<std::string> options = {}) const {
+        return PlayIn(data.Path(), std::move(script), std::move(options));
+    }
+    std::vector<Report> PlayIn(const std::filesystem::path& folder, std::string script,
+                               std::vector<std::string> options = {}) const;
+    Launch Playtest(std::string script, std::vector<std::string> options = {}) const {
+        return PlaytestIn(data.Path(), std::move(script), std::move(options));
+    }
+    /// On another data folder.
+    static Launch PlaytestIn(const std::filesystem::path& folder, std::string script, std::vector<std::string> options);
+    /// The commands that load each level, of the main list and the special ones.
+    static std::vector<std::string> LevelCommands();
 
     TemporaryFolder data;
 };
