@@ -149,22 +149,30 @@ TEST_P(KilledGameSlow, LosesNoPaidRewardAndNoBoughtUpgrade) {
         }
         known = reports.back();
     }
+    // The start after the last kill comes up too.
+    const Report last = Play("settle; report").front();
+    EXPECT_GE(last["level"], known["level"]);
+    EXPECT_GE(UpgradeCount(last), UpgradeCount(known));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, KilledGameSlow, testing::Range(1, 5));
 
 class MonkeySlow : public PlayTest, public testing::WithParamInterface<int> {};
 
-TEST_P(MonkeySlow, TenMinutesBreakNothingAndStrandNoOne) {
+TEST_P(MonkeySlow, TenMinutesBreakNothingStrandNoOneAndLeaveMemoryFlat) {
     const bool adsFail = GetParam() % 2 == 0;
     if (adsFail) {
         data.Write("stand_ins.json",
                    R"({"rewarded": {"outcome": "FailsToShow"}, "interstitial": {"outcome": "NoFill"}})");
     }
-    const Report end = Play("gold 2000; monkey 600; recover; tap Play; drive careful; claim; report",
-                            {"--seed", std::to_string(GetParam())})
-                           .back();
-    EXPECT_TRUE(end.Lists("controls", "Play"));
+    // Each level is loaded before memory is measured, so that whatever is kept once loaded is there both times.
+    std::string measure = "recover;";
+    for (const std::string& level : LevelCommands()) measure += level + ";";
+    measure += "level 1; settle; tap Play; drive careful; claim; report;";
+    const auto reports =
+        Play("gold 2000; monkey 300;" + measure + "monkey 300;" + measure, {"--seed", std::to_string(GetParam())});
+    EXPECT_TRUE(reports.back().Lists("controls", "Play"));
+    EXPECT_NEAR(reports.back()["heapKiB"], reports.front()["heapKiB"], 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySlow, testing::Range(1, 5));
