@@ -81,6 +81,6 @@ void FrameWithDebrisAtRest(benchmark::State& state) {
     if (!std::ranges::all_of(parts, isResting)) return state.SkipWithError("The parts are still moving.");
     for (auto _ : state) level.RunFrames(1);
 }
-BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,7 +24,7 @@ void DrawFrame(benchmark::State& state, engine::Quality quality) {
 }
 
 void OnShortAndLongRoads(benchmark::internal::Benchmark* benchmark) {
-    benchmark->ArgName("metres")->Arg(1000)->Arg(10'000)->Iterations(60);
+    benchmark->ArgName("metres")->Arg(1000)->Arg(10'000)->Iterations(60)->Repetitions(3);
     benchmark->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 

@@ -39,6 +39,6 @@ void FrameWithFiveCars(benchmark::State& state) {
     state.counters["p99Us"] = costs.at(costs.size() * 99 / 100);
     if (track.player->currSpeed < 95) state.SkipWithError("The player did not keep its speed");
 }
-BENCHMARK(FrameWithFiveCars)->Arg(1)->Arg(10)->Iterations(FrameCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithFiveCars)->Arg(1)->Arg(10)->Iterations(FrameCount)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/types.h"
 #include "benchmarks/allocations.h"
+#include "benchmarks/table.h"
 #include "common/allocation_count.h"
 
 AllocationCounter::AllocationCounter(benchmark::State& state) : state(state), start(AllocationCount()) {}
@@ -13,7 +14,8 @@ int main(int count, char** values) {
     app::RegisterTypes();
     benchmark::Initialize(&count, values);
     if (benchmark::ReportUnrecognizedArguments(count, values)) return 2;
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter table;
+    benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();
     return 0;
 }

@@ -76,7 +76,7 @@ void StepWithFiveCars(benchmark::State& state) {
     for (auto _ : state) sandbox.RunFrames(1);
     if (cars[0]->Velocity().z < Speed - 1) state.SkipWithError("The cars did not keep their speed");
 }
-BENCHMARK(StepWithFiveCars)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepWithFiveCars)->Arg(0)->Arg(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 /// The costliest kind of step: a crash at full speed among loose pieces, which is cut into many slices.
 void StepOfACrashAmongDebris(benchmark::State& state) {

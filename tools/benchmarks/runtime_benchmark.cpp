@@ -59,6 +59,6 @@ void FrameWithIdleObjects(benchmark::State& state) {
     for (int index = 0; index < state.range(0); ++index) NewCounter();
     RunFrames(state, sandbox);
 }
-BENCHMARK(FrameWithIdleObjects)->Arg(0)->Arg(10'000);
+BENCHMARK(FrameWithIdleObjects)->Arg(0)->Arg(10'000)->Repetitions(3);
 
 }  // namespace
