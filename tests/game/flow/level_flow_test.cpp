@@ -16,6 +16,7 @@
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
+#include "sdk/services/remote/remote_config_service.h"
 #include "states/state_service.h"
 #include "store/store.h"
 #include "ui/windows/ui_service.h"
@@ -253,6 +254,14 @@ TEST_F(LevelFlowTest, TheTimeScaleAlwaysFindsItsWayBack) {
     Game().SetTimeScalePercent(0.2f, 1);
     RunFor(0.5);
     EXPECT_NEAR(Time::Scale(), 0.6f * normal, 0.05f);
+
+    // A remote configuration puts the normal scale back at once. As nothing is slowed then, a return does nothing,
+    // and the fade goes on to its own end.
+    Halvenir::Firebase::IFirebaseRemoteConfigService::RemoteConfigLoadingSucceeded.Raise({});
+    EXPECT_EQ(Time::Scale(), normal);
+    Game().SetTimeScalePercent(1, 1);
+    RunFor(0.6);
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.2f * normal);
 
     // A new slow motion cuts a return short, and must not block the next one.
     Game().SetTimeScalePercent(1, 1);

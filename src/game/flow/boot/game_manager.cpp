@@ -101,7 +101,7 @@ void GameManager::SetTimeScale(float scale) {
 
 void GameManager::SetTimeScalePercent(float percent01, float fadeTime) {
     const bool isReturn = percent01 == 1;
-    if (isReturn && (isGoingToNormalSpeed || !isInSlowMotion)) return;
+    if (isReturn && (isGoingToNormalSpeed || !isInSlowMotion || timeScale == timeScaleInit)) return;
     StartFade(timeScaleInit * percent01, fadeTime);
 }
 
