@@ -3,6 +3,7 @@
 #include "engine/async/parallel.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/log.h"
 #include "game/flow/enums.h"
 #include "game/vehicles/car/vehicle.h"
 
