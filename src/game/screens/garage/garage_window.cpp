@@ -95,6 +95,7 @@ void GarageWindow::UpdateVisualsAllButtons() {
 }
 
 void GarageWindow::CheckVideoButton() {
+    // Between runs the structure is whole, since it follows the car's health; the parts keep their wear.
     const bool isDamaged = parts && std::ranges::any_of(parts->attributesList, &AttributeVehicleBase::HasDamage);
     repairAllButton->Owner().SetActive(isDamaged && AdsManager::IsVideoPlacementReady(repairAllGaragePlacement));
 }
