@@ -97,6 +97,7 @@ void PartButton::OnRepairPressed() {
     const int charge = engine::ToInt(config->GetPrice(inGarage));
     if (Core::Store()->TryReduceCurrency(config->RepairCurrency(), charge)) {
         attribute->RestoreHealth(config->GetRepair(inGarage));
+        // The structure counts in hundredths of the car's health, whose top grows with its upgrades.
         if (vehicle) vehicle->SetHP(vehicle->GetMaxHP() * attribute->GetCurrValue() / attribute->GetMaxValue());
         PlayEffects();
     }

@@ -48,6 +48,7 @@ engine::Task<> ButtonSelectCar::SelectCar() {
     }
 
     if (!AdsManager::Instance->rewardGranted) {
+        // The player may choose again, rather than face buttons that stay locked until the window hides.
         engine::Sounds::Play(refusedSound);
         window->SetIsPressedOnButtons(false);
         co_return;
