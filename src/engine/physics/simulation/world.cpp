@@ -20,6 +20,11 @@ bool HasTrigger(const Pair& pair) {
     return pair.first->isTrigger || pair.second->isTrigger;
 }
 
+/// A joint moves nothing between two kinematic bodies, so one of them may sleep while the other is moved about.
+bool WakesAcross(const Solid& solid, const Solid& other) {
+    return solid.IsDynamic() || other.IsDynamic();
+}
+
 /// The motion that lies ahead of a shape in this step; a kinematic one has already arrived.
 btVector3 VelocityAhead(const Shape& shape) {
     return IsDynamic(shape) ? VelocityOf(shape) : Zero;
@@ -149,7 +154,9 @@ void World::Wake(Solid& solid) {
 void World::Rouse(Solid& solid) {
     if (std::exchange(solid.isAwake, true)) return;
     awake.push_back(&solid);
-    for (Solid* other : solid.joined) Rouse(*other);
+    for (Solid* other : solid.joined) {
+        if (WakesAcross(solid, *other)) Rouse(*other);
+    }
 }
 
 void World::WakeTouching(const Shape& shape) {
@@ -337,7 +344,9 @@ void World::PutStillBodiesToSleep(float step) {
     if (restless.size() < awake.size()) {
         // A pile sleeps as a whole or not at all.
         for (std::size_t index = 0; index < restless.size(); ++index) {
-            for (Solid* other : restless[index]->joined) keepAwake(*other);
+            for (Solid* other : restless[index]->joined) {
+                if (WakesAcross(*restless[index], *other)) keepAwake(*other);
+            }
             for (const Shape* shape : restless[index]->shapes) {
                 for (const Pair* pair : shape->pairs) {
                     const Shape& other = pair->Other(*shape);
