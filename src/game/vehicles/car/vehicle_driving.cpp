@@ -103,7 +103,9 @@ void Vehicle::SetAxis(float steer, float newThrottle, float newBrake) {
 void Vehicle::OnPhysicsStep() {
     if (isDestroyed) return;
     ControlSpeed();
-    StepWheels();
+    // A stopped bot is frozen where it was snapped to the ground: its wheels would find the same ground every step,
+    // and their forces would move nothing.
+    if (isPlayer || !rBody->IsKinematic()) StepWheels();
     StabiliseRoll();
 }
 
