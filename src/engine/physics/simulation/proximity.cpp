@@ -158,6 +158,15 @@ Gap Measure(const Piece& first, const Piece& second) {
     return {found.m_pointInWorld, found.m_normalOnBInWorld, found.m_distance};
 }
 
+bool AreWithin(const Piece& first, const Piece& second, float distance) {
+    btVoronoiSimplexSolver simplex;
+    btPointCollector found;
+    // Without a depth solver the detector gives up as soon as it finds the two overlapping, which is answer enough.
+    btGjkPairDetector(first.shape, second.shape, &simplex, nullptr)
+        .getClosestPoints(Poses(first, second), found, nullptr);
+    return !found.m_hasResult || found.m_distance < distance;
+}
+
 std::optional<Gap> Sweep(Piece moving, const btVector3& direction, float length, const Piece& fixed) {
     const btVector3 start = moving.pose.getOrigin();
     btVector3 normal = -direction;

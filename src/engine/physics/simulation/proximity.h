@@ -22,6 +22,9 @@ struct Gap {
 /// The shortest way between two pieces.
 Gap Measure(const Piece& first, const Piece& second);
 
+/// Whether two pieces overlap or are nearer than a distance. Cheaper than measuring how deep they overlap.
+bool AreWithin(const Piece& first, const Piece& second, float distance);
+
 /// Where a piece that moves in a straight line first meets another. The distance is 0 if they overlap from the start.
 std::optional<Gap> Sweep(Piece moving, const btVector3& direction, float length, const Piece& fixed);
 

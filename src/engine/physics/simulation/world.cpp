@@ -324,7 +324,7 @@ void World::UpdateTrigger(Pair& pair, float dynamicTime, float kinematicTime) {
     ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
         if (isInside) return;
         // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
-        isInside = pair.isTouching ? Measure(first, second).distance < ContactDistance
+        isInside = pair.isTouching ? AreWithin(first, second, ContactDistance)
                                    : Sweep(first, direction, length, second).has_value();
     });
     if (std::exchange(pair.isTouching, isInside) == isInside) return;
