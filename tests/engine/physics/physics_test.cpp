@@ -464,6 +464,27 @@ TEST_F(Physics, JointsHoldALimbWithinItsLimits) {
     EXPECT_LT(shin->Position().y, 1);
 }
 
+TEST_F(Physics, AWavingArmLeavesTheStandingFigureAsleepAndStaysInItsTrigger) {
+    const auto zone = AddTrigger({0, 5, 0}, Vec3(6));
+    const Ref<Object> figure = Spawn(*this, R"({"name": "Figure", "position": [0, 5, 0],
+        "components": {"Body": {"kinematic": true}, "BoxCollider": {}},
+        "children": [{"name": "Arm", "position": [0.8, 0, 0],
+            "components": {"Body": {"kinematic": true}, "BoxCollider": {"size": [0.5, 0.2, 0.2]},
+                "BallJoint": {"connected": "..", "anchor": [-0.3, 0, 0], "swing": 60}}}]})");
+    const Ref<Body> arm = figure->Child(0)->Get<Body>();
+    float angle = 0;
+    Watch(arm)->onStep = [&] { arm->Owner().SetLocalRotation(AngleAxis(angle += 3, Axis::Forward)); };
+    RunFor(1);
+    EXPECT_TRUE(figure->Get<Body>()->IsSleeping()) << "nothing moves the figure, whatever its arm does";
+    EXPECT_FALSE(arm->IsSleeping());
+    EXPECT_EQ(zone->entered.size(), 2U);
+    EXPECT_EQ(zone->exits, 0) << "a part deep inside a trigger stays inside";
+
+    arm->Owner().SetPosition({20, 5, 0});
+    RunSteps(2);
+    EXPECT_EQ(zone->exits, 1);
+}
+
 TEST_F(Physics, ContentNamesItsMaterials) {
     const auto read = [](std::string_view text) { return ContentNode::Parse(text, "road.json").As<PhysicsMaterial>(); };
     EXPECT_EQ(read(R"("Rubber")").name, "Rubber");
