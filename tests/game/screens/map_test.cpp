@@ -114,6 +114,13 @@ TEST_F(MapTest, LevelsOpenAsFarAsTheyWereReachedAndStartFromTheirPopup) {
     EXPECT_EQ(fill("Road2"), 1);
     EXPECT_EQ(fill("Road3"), 0);
 
+    // Shown without a target, the popup offers the level at hand.
+    Popup().Show();
+    WaitFor("the popup", [] { return IsShown("LevelPopup"); });
+    EXPECT_EQ(PopupText("Panel/Header/Title"), "Timber!");
+    Popup().Hide();
+    WaitFor("the popup to go", [] { return Popup().IsHidden(); });
+
     // A popup that would stick out below the screen stands above its button instead.
     engine::Object& lowest = *Map().Owner().Find("Popup/Content/Map/the_scrapline");
     Popup().SetTargetLevelIdentifier("the_scrapline");

@@ -172,6 +172,8 @@ void LevelPopupWindow::Describe(engine::Type<LevelPopupWindow>& type) {
 
 void LevelPopupWindow::OnWillShow() {
     FreeWindow::OnWillShow();
+    // Shown without a target, it offers the level at hand, as the info popup tells of it.
+    if (targetLevelIdentifier.empty()) targetLevelIdentifier = LevelsHelper::Instance().CurrentLevelId();
     SetWindow();
 }
 
