@@ -23,6 +23,7 @@ struct Store {
     Database database;
     std::map<std::string, Value, std::less<>> values;
     std::set<std::string, std::less<>> changedKeys;
+    StoreTrouble trouble = StoreTrouble::None;
 };
 
 Store store;
@@ -238,6 +239,10 @@ bool KeyValueStore::Flush() {
     }
     store.changedKeys.clear();
     return true;
+}
+
+StoreTrouble KeyValueStore::Trouble() {
+    return store.trouble;
 }
 
 }  // namespace engine

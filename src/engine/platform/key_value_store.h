@@ -7,6 +7,15 @@
 
 namespace engine {
 
+/// Why changes are waiting in memory rather than on disk.
+enum class StoreTrouble {
+    None,
+    /// The disk has no room for them.
+    DiskFull,
+    /// The file cannot be written for another reason.
+    WriteFailed,
+};
+
 /// The player's persistent settings and saves: integers, floats and texts under text keys. For the main thread only.
 ///
 /// Reads and writes go to memory; Flush puts them on disk. The application flushes when it is paused and when it ends.
@@ -37,6 +46,9 @@ public:
     /// Writes all changes in one transaction. After a failure the file is as it was and the changes wait for the next
     /// flush.
     static bool Flush();
+
+    /// What the last flush ran into: None when it succeeded, or before the first.
+    static StoreTrouble Trouble();
 };
 
 }  // namespace engine
