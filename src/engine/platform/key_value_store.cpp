@@ -213,6 +213,13 @@ bool KeyValueStore::HasKey(std::string_view key) {
     return store.values.contains(key);
 }
 
+StoredKind KeyValueStore::KindOf(std::string_view key) {
+    const auto entry = store.values.find(key);
+    if (entry == store.values.end()) return StoredKind::Nothing;
+    constexpr StoredKind kinds[] = {StoredKind::Int, StoredKind::Float, StoredKind::String};
+    return kinds[entry->second.index()];
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     if (const auto entry = store.values.find(key); entry != store.values.end()) {
         store.changedKeys.emplace(key);
@@ -235,9 +242,11 @@ bool KeyValueStore::Flush() {
     } catch (const DatabaseError& error) {
         sqlite3_exec(store.database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         Log::Error("The saved data could not be written: {}.", error.what());
+        store.trouble = error.code == SQLITE_FULL ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed;
         return false;
     }
     store.changedKeys.clear();
+    store.trouble = StoreTrouble::None;
     return true;
 }
 

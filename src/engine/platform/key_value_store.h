@@ -16,6 +16,9 @@ enum class StoreTrouble {
     WriteFailed,
 };
 
+/// What a key holds.
+enum class StoredKind { Nothing, Int, Float, String };
+
 /// The player's persistent settings and saves: integers, floats and texts under text keys. For the main thread only.
 ///
 /// Reads and writes go to memory; Flush puts them on disk. The application flushes when it is paused and when it ends.
@@ -38,6 +41,8 @@ public:
     static void SetString(std::string_view key, std::string value);
 
     static bool HasKey(std::string_view key);
+    /// Nothing for a key that is not there. A value stored as null reads as a float.
+    static StoredKind KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);
 
     /// Every key, sorted.
