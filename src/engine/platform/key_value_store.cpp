@@ -1,25 +1,73 @@
 #include "engine/platform/key_value_store.h"
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <variant>
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "engine/platform/files.h"
 #include "engine/runtime/log.h"
 
 namespace engine {
 
 namespace {
 
+/// Pages of the log past which a flush copies it into the file, so that the log is begun again. Each copy costs three
+/// more syncs, and a save of the game fills about seven pages.
+constexpr int LogPagesBeforeCopy = 32;
+/// What the log is cut back to when one large save has made it longer.
+constexpr int LogBytesKept = 256 << 10;
+
 using Value = std::variant<int, float, std::string>;
 using Database = std::unique_ptr<sqlite3, decltype([](sqlite3* database) { sqlite3_close(database); })>;
 
+/// The folder of the file, held open: SQLite reaches the file through it, by a short name however long the real path.
+class Folder {
+public:
+    Folder() = default;
+    explicit Folder(const std::filesystem::path& path)
+        : descriptor(open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    Folder(Folder&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
+    Folder& operator=(Folder&& other) noexcept {
+        std::swap(descriptor, other.descriptor);
+        return *this;
+    }
+    ~Folder() {
+        if (descriptor >= 0) close(descriptor);
+    }
+
+    int Descriptor() const { return descriptor; }
+
+    /// The name through the system's view of this process's open files, where there is one.
+    std::optional<std::string> ShortPathOf(std::string_view name) const {
+        const std::string view = fmt::format("/proc/self/fd/{}", descriptor);
+        if (access(view.c_str(), X_OK) != 0) return std::nullopt;
+        return fmt::format("{}/{}", view, name);
+    }
+
+    bool Has(const std::string& name) const {
+        struct stat status {};
+        return fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
+private:
+    int descriptor = -1;
+};
+
 struct Store {
+    std::filesystem::path file;
+    Folder folder;
     Database database;
     std::map<std::string, Value, std::less<>> values;
     std::set<std::string, std::less<>> changedKeys;
@@ -29,23 +77,54 @@ struct Store {
 Store store;
 
 struct DatabaseError : std::runtime_error {
-    explicit DatabaseError(int code) : std::runtime_error(sqlite3_errstr(code)), code(code) {}
+    explicit DatabaseError(int code, int systemError = 0)
+        : std::runtime_error(Describe(code, systemError)), code(code), systemError(systemError) {}
 
-    /// Whether the file is at fault, rather than a passing trouble such as a full disk.
-    bool IsBadFile() const {
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR || code == SQLITE_CANTOPEN;
+    /// Whether an opened file turned out to hold something else than a store, rather than not being reachable.
+    bool IsDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+
+    bool IsDiskFull() const {
+        return code == SQLITE_FULL || engine::IsDiskFull(std::error_code(systemError, std::generic_category()));
+    }
+
+    static std::string Describe(int code, int systemError) {
+        const std::string text = sqlite3_errstr(code);
+        if (systemError == 0) return text;
+        return fmt::format("{} ({})", text, std::generic_category().message(systemError));
     }
 
     int code;
+    int systemError;
 };
 
+/// What the system said to the last failed write of the file or of its log. SQLite keeps it for each file.
+int LastWriteError() {
+    for (const int pointer : {SQLITE_FCNTL_JOURNAL_POINTER, SQLITE_FCNTL_FILE_POINTER}) {
+        sqlite3_file* file = nullptr;
+        int error = 0;
+        if (sqlite3_file_control(store.database.get(), "main", pointer, &file) == SQLITE_OK && file && file->pMethods &&
+            file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+/// The error of the last call, with the system's reason where there is one.
+DatabaseError LastError(int code) {
+    const int primary = code & 0xFF;
+    if (!store.database) return DatabaseError(primary);
+    if (primary == SQLITE_IOERR) return DatabaseError(primary, LastWriteError());
+    return DatabaseError(primary, primary == SQLITE_CANTOPEN ? sqlite3_system_errno(store.database.get()) : 0);
+}
+
 int Check(int code) {
-    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) throw DatabaseError(code);
+    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) throw LastError(code);
     return code;
 }
 
-void Execute(const char* sql) {
-    Check(sqlite3_exec(store.database.get(), sql, nullptr, nullptr, nullptr));
+void Execute(const std::string& sql) {
+    Check(sqlite3_exec(store.database.get(), sql.c_str(), nullptr, nullptr, nullptr));
 }
 
 /// A prepared statement. What is bound to it must outlive its next step.
@@ -69,6 +148,8 @@ public:
         sqlite3_reset(handle);
     }
 
+    int IntAt(int column) { return sqlite3_column_int(handle, column); }
+
     std::string TextAt(int column) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle, column));
         return {bytes, bytes + sqlite3_column_bytes(handle, column)};
@@ -88,50 +169,117 @@ private:
     sqlite3_stmt* handle = nullptr;
 };
 
+/// SQLite's own files, except that a name is used as it stands. Resolving it, as SQLite does, would turn the short
+/// name through the folder back into the long path.
+const char* ShortNameFiles() {
+    static const char* const name = [] {
+        static sqlite3_vfs files = *sqlite3_vfs_find(nullptr);
+        files.zName = "short-names";
+        files.xFullPathname = +[](sqlite3_vfs*, const char* path, int size, char* fullPath) {
+            const std::size_t length = std::strlen(path);
+            if (path[0] != '/' || length >= static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+            std::memcpy(fullPath, path, length + 1);
+            return SQLITE_OK;
+        };
+        Check(sqlite3_vfs_register(&files, 0));
+        return files.zName;
+    }();
+    return name;
+}
+
+std::string FileName() {
+    return store.file.filename().string();
+}
+
+void Connect() {
+    const std::optional<std::string> shortPath = store.folder.ShortPathOf(FileName());
+    sqlite3* database = nullptr;
+    const int result =
+        sqlite3_open_v2(shortPath.value_or(store.file.string()).c_str(), &database,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, shortPath ? ShortNameFiles() : nullptr);
+    store.database.reset(database);
+    Check(result);
+}
+
 void CheckIntegrity() {
     Statement check("PRAGMA quick_check(1)");
     if (!check.NextRow() || check.TextAt(0) != "ok") throw DatabaseError(SQLITE_CORRUPT);
 }
 
-void Load(const std::filesystem::path& file) {
-    store = {};
-    sqlite3* database = nullptr;
-    const int result = sqlite3_open(file.c_str(), &database);
-    store.database.reset(database);
-    Check(result);
-    CheckIntegrity();
-    // With a write-ahead log a flush costs one sync, and a full one means that it survives a power cut.
+void Read() {
+    if (sqlite3_db_readonly(store.database.get(), "main") == 1) throw DatabaseError(SQLITE_READONLY);
+    // Only this process uses the file, so the log's index can live in memory rather than in a third file. With a
+    // log a flush costs one sync, and a full sync means that it survives a power cut.
     Execute(
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
+        fmt::format("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                    "PRAGMA wal_autocheckpoint = {}; PRAGMA journal_size_limit = {}",
+                    LogPagesBeforeCopy, LogBytesKept));
+    CheckIntegrity();
+    Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
     Statement entries("SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
 }
 
-std::string SetAside(const std::string& file) {
+/// Writes to the file and its log once, so that a start on a file that cannot take saves is refused at once.
+void ProveWritable() {
+    Execute("BEGIN IMMEDIATE");
+    const int version = [] {
+        Statement read("PRAGMA user_version");
+        return read.NextRow() ? read.IntAt(0) : 0;
+    }();
+    Execute(fmt::format("PRAGMA user_version = {}", version));
+    Execute("COMMIT");
+}
+
+/// What keeps the store from being used, naming the one of its files that the system refuses, if any.
+std::string WhyRefused(const std::runtime_error& error) {
+    const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
+    if (databaseError && databaseError->IsDiskFull()) {
+        return fmt::format("'{}' cannot be written: the disk is full", store.file.string());
+    }
+    for (const std::string suffix : {"", "-wal"}) {
+        const std::string name = FileName() + suffix;
+        const int descriptor = openat(store.folder.Descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0) {
+            close(descriptor);
+        } else if (errno != ENOENT) {
+            return fmt::format("'{}{}' cannot be written: {}", store.file.string(), suffix, std::strerror(errno));
+        }
+    }
+    return fmt::format("'{}' cannot be opened: {}", store.file.string(), error.what());
+}
+
+std::string SetAside() {
+    const int folder = store.folder.Descriptor();
+    const std::string name = FileName();
     std::string newName;
     int number = 0;
     do {
-        newName = fmt::format("{}.unreadable-{}", file, ++number);
-    } while (std::filesystem::exists(newName));
+        newName = fmt::format("{}.unreadable-{}", name, ++number);
+    } while (store.folder.Has(newName));
 
     // The log may hold the newest saves, so it goes along, and before closing the database could delete it.
-    std::error_code ignored;
-    std::filesystem::rename(file + "-wal", newName + "-wal", ignored);
+    renameat(folder, (name + "-wal").c_str(), folder, (newName + "-wal").c_str());
     if (store.database) sqlite3_db_config(store.database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    store = {};
-    std::filesystem::rename(file, newName);
-    return newName;
+    store.database.reset();
+    store.values.clear();
+    if (renameat(folder, name.c_str(), folder, newName.c_str()) != 0) {
+        throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
+    }
+    return (store.file.parent_path() / newName).string();
 }
 
-void LoadOrBeginAnew(const std::filesystem::path& file) {
+/// Only what is found inside an opened file is a reason to set it aside; a file that cannot be reached stays as it is.
+void LoadOrBeginAnew() {
+    Connect();
     try {
-        Load(file);
+        Read();
     } catch (const DatabaseError& error) {
-        if (!error.IsBadFile() || !std::filesystem::exists(file)) throw;
-        const std::string newName = SetAside(file);
+        if (!error.IsDamage()) throw;
+        const std::string newName = SetAside();
         Log::Error("The saved data could not be read ({}). It was set aside as '{}'.", error.what(), newName);
-        Load(file);
+        Connect();
+        Read();
     }
 }
 
@@ -151,6 +299,36 @@ void WriteChanges() {
     Execute("COMMIT");
 }
 
+void RollBack() {
+    sqlite3_exec(store.database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+/// Copies the whole log into the file, so that the next write begins the log again. False when it could not.
+bool CopyLog() {
+    int logged = 0;
+    int copied = 0;
+    const int result =
+        sqlite3_wal_checkpoint_v2(store.database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    return result == SQLITE_OK && logged == copied;
+}
+
+/// On a full disk the log is copied into the file and the changes tried once more: then they overwrite the log from
+/// its start rather than make it longer, and a save needs no more room than it took before.
+void TryWriteChanges() {
+    try {
+        WriteChanges();
+    } catch (const DatabaseError& error) {
+        RollBack();
+        if (!error.IsDiskFull() || !CopyLog()) throw;
+        try {
+            WriteChanges();
+        } catch (const DatabaseError&) {
+            RollBack();
+            throw;
+        }
+    }
+}
+
 template <class T>
 const T* Find(std::string_view key) {
     const auto entry = store.values.find(key);
@@ -165,15 +343,34 @@ void Set(std::string_view key, Value value) {
     }
 }
 
+/// Logs a trouble when it begins or changes, so that retries on a full disk do not fill the log.
+void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
+    if (trouble == store.trouble) return;
+    if (error) {
+        Log::Error("The saved data could not be written: {}.",
+                   trouble == StoreTrouble::DiskFull ? "the disk is full" : error->what());
+    } else {
+        Log::Info("The saved data is written again.");
+    }
+    store.trouble = trouble;
+}
+
 }  // namespace
 
 void KeyValueStore::Open(const std::filesystem::path& file) {
     Close();
+    store.file = file;
+    store.folder = Folder(file.parent_path());
     try {
-        LoadOrBeginAnew(file);
+        if (store.folder.Descriptor() < 0) throw std::system_error(errno, std::generic_category());
+        LoadOrBeginAnew();
+        ProveWritable();
     } catch (const std::runtime_error& error) {
+        const std::string why = store.folder.Descriptor() < 0
+                                    ? fmt::format("'{}' cannot be opened: {}", file.string(), error.what())
+                                    : WhyRefused(error);
         store = {};
-        throw std::runtime_error(fmt::format("The saved data '{}' cannot be opened: {}.", file.string(), error.what()));
+        throw std::runtime_error(fmt::format("The saved data {}.", why));
     }
 }
 
@@ -235,18 +432,17 @@ std::vector<std::string> KeyValueStore::Keys() {
 }
 
 bool KeyValueStore::Flush() {
-    if (store.changedKeys.empty()) return true;
-    if (!store.database) return false;
-    try {
-        WriteChanges();
-    } catch (const DatabaseError& error) {
-        sqlite3_exec(store.database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::Error("The saved data could not be written: {}.", error.what());
-        store.trouble = error.code == SQLITE_FULL ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed;
-        return false;
+    if (!store.database) return store.changedKeys.empty();
+    if (!store.changedKeys.empty()) {
+        try {
+            TryWriteChanges();
+        } catch (const DatabaseError& error) {
+            SetTrouble(error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
+            return false;
+        }
+        store.changedKeys.clear();
     }
-    store.changedKeys.clear();
-    store.trouble = StoreTrouble::None;
+    SetTrouble(StoreTrouble::None, nullptr);
     return true;
 }
 
