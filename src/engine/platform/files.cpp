@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -82,6 +83,26 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
     return file.Error();
 }
 
+std::error_code AppendWholly(const std::filesystem::path& path, std::string_view bytes) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) return LastError();
+    std::error_code error;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) error = LastError();
+    while (!error && !bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+        if (written < 0) {
+            error = LastError();
+            // What did fit comes off again. Cutting a file short needs no room.
+            [[maybe_unused]] const int cut = ftruncate(descriptor, status.st_size);
+        } else {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+    close(descriptor);
+    return error;
+}
+
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
@@ -105,10 +126,18 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder, error);
     if (error) throw UnwritableFolder(folder, error);
     // The lock file may be left from a time when the folder could still be written, so opening it proves too little.
-    if (access(folder.c_str(), W_OK) == 0) {
-        descriptor = open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (access(folder.c_str(), W_OK) != 0) throw UnwritableFolder(folder, LastError());
+    const std::filesystem::path lockFile = folder / ".lock";
+    descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) {
+        const std::error_code openError = LastError();
+        // A lock file that is there but cannot be opened is at fault itself, not the folder.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(lockFile, error))) {
+            throw UnwritableFolder(folder, openError);
+        }
+        throw std::runtime_error(fmt::format("The lock file '{}' of the data folder cannot be opened: {}.",
+                                             lockFile.string(), openError.message()));
     }
-    if (descriptor < 0) throw UnwritableFolder(folder, LastError());
     // Any other failure means a file system without locks, which is no reason not to play.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close(descriptor);

@@ -36,6 +36,9 @@ private:
 /// Creates or replaces a file, all or nothing.
 [[nodiscard]] std::error_code WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Adds the bytes at the end of a file, which it creates if missing: all of them, or none when they do not fit.
+[[nodiscard]] std::error_code AppendWholly(const std::filesystem::path& path, std::string_view bytes);
+
 /// All bytes of a file; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 

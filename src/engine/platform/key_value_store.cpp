@@ -1,144 +1,134 @@
 #include "engine/platform/key_value_store.h"
 
-#include <limits>
+#include <cerrno>
+#include <cstring>
 #include <map>
-#include <memory>
 #include <set>
 #include <stdexcept>
-#include <variant>
+#include <system_error>
 
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include "engine/platform/database.h"
 #include "engine/runtime/log.h"
 
 namespace engine {
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
-using Database = std::unique_ptr<sqlite3, decltype([](sqlite3* database) { sqlite3_close(database); })>;
+/// Pages of the log past which a flush copies it into the file, so that the log is begun again. Each copy costs three
+/// more syncs, and a save of the game fills about seven pages.
+constexpr int LogPagesBeforeCopy = 32;
+/// What the log is cut back to when one large save has made it longer.
+constexpr int LogBytesKept = 256 << 10;
 
 struct Store {
+    std::filesystem::path file;
+    Folder folder;
     Database database;
-    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, StoredValue, std::less<>> values;
     std::set<std::string, std::less<>> changedKeys;
     StoreTrouble trouble = StoreTrouble::None;
 };
 
 Store store;
 
-struct DatabaseError : std::runtime_error {
-    explicit DatabaseError(int code) : std::runtime_error(sqlite3_errstr(code)), code(code) {}
-
-    /// Whether the file is at fault, rather than a passing trouble such as a full disk.
-    bool IsBadFile() const {
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR || code == SQLITE_CANTOPEN;
-    }
-
-    int code;
-};
-
-int Check(int code) {
-    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE) throw DatabaseError(code);
-    return code;
+std::string FileName() {
+    return store.file.filename().string();
 }
 
-void Execute(const char* sql) {
-    Check(sqlite3_exec(store.database.get(), sql, nullptr, nullptr, nullptr));
+void Execute(const std::string& sql) {
+    store.database.Execute(sql);
 }
-
-/// A prepared statement. What is bound to it must outlive its next step.
-class Statement {
-public:
-    explicit Statement(const char* sql) { Check(sqlite3_prepare_v2(store.database.get(), sql, -1, &handle, nullptr)); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(handle); }
-
-    void Bind(int index, int value) { Check(sqlite3_bind_int(handle, index, value)); }
-    void Bind(int index, float value) { Check(sqlite3_bind_double(handle, index, value)); }
-    void Bind(int index, const std::string& value) {
-        Check(sqlite3_bind_text64(handle, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
-    }
-
-    bool NextRow() { return Check(sqlite3_step(handle)) == SQLITE_ROW; }
-
-    void Run() {
-        NextRow();
-        sqlite3_reset(handle);
-    }
-
-    std::string TextAt(int column) {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle, column));
-        return {bytes, bytes + sqlite3_column_bytes(handle, column)};
-    }
-
-    Value ValueAt(int column) {
-        switch (sqlite3_column_type(handle, column)) {
-            case SQLITE_INTEGER: return sqlite3_column_int(handle, column);
-            case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(handle, column));
-            // SQLite stores NaN as null.
-            case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
-            default: return TextAt(column);
-        }
-    }
-
-private:
-    sqlite3_stmt* handle = nullptr;
-};
 
 void CheckIntegrity() {
-    Statement check("PRAGMA quick_check(1)");
+    Statement check(store.database, "PRAGMA quick_check(1)");
     if (!check.NextRow() || check.TextAt(0) != "ok") throw DatabaseError(SQLITE_CORRUPT);
 }
 
-void Load(const std::filesystem::path& file) {
-    store = {};
-    sqlite3* database = nullptr;
-    const int result = sqlite3_open(file.c_str(), &database);
-    store.database.reset(database);
-    Check(result);
-    CheckIntegrity();
-    // With a write-ahead log a flush costs one sync, and a full one means that it survives a power cut.
+void Read() {
+    if (store.database.IsReadOnly()) throw DatabaseError(SQLITE_READONLY);
+    // Only this process uses the file, so the log's index can live in memory rather than in a third file. With a
+    // log a flush costs one sync, and a full sync means that it survives a power cut.
     Execute(
-        "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
-        "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
-    Statement entries("SELECT key, value FROM entries");
+        fmt::format("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+                    "PRAGMA wal_autocheckpoint = {}; PRAGMA journal_size_limit = {}",
+                    LogPagesBeforeCopy, LogBytesKept));
+    CheckIntegrity();
+    Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
+    Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
 }
 
-std::string SetAside(const std::string& file) {
+/// Writes to the file and its log once, so that a start on a file that cannot take saves is refused at once.
+void ProveWritable() {
+    Execute("BEGIN IMMEDIATE");
+    const int version = [] {
+        Statement read(store.database, "PRAGMA user_version");
+        return read.NextRow() ? read.IntAt(0) : 0;
+    }();
+    Execute(fmt::format("PRAGMA user_version = {}", version));
+    Execute("COMMIT");
+}
+
+/// What keeps the store from being used, naming the one of its files that the system refuses, if any.
+std::string WhyRefused(const std::runtime_error& error) {
+    const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
+    if (databaseError && databaseError->IsDiskFull()) {
+        return fmt::format("'{}' cannot be written: the disk is full", store.file.string());
+    }
+    for (const std::string suffix : {"", "-wal"}) {
+        const std::string name = FileName() + suffix;
+        const int descriptor = openat(store.folder.Descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0) {
+            close(descriptor);
+        } else if (errno != ENOENT) {
+            return fmt::format("'{}{}' cannot be written: {}", store.file.string(), suffix, std::strerror(errno));
+        }
+    }
+    return fmt::format("'{}' cannot be opened: {}", store.file.string(), error.what());
+}
+
+std::string SetAside() {
+    const int folder = store.folder.Descriptor();
+    const std::string name = FileName();
     std::string newName;
     int number = 0;
     do {
-        newName = fmt::format("{}.unreadable-{}", file, ++number);
-    } while (std::filesystem::exists(newName));
+        newName = fmt::format("{}.unreadable-{}", name, ++number);
+    } while (store.folder.Has(newName));
 
     // The log may hold the newest saves, so it goes along, and before closing the database could delete it.
-    std::error_code ignored;
-    std::filesystem::rename(file + "-wal", newName + "-wal", ignored);
-    if (store.database) sqlite3_db_config(store.database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    store = {};
-    std::filesystem::rename(file, newName);
-    return newName;
+    renameat(folder, (name + "-wal").c_str(), folder, (newName + "-wal").c_str());
+    if (store.database) store.database.CloseLeavingLog();
+    store.values.clear();
+    if (renameat(folder, name.c_str(), folder, newName.c_str()) != 0) {
+        throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
+    }
+    return (store.file.parent_path() / newName).string();
 }
 
-void LoadOrBeginAnew(const std::filesystem::path& file) {
+/// Only what is found inside an opened file is a reason to set it aside; a file that cannot be reached stays as it is.
+void LoadOrBeginAnew() {
+    store.database = Database(store.folder, store.file);
     try {
-        Load(file);
+        Read();
     } catch (const DatabaseError& error) {
-        if (!error.IsBadFile() || !std::filesystem::exists(file)) throw;
-        const std::string newName = SetAside(file);
+        if (!error.IsDamage()) throw;
+        const std::string newName = SetAside();
         Log::Error("The saved data could not be read ({}). It was set aside as '{}'.", error.what(), newName);
-        Load(file);
+        store.database = Database(store.folder, store.file);
+        Read();
     }
 }
 
 void WriteChanges() {
     Execute("BEGIN IMMEDIATE");
-    Statement replace("INSERT OR REPLACE INTO entries VALUES (?, ?)");
-    Statement remove("DELETE FROM entries WHERE key = ?");
+    Statement replace(store.database, "INSERT OR REPLACE INTO entries VALUES (?, ?)");
+    Statement remove(store.database, "DELETE FROM entries WHERE key = ?");
     for (const std::string& key : store.changedKeys) {
         const auto entry = store.values.find(key);
         Statement& statement = entry == store.values.end() ? remove : replace;
@@ -151,13 +141,30 @@ void WriteChanges() {
     Execute("COMMIT");
 }
 
+/// On a full disk the log is copied into the file and the writing done once more: then it overwrites the log from its
+/// start rather than make it longer, and a save needs no more room than it took before.
+void WriteInPlaceIfFull(void (*write)()) {
+    try {
+        write();
+    } catch (const DatabaseError& error) {
+        store.database.RollBack();
+        if (!error.IsDiskFull() || !store.database.CopyLog()) throw;
+        try {
+            write();
+        } catch (const DatabaseError&) {
+            store.database.RollBack();
+            throw;
+        }
+    }
+}
+
 template <class T>
 const T* Find(std::string_view key) {
     const auto entry = store.values.find(key);
     return entry == store.values.end() ? nullptr : std::get_if<T>(&entry->second);
 }
 
-void Set(std::string_view key, Value value) {
+void Set(std::string_view key, StoredValue value) {
     const auto [entry, isNew] = store.values.try_emplace(std::string(key));
     if (isNew || entry->second != value) {
         entry->second = std::move(value);
@@ -165,15 +172,34 @@ void Set(std::string_view key, Value value) {
     }
 }
 
+/// Logs a trouble when it begins or changes, so that retries on a full disk do not fill the log.
+void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
+    if (trouble == store.trouble) return;
+    if (error) {
+        Log::Error("The saved data could not be written: {}.",
+                   trouble == StoreTrouble::DiskFull ? "the disk is full" : error->what());
+    } else {
+        Log::Info("The saved data is written again.");
+    }
+    store.trouble = trouble;
+}
+
 }  // namespace
 
 void KeyValueStore::Open(const std::filesystem::path& file) {
     Close();
+    store.file = file;
+    store.folder = Folder(file.parent_path());
     try {
-        LoadOrBeginAnew(file);
+        if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
+        LoadOrBeginAnew();
+        WriteInPlaceIfFull(ProveWritable);
     } catch (const std::runtime_error& error) {
+        const std::string why = !store.folder.IsOpen()
+                                    ? fmt::format("'{}' cannot be opened: {}", file.string(), error.what())
+                                    : WhyRefused(error);
         store = {};
-        throw std::runtime_error(fmt::format("The saved data '{}' cannot be opened: {}.", file.string(), error.what()));
+        throw std::runtime_error(fmt::format("The saved data {}.", why));
     }
 }
 
@@ -235,18 +261,17 @@ std::vector<std::string> KeyValueStore::Keys() {
 }
 
 bool KeyValueStore::Flush() {
-    if (store.changedKeys.empty()) return true;
-    if (!store.database) return false;
-    try {
-        WriteChanges();
-    } catch (const DatabaseError& error) {
-        sqlite3_exec(store.database.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::Error("The saved data could not be written: {}.", error.what());
-        store.trouble = error.code == SQLITE_FULL ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed;
-        return false;
+    if (!store.database) return store.changedKeys.empty();
+    if (!store.changedKeys.empty()) {
+        try {
+            WriteInPlaceIfFull(WriteChanges);
+        } catch (const DatabaseError& error) {
+            SetTrouble(error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
+            return false;
+        }
+        store.changedKeys.clear();
     }
-    store.changedKeys.clear();
-    store.trouble = StoreTrouble::None;
+    SetTrouble(StoreTrouble::None, nullptr);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/background.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
+#include "engine/runtime/time.h"
 
 namespace engine {
 
@@ -14,6 +15,14 @@ PlatformSystem::~PlatformSystem() {
     // The flush comes first, in case a thread is slow to stop and the player loses patience.
     KeyValueStore::Close();
     Background::StopAll();
+}
+
+void PlatformSystem::BeginFrame() {
+    // Changes that could not be written wait in memory, so that once there is room again one flush lands them all.
+    const double now = Time::RealNow();
+    if (KeyValueStore::Trouble() != StoreTrouble::None && now < retryAt) return;
+    if (KeyValueStore::Trouble() != StoreTrouble::None) KeyValueStore::Flush();
+    retryAt = now + FlushRetrySeconds;
 }
 
 void PlatformSystem::OnPause(bool paused) {

@@ -9,14 +9,18 @@ namespace engine {
 class PlatformSystem : public System {
 public:
     static constexpr std::string_view StoreFileName = "saves.db";
+    /// Real seconds between two tries to write changes that the last flush could not.
+    static constexpr double FlushRetrySeconds = 1;
 
     PlatformSystem();
     ~PlatformSystem() override;
 
 private:
+    void BeginFrame() override;
     void OnPause(bool paused) override;
 
     DataFolderLock lock;
+    double retryAt = 0;
 };
 
 }  // namespace engine

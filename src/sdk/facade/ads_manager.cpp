@@ -13,6 +13,7 @@
 #include "sdk/services/analytics/analytics_service.h"
 #include "sdk/services/consent/consent_service.h"
 #include "sdk/services/remote/remote_config_service.h"
+#include "store/saturating.h"
 
 namespace Managers {
 
@@ -56,7 +57,7 @@ Number RemoteNumber(const std::string& key, Number defaultValue) {
 void CountSession() {
     const int sessions = KeyValueStore::GetInt(SessionsKey, -1);
     if (sessions < 0) AdsManager::SendEvent("New_User");
-    KeyValueStore::SetInt(SessionsKey, std::max(sessions, 0) + 1);
+    KeyValueStore::SetInt(SessionsKey, MurelStore::SaturatingAdd(std::max(sessions, 0), 1));
     KeyValueStore::Flush();
 }
 

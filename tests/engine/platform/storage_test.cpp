@@ -1,5 +1,7 @@
+#include <climits>
 #include <cmath>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using engine::KeyValueStore;
+using engine::StoreTrouble;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
@@ -37,6 +40,61 @@ protected:
         }
         waitpid(child, nullptr, 0);
         Restart();
+    }
+
+    /// Starts again on what is on disk now, as after the program was killed.
+    void RestartFromDisk() {
+        const TemporaryFolder disk;
+        fs::copy(DataFolder(), disk.Path(), fs::copy_options::recursive);
+        Stop();
+        fs::remove_all(DataFolder());
+        fs::copy(disk.Path(), DataFolder(), fs::copy_options::recursive);
+        Restart();
+    }
+
+    std::uintmax_t FolderBytes() const {
+        std::uintmax_t bytes = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(DataFolder())) {
+            if (entry.is_regular_file()) bytes += entry.file_size();
+        }
+        return bytes;
+    }
+
+    /// The message with which a start is refused.
+    std::string Refusal() {
+        try {
+            Restart();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "none";
+    }
+
+    /// The same in a process that may not write the file that root made: an ordinary user's, or, when this is an
+    /// ordinary user, one that has taken its own right to write away.
+    std::string RefusalToAnotherUser() {
+        Stop();
+        fs::permissions(DataFolder(), fs::perms::all);
+        int pipeEnds[2];
+        EXPECT_EQ(pipe(pipeEnds), 0);
+        if (fork() == 0) {
+            const bool isRoot = geteuid() == 0;
+            if (isRoot ? setgid(65534) != 0 || setuid(65534) != 0 : chmod(File().c_str(), 0444) != 0) _exit(1);
+            std::string message = "none";
+            try {
+                KeyValueStore::Open(File());
+            } catch (const std::runtime_error& error) {
+                message = error.what();
+            }
+            if (!isRoot) chmod(File().c_str(), 0644);
+            _exit(write(pipeEnds[1], message.data(), message.size()) > 0 ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        std::string message(1000, '\0');
+        message.resize(std::max<ssize_t>(read(pipeEnds[0], message.data(), message.size()), 0));
+        close(pipeEnds[0]);
+        wait(nullptr);
+        return message;
     }
 };
 
@@ -93,6 +151,87 @@ TEST_F(KeyValueStoreTest, AFailedFlushSaysSoAndTheNextOneCatchesUp) {
     EXPECT_EQ(KeyValueStore::GetInt("gold"), 50);
 }
 
+TEST_F(KeyValueStoreTest, TheLogStaysSmallAndASaveNeedsLittleMoreRoomThanItTakes) {
+    // Every flush rewrites the whole save, as the game's do.
+    const auto flushSaves = [](int count, char first) {
+        int failures = 0;
+        for (int index = 0; index < count; ++index) {
+            KeyValueStore::SetString("save", std::string(20'000, static_cast<char>(first + index % 20)));
+            failures += KeyValueStore::Flush() ? 0 : 1;
+        }
+        return failures;
+    };
+    EXPECT_EQ(flushSaves(200, 'a'), 0);
+    EXPECT_LT(FolderBytes(), 250'000u);
+
+    // Room for three times the save, where the file and its log must share it.
+    const int failures = (FullDisk(64'000), flushSaves(50, 'A'));
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(KeyValueStore::Trouble(), StoreTrouble::None);
+    RestartFromDisk();
+    EXPECT_EQ(KeyValueStore::GetString("save"), std::string(20'000, 'A' + 49 % 20));
+}
+
+TEST_F(KeyValueStoreTest, AFlushThatFailedIsTriedAgainUntilEverythingLands) {
+    KeyValueStore::SetInt("gold", 10);
+    ASSERT_TRUE(KeyValueStore::Flush());
+
+    std::optional<FullDisk> disk(std::in_place);
+    KeyValueStore::SetInt("gold", 50);
+    const bool hasFlushed = KeyValueStore::Flush();
+    const StoreTrouble atFirst = KeyValueStore::Trouble();
+    KeyValueStore::SetString("claimed", "level 3");
+    RunFor(5);
+    const StoreTrouble meanwhile = KeyValueStore::Trouble();
+    disk.reset();
+
+    EXPECT_FALSE(hasFlushed);
+    EXPECT_EQ(atFirst, StoreTrouble::DiskFull);
+    EXPECT_EQ(meanwhile, StoreTrouble::DiskFull);
+    // Said once, however often it is tried.
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("could not be written: the disk is full")));
+    RunFor(engine::PlatformSystem::FlushRetrySeconds + 0.1);
+    EXPECT_EQ(KeyValueStore::Trouble(), StoreTrouble::None);
+    RestartFromDisk();
+    EXPECT_EQ(KeyValueStore::GetInt("gold"), 50);
+    EXPECT_EQ(KeyValueStore::GetString("claimed"), "level 3");
+}
+
+TEST_F(KeyValueStoreTest, ALongPathKeepsItsSaves) {
+    fs::path folder = DataFolder();
+    while (folder.native().size() < 600) folder /= std::string(40, 'd');
+    options.dataFolder = folder.native().substr(0, 600);
+    Restart();
+    KeyValueStore::SetInt("gold", 7);
+    Restart();
+    EXPECT_EQ(KeyValueStore::GetInt("gold"), 7);
+    EXPECT_TRUE(fs::exists(options.dataFolder / engine::PlatformSystem::StoreFileName));
+}
+
+TEST_F(KeyValueStoreTest, AStartOnAFileThatCannotBeWrittenIsRefusedAndLeavesItAlone) {
+    KeyValueStore::SetString("big", std::string(50'000, 'x'));
+    const std::pair<std::function<std::string()>, std::string> cases[] = {
+        {[&] { return (FullDisk(), Refusal()); }, "saves.db' cannot be written: the disk is full"},
+        {[&] { return RefusalToAnotherUser(); }, "saves.db' cannot be written: Permission denied"},
+        {[&] {
+             fs::create_directory(File("-wal"));
+             const std::string message = Refusal();
+             fs::remove(File("-wal"));
+             return message;
+         },
+         "saves.db-wal' cannot be written: Is a directory"},
+    };
+    for (const auto& [refusal, expected] : cases) {
+        Stop();
+        const std::string saved = engine::Md5Hex(engine::ReadFile(File()).value());
+        EXPECT_THAT(refusal(), HasSubstr(expected));
+        EXPECT_EQ(engine::Md5Hex(engine::ReadFile(File()).value_or("")), saved);
+        EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+        Restart();
+        EXPECT_EQ(KeyValueStore::GetString("big").size(), 50'000u);
+    }
+}
+
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideUntouched) {
     KeyValueStore::SetString("big", std::string(50'000, 'x'));
     Stop();
@@ -124,6 +263,14 @@ TEST_F(DataFolderTest, OneThatCannotBeWrittenIsNamed) {
         options.dataFolder = folder;
         EXPECT_THAT([&] { Restart(); }, ThrowsMessage<std::runtime_error>(HasSubstr(folder + "' cannot be written"s)));
     }
+}
+
+TEST_F(DataFolderTest, ALockFileInTheWayIsNamedAndNotTheFolder) {
+    const TemporaryFolder folder;
+    fs::create_directory(folder.Path() / ".lock");
+    EXPECT_THAT(
+        [&] { engine::DataFolderLock lock(folder.Path()); },
+        ThrowsMessage<std::runtime_error>(HasSubstr(".lock' of the data folder cannot be opened: Is a directory")));
 }
 
 TEST(DefaultDataTest, FollowsTheXdgRulesAndNeedsAHome) {
@@ -161,6 +308,16 @@ TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNothingElse) {
     EXPECT_TRUE(engine::IsDiskFull(error));
     EXPECT_EQ(engine::ReadFile(file), "old");
     EXPECT_EQ(std::ranges::distance(fs::directory_iterator(file.parent_path())), 1);
+}
+
+TEST(AtomicFileTest, AnAppendAddsEveryByteOrNone) {
+    const TemporaryFolder folder;
+    const fs::path file = folder.Path() / "lines";
+    ASSERT_FALSE(engine::AppendWholly(file, "one\n"));
+    const std::error_code error = (FullDisk(6), engine::AppendWholly(file, "two\n"));
+    EXPECT_TRUE(engine::IsDiskFull(error));
+    ASSERT_FALSE(engine::AppendWholly(file, "three\n"));
+    EXPECT_EQ(engine::ReadFile(file), "one\nthree\n");
 }
 
 TEST(EncodingTest, MatchesThePublishedVectors) {

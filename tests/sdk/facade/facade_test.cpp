@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "engine/platform/key_value_store.h"
 #include "game/flow/enums.h"
 #include "game/flow/types.h"
@@ -7,6 +9,7 @@
 #include "sdk/facade/types.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/publisher/support/publisher_test.h"
+#include "sdk/services/remote/remote_config_service.h"
 
 namespace {
 
@@ -110,6 +113,15 @@ TEST_F(FacadeTest, InterstitialsArePacedFromTheFirstLoadAndFromEachClick) {
     EXPECT_TRUE(ads.rewardGranted);
     EXPECT_TRUE(IsInterstitialRefused());
     EXPECT_THAT(engine::KeyValueStore::GetString("LAST_INTERSTITIAL_DATETIME"), MatchesRegex("[0-9-]{10}T[0-9:]{8}"));
+}
+
+TEST_F(FacadeTest, EachRemoteLoadCountsASessionUpToTheLargestCount) {
+    StartFacade();
+    EXPECT_EQ(engine::KeyValueStore::GetInt("UserSessions"), 1);
+    engine::KeyValueStore::SetInt("UserSessions", INT_MAX);
+    Core::GetService<Halvenir::Firebase::IFirebaseRemoteConfigService>()->FetchRemoteConfig();
+    RunFrames(15);
+    EXPECT_EQ(engine::KeyValueStore::GetInt("UserSessions"), INT_MAX);
 }
 
 TEST_F(FacadeTest, TypedRemoteValuesFallBackOnTheirDefaults) {

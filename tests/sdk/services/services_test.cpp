@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/url.h"
 #include "engine/scene/scenes.h"
+#include "engine/support/full_disk.h"
 #include "sdk/plugins/stand_ins/event_file.h"
 #include "sdk/services/analytics/analytics_service.h"
 #include "sdk/services/consent/consent_service.h"
@@ -150,6 +151,18 @@ TEST_F(ServicesTest, TheEventFileKeepsItsNewestLinesWithinItsSize) {
     for (int index = 0; index < 300; ++index) file.Write(std::to_string(index), {{"text", std::string(5000, '"')}});
     EXPECT_LE(std::filesystem::file_size(DataFolder() / file.FileName), file.LargestSize);
     EXPECT_THAT(Events("test").back(), StartsWith("299 "));
+}
+
+TEST_F(ServicesTest, TheEventFileGetsWholeLinesOrNoneOnAFullDisk) {
+    plugins::EventFile file("test", true);
+    file.Write("before");
+    const auto size = std::filesystem::file_size(DataFolder() / file.FileName);
+    {
+        const FullDisk disk(size + 40);
+        file.Write("lost", {{"text", std::string(100, 'x')}});
+    }
+    file.Write("after");
+    EXPECT_THAT(Events("test"), ElementsAre("before {}", "after {}"));
 }
 
 TEST_F(ServicesTest, ARemoteDiffPatchesTheRunningConfigurationAndIsKept) {

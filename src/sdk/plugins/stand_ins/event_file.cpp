@@ -1,7 +1,5 @@
 #include "sdk/plugins/stand_ins/event_file.h"
 
-#include <fstream>
-
 #include "core/json/time_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
@@ -23,10 +21,10 @@ void DropOlderHalf(const std::filesystem::path& path) {
     }
 }
 
-/// Events are not worth an error, so on a full disk they are lost in silence.
+/// Events are not worth an error, so on a full disk they are lost in silence, but only ever whole lines.
 void Append(const std::string& lines) {
     const std::filesystem::path path = engine::Paths::Data() / EventFile::FileName;
-    std::ofstream(path, std::ios::app | std::ios::binary) << lines;
+    if (engine::AppendWholly(path, lines)) return;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > EventFile::LargestSize) DropOlderHalf(path);

@@ -1,0 +1,199 @@
+#include "engine/platform/database.h"
+
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/platform/files.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(int code, int systemError) {
+    const std::string text = sqlite3_errstr(code);
+    if (systemError == 0) return text;
+    return fmt::format("{} ({})", text, std::generic_category().message(systemError));
+}
+
+/// What the system said to the last failed write of the file or of its log. SQLite keeps it for each file.
+int LastWriteError(sqlite3* handle) {
+    for (const int pointer : {SQLITE_FCNTL_JOURNAL_POINTER, SQLITE_FCNTL_FILE_POINTER}) {
+        sqlite3_file* file = nullptr;
+        int error = 0;
+        if (sqlite3_file_control(handle, "main", pointer, &file) == SQLITE_OK && file && file->pMethods &&
+            file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0) {
+            return error;
+        }
+    }
+    return 0;
+}
+
+/// SQLite's own files, except that a name is used as it stands. Resolving it, as SQLite does, would turn the short
+/// name through the folder back into the long path.
+const char* ShortNameFiles() {
+    static const char* const name = [] {
+        static sqlite3_vfs files = *sqlite3_vfs_find(nullptr);
+        files.zName = "short-names";
+        files.xFullPathname = +[](sqlite3_vfs*, const char* path, int size, char* fullPath) {
+            const std::size_t length = std::strlen(path);
+            if (path[0] != '/' || length >= static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+            std::memcpy(fullPath, path, length + 1);
+            return SQLITE_OK;
+        };
+        if (const int result = sqlite3_vfs_register(&files, 0); result != SQLITE_OK) throw DatabaseError(result);
+        return files.zName;
+    }();
+    return name;
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(int code, int systemError)
+    : std::runtime_error(Describe(code, systemError)), code(code), systemError(systemError) {}
+
+bool DatabaseError::IsDamage() const {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR;
+}
+
+bool DatabaseError::IsDiskFull() const {
+    return code == SQLITE_FULL || engine::IsDiskFull(std::error_code(systemError, std::generic_category()));
+}
+
+Folder::Folder(const std::filesystem::path& path)
+    : descriptor(open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+Folder::Folder(Folder&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    std::swap(descriptor, other.descriptor);
+    return *this;
+}
+
+Folder::~Folder() {
+    if (descriptor >= 0) close(descriptor);
+}
+
+bool Folder::Has(const std::string& name) const {
+    struct stat status {};
+    return fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> Folder::ShortPathOf(std::string_view name) const {
+    const std::string view = fmt::format("/proc/self/fd/{}", descriptor);
+    if (access(view.c_str(), X_OK) != 0) return std::nullopt;
+    return fmt::format("{}/{}", view, name);
+}
+
+Database::Database(const Folder& folder, const std::filesystem::path& file) {
+    const std::optional<std::string> shortPath = folder.ShortPathOf(file.filename().string());
+    const int result =
+        sqlite3_open_v2(shortPath.value_or(file.string()).c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        shortPath ? ShortNameFiles() : nullptr);
+    try {
+        Check(result);
+    } catch (...) {
+        sqlite3_close(handle);
+        throw;
+    }
+}
+
+Database::Database(Database&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+    std::swap(handle, other.handle);
+    return *this;
+}
+
+Database::~Database() {
+    sqlite3_close(handle);
+}
+
+bool Database::IsReadOnly() const {
+    return sqlite3_db_readonly(handle, "main") == 1;
+}
+
+void Database::Execute(const std::string& sql) const {
+    Check(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr));
+}
+
+void Database::RollBack() const {
+    if (!sqlite3_get_autocommit(handle)) sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Database::CopyLog() const {
+    int logged = 0;
+    int copied = 0;
+    const int result = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    return result == SQLITE_OK && logged == copied;
+}
+
+void Database::CloseLeavingLog() {
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(std::exchange(handle, nullptr));
+}
+
+int Database::Check(int code) const {
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return code;
+    const int primary = code & 0xFF;
+    if (!handle) throw DatabaseError(primary);
+    if (primary == SQLITE_IOERR) throw DatabaseError(primary, LastWriteError(handle));
+    throw DatabaseError(primary, primary == SQLITE_CANTOPEN ? sqlite3_system_errno(handle) : 0);
+}
+
+Statement::Statement(const Database& database, const char* sql) : database(database) {
+    database.Check(sqlite3_prepare_v2(database.Handle(), sql, -1, &handle, nullptr));
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(handle);
+}
+
+void Statement::Bind(int index, int value) {
+    database.Check(sqlite3_bind_int(handle, index, value));
+}
+
+void Statement::Bind(int index, float value) {
+    database.Check(sqlite3_bind_double(handle, index, value));
+}
+
+void Statement::Bind(int index, const std::string& value) {
+    database.Check(sqlite3_bind_text64(handle, index, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+bool Statement::NextRow() {
+    return database.Check(sqlite3_step(handle)) == SQLITE_ROW;
+}
+
+void Statement::Run() {
+    NextRow();
+    sqlite3_reset(handle);
+}
+
+int Statement::IntAt(int column) const {
+    return sqlite3_column_int(handle, column);
+}
+
+std::string Statement::TextAt(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle, column));
+    return {bytes, bytes + sqlite3_column_bytes(handle, column)};
+}
+
+StoredValue Statement::ValueAt(int column) const {
+    switch (sqlite3_column_type(handle, column)) {
+        case SQLITE_INTEGER: return sqlite3_column_int(handle, column);
+        case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(handle, column));
+        // SQLite stores NaN as null.
+        case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();
+        default: return TextAt(column);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The SQLite connection under the key-value store, for the platform's own code.
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// What the key-value store keeps under a key.
+using StoredValue = std::variant<int, float, std::string>;
+
+/// A failure of SQLite, with the system's reason where SQLite kept one.
+struct DatabaseError : std::runtime_error {
+    explicit DatabaseError(int code, int systemError = 0);
+
+    /// Whether an opened file turned out to hold something else than a database, rather than being out of reach.
+    bool IsDamage() const;
+    bool IsDiskFull() const;
+
+    int code;
+    int systemError;
+};
+
+/// A folder, held open, so that the files in it can be reached by short names however long its path is.
+class Folder {
+public:
+    Folder() = default;
+    /// Check `IsOpen`, and `errno` when it is not.
+    explicit Folder(const std::filesystem::path& path);
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    ~Folder();
+
+    bool IsOpen() const { return descriptor >= 0; }
+    int Descriptor() const { return descriptor; }
+    bool Has(const std::string& name) const;
+    /// The name through the system's view of this process's open files, where there is one.
+    std::optional<std::string> ShortPathOf(std::string_view name) const;
+
+private:
+    int descriptor = -1;
+};
+
+/// A connection to one file, which keeps its log in exclusive mode. For the thread that made it.
+class Database {
+public:
+    Database() = default;
+    /// Opens or creates the file, through the folder that holds it. Throws a `DatabaseError`.
+    Database(const Folder& folder, const std::filesystem::path& file);
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    ~Database();
+
+    explicit operator bool() const { return handle != nullptr; }
+
+    /// Whether the system let SQLite open the file only for reading.
+    bool IsReadOnly() const;
+    void Execute(const std::string& sql) const;
+    /// Tries to end the transaction that is open, if any.
+    void RollBack() const;
+    /// Copies the whole log into the file, so that the next write begins the log again. False when it could not.
+    bool CopyLog() const;
+    /// Closes, leaving the log as it is, where closing would copy it into the file and delete it.
+    void CloseLeavingLog();
+
+    /// Throws the error of the last call when the code is not a success.
+    int Check(int code) const;
+    sqlite3* Handle() const { return handle; }
+
+private:
+    sqlite3* handle = nullptr;
+};
+
+/// A prepared statement. What is bound to it must outlive its next step.
+class Statement {
+public:
+    Statement(const Database& database, const char* sql);
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void Bind(int index, int value);
+    void Bind(int index, float value);
+    void Bind(int index, const std::string& value);
+
+    bool NextRow();
+    /// Steps once, and makes the statement ready for the next binding.
+    void Run();
+
+    int IntAt(int column) const;
+    std::string TextAt(int column) const;
+    StoredValue ValueAt(int column) const;
+
+private:
+    const Database& database;
+    sqlite3_stmt* handle = nullptr;
+};
+
+}  // namespace engine
