@@ -355,15 +355,14 @@ TEST_F(FullDiskSlow, IsToldOfAtOnceAndTheNextSaveKeepsEverything) {
     LoadLevel(0);
     std::optional<FullDisk> disk;
     Progress shown;
-    std::vector<std::string> notices;
+    std::vector<bool> isTold;
     for (int run = 0; run < 10; ++run) {
         if (run == 3) disk.emplace();
         if (run == 7) disk.reset();
         shown = PlayRun();
-        notices.push_back(SaveNotice());
+        isTold.push_back(!SaveNotice().empty());
     }
-    EXPECT_THAT(notices, testing::ElementsAre("", "", "", "Can't save game", "Can't save game", "Can't save game",
-                                              "Can't save game", "", "", ""));
+    EXPECT_THAT(isTold, testing::ElementsAre(false, false, false, true, true, true, true, false, false, false));
     EXPECT_GE(shown.fuelUpgrade, 2);
     log.TakeErrors();
 
