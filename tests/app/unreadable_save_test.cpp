@@ -30,6 +30,8 @@ protected:
         const Outcome outcome = Playtest("until CoreMessage;" + script).Run();
         EXPECT_EQ(outcome.status, 0) << outcome.log;
         EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
+        // No claim offers gold that the store then refuses.
+        EXPECT_THAT(outcome.log, testing::Not(HasSubstr("until data container")));
         return Report::AllIn(outcome.output);
     }
 
@@ -39,6 +41,7 @@ protected:
 TEST_F(UnreadableSaveSlow, IsLeftAloneByAPlayerWhoPlaysOn) {
     const Report end = PlayDamaged("tap Close; settle; tap Play; drive careful; claim; report").at(0);
     EXPECT_TRUE(end.Lists("controls", "Play"));
+    EXPECT_EQ(end["balance"], 0);
     EXPECT_EQ(StoredChunk(), damaged);
 }
 

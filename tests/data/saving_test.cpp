@@ -31,7 +31,9 @@ TEST_F(Saving, FollowsEachContainersMode) {
     eager->SetValue(1);
     Number("minimal")->SetValue(1);
     Number("shy", "Shy")->SetValue(1);
-    EXPECT_THAT(TakeSaves(), ElementsAre("eager", "eager"));
+    EXPECT_THAT(TakeSaves(), ElementsAre("eager"));
+    RunFrames(1);
+    EXPECT_THAT(TakeSaves(), ElementsAre("Eager"));
 
     Engine().SetPaused(true);
     EXPECT_THAT(TakeSaves(), ElementsAre("Local", "Eager"));
@@ -44,6 +46,22 @@ TEST_F(Saving, FollowsEachContainersMode) {
     Data()->SaveAllImmediately(all);
     EXPECT_TRUE(all.HasSucceeded());
     EXPECT_THAT(TakeSaves(), ElementsAre("Local", "Eager", "Shy"));
+}
+
+TEST_F(Saving, SavesTheNewPropertiesOfAFrameTogetherAndEachChangeAtOnce) {
+    BootData(WithMode("Local", "Aggresive"));
+    RecordSaves();
+    for (int index = 0; index < 50; ++index) Number(fmt::format("new{}", index));
+    EXPECT_THAT(TakeSaves(), IsEmpty());
+    RunFrames(1);
+    EXPECT_THAT(TakeSaves(), ElementsAre("Local"));
+
+    // A property made in this very frame still reaches the disk within the call that changes it.
+    Number("fresh")->SetValue(7);
+    EXPECT_THAT(TakeSaves(), ElementsAre("fresh"));
+    RestartAfterKill();
+    EXPECT_EQ(Number("fresh")->Value(), 7);
+    EXPECT_TRUE(Data()->ContainsPropertyKey("new49"));
 }
 
 TEST_F(Saving, WatchesPropertiesThatComeToAnAggressiveContainerLater) {

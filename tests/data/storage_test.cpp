@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "data/binary/binary_serializer.h"
 #include "data/binary/byte_stream.h"
 #include "data/properties/property_data.h"
@@ -225,6 +227,54 @@ TEST_P(Layouts, StartWithAnUndecodableSaveAndLeaveItAlone) {
         EXPECT_TRUE(Await(reset));
         EXPECT_TRUE(Data()->IsContainerInitialized("Local"));
         log.TakeErrors();
+    }
+}
+
+// No save writes a value that is not text, nor an empty one, under the key list or a listed key.
+TEST_P(Layouts, TakeAStoredValueOfAnotherKindForDamageAndLeaveItAlone) {
+    const std::string listKey = "dict_formatter_meta_Local";
+    const std::string dataKey = GetParam() ? "chunk_Local_0" : "score";
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> values = {
+        // The store writes a NaN as null.
+        {"null", [](const std::string& key) { KeyValueStore::SetFloat(key, std::nanf("")); }},
+        {"integer", [](const std::string& key) { KeyValueStore::SetInt(key, 5'217); }},
+        {"empty text", [](const std::string& key) { KeyValueStore::SetString(key, ""); }},
+    };
+    for (const std::string& damagedKey : {listKey, dataKey}) {
+        for (const auto& [kind, write] : values) {
+            SCOPED_TRACE(damagedKey + " holds " + kind);
+            BootData(Container("Local", Layout()));
+            Number("score")->SetValue(5'217);
+            ASSERT_TRUE(SaveNow());
+            const std::string intactKey = damagedKey == listKey ? dataKey : listKey;
+            const std::string intact = KeyValueStore::GetString(intactKey);
+            write(damagedKey);
+            KeyValueStore::Flush();
+            const engine::StoredKind damagedKind = KeyValueStore::KindOf(damagedKey);
+
+            RestartAfterKill();
+            EXPECT_FALSE(Data()->IsDataFormatCorrect("Local"));
+            ExpectError("which no save writes");
+            EXPECT_EQ(Dumps().size(), 1u);
+            Number("score")->SetValue(0);
+            EXPECT_FALSE(SaveNow());
+            log.TakeErrors();
+            RestartProgram();
+            EXPECT_EQ(KeyValueStore::KindOf(damagedKey), damagedKind);
+            EXPECT_EQ(KeyValueStore::GetString(intactKey), intact);
+            log.TakeErrors();
+
+            // A reset replaces the damaged value, so the next start finds a sound save.
+            const Outcome reset;
+            Data()->ClearAllAndReinitialize(reset);
+            EXPECT_TRUE(Await(reset));
+            Number("score")->SetValue(12);
+            EXPECT_TRUE(SaveNow());
+            RestartAfterKill();
+            EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
+            EXPECT_EQ(Number("score")->Value(), 12);
+            std::filesystem::remove_all(DataFolder() / "DataContainerDump");
+        }
     }
 }
 

@@ -10,6 +10,7 @@ class Game : public PlayTest {
 public:
     using PlayTest::Play;
     using PlayTest::Playtest;
+    using PlayTest::PlaytestIn;
 
     /// The script that starts a run of the level, and a report that closes the time before it.
     static std::string Starting(int level) { return fmt::format("level {}; settle; tap Play; wait 1; report;", level); }
@@ -69,5 +70,27 @@ void ProcessStartToMainScreen(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(game.Playtest("until General; crash").Run().processorSeconds);
 }
 BENCHMARK(ProcessStartToMainScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The time that passed, syncs to the disk included.
+double WallSeconds(const Launch& launch) {
+    const auto start = std::chrono::steady_clock::now();
+    launch.Run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FirstProcessStartToMainScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        const TemporaryFolder fresh;
+        state.SetIterationTime(WallSeconds(Game::PlaytestIn(fresh.Path(), "until General\ncrash", {})));
+    }
+}
+BENCHMARK(FirstProcessStartToMainScreen)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void LaterProcessStartToMainScreen(benchmark::State& state) {
+    const Game game;
+    game.Play("settle");
+    for (auto _ : state) state.SetIterationTime(WallSeconds(game.Playtest("until General; crash")));
+}
+BENCHMARK(LaterProcessStartToMainScreen)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

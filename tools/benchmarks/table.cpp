@@ -47,6 +47,7 @@ const Figure Figures[] = {
     {"Low quality at 540x960, software rasteriser", "LowQualityOnTheLastLevel", "framesPerSecond", "fps", 1, Bound::AtLeast, 30},
     {"Process start to main screen, processor", "ProcessStartToMainScreen", "time", "ms", Milliseconds, Bound::Under, 500},
     {"Later start to main screen", "LaterStartToMainScreen", "time", "ms", Milliseconds, Bound::Under, 500},
+    {"First process start to main screen over a later one, wall time", "FirstProcessStartToMainScreen", "time", "%", 1, Bound::AtMost, 50, "LaterProcessStartToMainScreen"},
     {"Level load", "LevelLoad", "time", "ms", Milliseconds, Bound::Under, 100},
 
     // Driving: the player and four bots at full speed.

@@ -168,13 +168,18 @@ engine::Boxed DataContainer::TryDeserialize(const engine::TypeInfo& type, const 
         validate(result);
         return result;
     } catch (const std::exception& error) {
-        const auto signalError = [className = ClassName(), message = std::string(error.what()), text] {
-            Log::Error(message);
-            DumpInvalidData(className, text);
-        };
-        handler ? handler(signalError) : signalError();
+        ReportUndecodable(error.what(), text, handler);
         return {};
     }
+}
+
+void DataContainer::ReportUndecodable(std::string message, std::string text,
+                                      const DecodingErrorHandler& handler) const {
+    auto signalError = [className = ClassName(), message = std::move(message), text = std::move(text)] {
+        Log::Error(message);
+        DumpInvalidData(className, text);
+    };
+    handler ? handler(std::move(signalError)) : signalError();
 }
 
 void DataContainer::RequireProperty(const PropertyData* entry) {

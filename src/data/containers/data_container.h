@@ -99,6 +99,8 @@ protected:
     engine::Boxed TryDeserialize(const engine::TypeInfo& type, const std::string& text,
                                  void (*validate)(const engine::Boxed&), const DecodingErrorHandler& handler);
     static void RequireProperty(const PropertyData* entry);
+    /// Logs the error and dumps the text, through the handler when there is one.
+    void ReportUndecodable(std::string message, std::string text, const DecodingErrorHandler& handler) const;
 
     Snapshot NextSnapshot() { return ++snapshotCount; }
     /// When a later snapshot of the whole container was stored, reports how that went and answers true.

@@ -9,7 +9,12 @@
 namespace Halvenir::Data {
 
 std::optional<PropertyDataMap> DictionaryDataContainer::TryLoadAll(const DecodingErrorHandler& handler) {
-    provider->LoadAll();
+    if (const std::optional<std::string> damage = provider->LoadAll()) {
+        std::string texts;
+        for (const auto& [key, text] : containerFormatter->PullAllData()) texts += text + '\n';
+        ReportUndecodable(*damage, std::move(texts), handler);
+        return std::nullopt;
+    }
     PropertyDataMap properties;
     bool areAllDecoded = true;
     for (const auto& [key, text] : containerFormatter->PullAllData()) {

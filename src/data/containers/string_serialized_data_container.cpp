@@ -55,8 +55,12 @@ bool StringSerializedDataContainer::TakeFormatter(const engine::Boxed& formatter
 
 bool StringSerializedDataContainer::Load(const DecodingErrorHandler& handler) {
     cache.clear();
-    provider->LoadAll();
+    const std::optional<std::string> damage = provider->LoadAll();
     const std::string text = formatter->PullData();
+    if (damage) {
+        ReportUndecodable(*damage, text, handler);
+        return false;
+    }
     if (text.empty()) return true;
 
     const auto validate = [](const engine::Boxed& result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,9 @@ public:
     virtual void IsProfileEmpty(const std::string& profile, EmptinessCallback callback) = 0;
     virtual void DeleteProfileData(const std::string& profile, ResultCallback callback) = 0;
 
-    /// These fill the formatter.
-    virtual void LoadAll() = 0;
+    /// These fill the formatter. `LoadAll` answers what is wrong with the stored values, if anything: the container
+    /// must treat that as data that cannot be decoded, never as an empty store.
+    virtual std::optional<std::string> LoadAll() = 0;
     virtual void Load(const std::string& key) = 0;
 
     virtual bool CanStoreKey(const std::string&) const { return true; }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/core.h>
+
 #include "core/exceptions.h"
 #include "core/log.h"
 #include "engine/reflection/type_of.h"
@@ -24,11 +26,17 @@ void DictionaryDataProvider::Initialize(Access, ResultCallback callback) {
     Notify(callback, true);
 }
 
-void DictionaryDataProvider::LoadAll() {
+std::optional<std::string> DictionaryDataProvider::LoadAll() {
+    if (std::optional<std::string> damage = KeyListDamage()) return damage;
+    std::optional<std::string> damage;
     StringMap data;
-    for (const std::string& key : GetAllDataKeys())
-        data[key] = GetString(CreateProfileString(key, ProfileIdentifier()));
+    for (const std::string& key : GetAllDataKeys()) {
+        const std::string storeKey = CreateProfileString(key, ProfileIdentifier());
+        if (!damage) damage = ValueDamage(storeKey);
+        data[key] = GetString(storeKey);
+    }
     formatter->SetAllData(std::move(data));
+    return damage;
 }
 
 void DictionaryDataProvider::Load(const std::string& key) {
@@ -54,6 +62,22 @@ void DictionaryDataProvider::DeleteAll(ResultCallback callback) {
     formatter->KeysToRemove().clear();
     DeleteProfileKeys(GetAllDataKeys());
     Commit(std::move(callback));
+}
+
+std::optional<std::string> DictionaryDataProvider::ValueDamage(const std::string& storeKey) const {
+    const auto describe = [&](std::string_view what) {
+        return fmt::format("The stored value '{0}' is {1}, which no save writes.", storeKey, what);
+    };
+    switch (KindOf(storeKey)) {
+        case engine::StoredKind::Nothing: return std::nullopt;
+        case engine::StoredKind::String:
+            if (!GetString(storeKey).empty()) return std::nullopt;
+            return describe("an empty text");
+        case engine::StoredKind::Int: return describe("an integer");
+        // The store reads a null as a float.
+        case engine::StoredKind::Float: return describe("a float or null");
+    }
+    return describe("of an unknown kind");
 }
 
 std::string DictionaryDataProvider::CreateProfileString(const std::string& key, const std::string& profile) {

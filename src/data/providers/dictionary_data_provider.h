@@ -5,6 +5,7 @@
 
 #include "data/providers/data_provider.h"
 #include "data/providers/formatters.h"
+#include "engine/platform/key_value_store.h"
 
 namespace Halvenir::Data {
 
@@ -18,7 +19,7 @@ public:
     void Initialize(Access access, ResultCallback callback) override;
     void Deinitialize() override { isInitialized = false; }
 
-    void LoadAll() final;
+    std::optional<std::string> LoadAll() final;
     void Load(const std::string& key) final;
     void SaveAll(ResultCallback callback) override;
     void SaveProperties(const Keys& keys, ResultCallback callback) override;
@@ -34,7 +35,14 @@ protected:
     /// Called when a save or a deletion has made all its changes.
     virtual void Commit(ResultCallback callback) { PersistAll(std::move(callback)); }
 
-    /// The store itself. An absent key reads as empty.
+    /// What is wrong with the list of the provider's keys, if anything.
+    virtual std::optional<std::string> KeyListDamage() { return std::nullopt; }
+    /// What is wrong with the value under a store key, if anything. No save stores a value that is not text, nor an
+    /// empty one, so either means that something else has written there; an absent key is left to the formatter.
+    std::optional<std::string> ValueDamage(const std::string& storeKey) const;
+
+    /// The store itself. An absent key, and one that holds no text, reads as empty.
+    virtual engine::StoredKind KindOf(const std::string& storeKey) const = 0;
     virtual std::string GetString(const std::string& storeKey) const = 0;
     virtual void SetString(const std::string& storeKey, std::string value) = 0;
     virtual void DeleteKey(const std::string& storeKey) = 0;

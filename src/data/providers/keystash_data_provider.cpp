@@ -82,9 +82,15 @@ void KeysStoringDictionaryDataProvider::Commit(ResultCallback callback) {
     PersistAll(std::move(callback));
 }
 
+std::optional<std::string> KeysStoringDictionaryDataProvider::KeyListDamage() {
+    return ValueDamage(KeyListKey(ProfileIdentifier()));
+}
+
 ProviderKeysCache& KeysStoringDictionaryDataProvider::KeysCache() {
-    if (!providerKeysCache) providerKeysCache.emplace(GetString(KeyListKey(ProfileIdentifier())));
-    return *providerKeysCache;
+    if (providerKeysCache) return *providerKeysCache;
+    // A list that cannot be read names none of the keys, so the next commit, which only a reset can reach, replaces it.
+    if (KeyListDamage()) return providerKeysCache.emplace(ProviderKeysCache::Replacing());
+    return providerKeysCache.emplace(GetString(KeyListKey(ProfileIdentifier())));
 }
 
 std::string KeysStoringDictionaryDataProvider::KeyListKey(const std::string& profile) const {
@@ -104,6 +110,10 @@ std::unordered_set<std::string> KeysStoringDictionaryDataProvider::KeysOfOtherCo
 
 IDataProvider::Keys KeystashDataProvider::GetStoreKeys() const {
     return engine::KeyValueStore::Keys();
+}
+
+engine::StoredKind KeystashDataProvider::KindOf(const std::string& storeKey) const {
+    return engine::KeyValueStore::KindOf(storeKey);
 }
 
 std::string KeystashDataProvider::GetString(const std::string& storeKey) const {

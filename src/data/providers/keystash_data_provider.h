@@ -16,6 +16,12 @@ public:
 
     /// Takes the list as it is stored.
     explicit ProviderKeysCache(std::string_view text);
+    /// An empty list that the next commit stores, in place of one that could not be read.
+    static ProviderKeysCache Replacing() {
+        ProviderKeysCache cache{std::string_view()};
+        cache.isKeysDirty = true;
+        return cache;
+    }
 
     const std::vector<std::string>& Keys() const { return keys; }
     void AddNewKey(const std::string& key);
@@ -38,6 +44,7 @@ public:
 
 protected:
     Keys GetAllDataKeys() override { return KeysCache().Keys(); }
+    std::optional<std::string> KeyListDamage() override;
     void SetProfileString(const std::string& key, std::string value) override;
     void DeleteProfileKeys(const Keys& keys) override;
     void Commit(ResultCallback callback) override;
@@ -63,6 +70,7 @@ public:
 
 protected:
     Keys GetStoreKeys() const override;
+    engine::StoredKind KindOf(const std::string& storeKey) const override;
     std::string GetString(const std::string& storeKey) const override;
     void SetString(const std::string& storeKey, std::string value) override;
     void DeleteKey(const std::string& storeKey) override;

@@ -8,6 +8,7 @@
 #include "data/containers/data_container_controllers.h"
 #include "data/properties/properties.h"
 #include "data/saving/data_save_controller.h"
+#include "engine/async/waits.h"
 
 namespace Halvenir::Data {
 
@@ -86,13 +87,32 @@ void AutomaticSaveController::UpdateWatch(const Entry& entry) {
 
 void AutomaticSaveController::OnPropertyCreated(const Entry& entry) {
     if (!IsAggressive(entry)) return;
-    Log::InfoFormat("Saving property '{0}' in container '{1}' because it was just created.", entry->key,
-                    entry->CurrentDataContainerKey());
-    saveController.SaveProperty(entry->key, SaveTiming::Immediate, {});
     UpdateWatch(entry);
+    // A new property holds its default, which the next start gives it again, so its save may wait for the end of the
+    // frame and serve all the properties made meanwhile: a first start makes a hundred and more, a few per frame.
+    const auto host = Core::FrameHookHost();
+    if (!host) return saveController.SaveProperty(entry->key, SaveTiming::Immediate, {});
+    Log::InfoFormat("Saving property '{0}' in container '{1}' at the end of the frame, because it was just created.",
+                    entry->key, entry->CurrentDataContainerKey());
+    const bool isWaiting = !containersOfNewProperties.empty();
+    containersOfNewProperties.insert(entry->CurrentDataContainerKey());
+    if (!isWaiting) host->StartRoutine(SaveNewPropertiesAtEndOfFrame(engine::Ref(this)));
+}
+
+engine::Routine AutomaticSaveController::SaveNewPropertiesAtEndOfFrame(engine::Ref<AutomaticSaveController> self) {
+    co_await engine::EndOfFrame();
+    if (self) self->SaveContainersOfNewProperties();
+}
+
+void AutomaticSaveController::SaveContainersOfNewProperties() {
+    for (const std::string& key : std::exchange(containersOfNewProperties, {})) {
+        const SavingMode* mode = savingModes.Find(key);
+        if (mode && *mode == SavingMode::Aggresive) saveController.SaveContainer(key, SaveTiming::Immediate, {});
+    }
 }
 
 void AutomaticSaveController::SaveContainers() {
+    containersOfNewProperties.clear();
     // A copy, since a handler of a save may shut the service down.
     for (const auto& [key, mode] : engine::OrderedMap(savingModes)) {
         if (mode != SavingMode::ManualOnly) saveController.SaveContainer(key, SaveTiming::Immediate, {});

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "data/configuration/data_config_node.h"
 #include "data/properties/property_data.h"
+#include "engine/async/routine.h"
 
 namespace Halvenir::Data {
 
@@ -32,6 +34,8 @@ private:
     bool IsAggressive(const Entry& entry) const;
     void UpdateWatch(const Entry& entry);
     void OnPropertyCreated(const Entry& entry);
+    static engine::Routine SaveNewPropertiesAtEndOfFrame(engine::Ref<AutomaticSaveController> self);
+    void SaveContainersOfNewProperties();
     void SaveContainers();
 
     Properties& properties;
@@ -39,6 +43,8 @@ private:
     DataSaveController& saveController;
     std::shared_ptr<Configuration::DataConfigNode> dataConfigNode;
     engine::OrderedMap<std::string, SavingMode> savingModes;
+    /// Whose new properties wait for the end of the frame to be saved.
+    std::set<std::string> containersOfNewProperties;
 };
 
 }  // namespace Halvenir::Data

@@ -6,6 +6,7 @@
 #include "engine/platform/screen.h"
 #include "engine/platform/url.h"
 #include "engine/scene/instantiate.h"
+#include "engine/support/full_disk.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/level/level_loader.h"
@@ -311,6 +312,84 @@ TEST_F(ResultsSlow, RateUsGoesByTheRemoteValues) {
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(true), each.afterWin) << each.values;
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(false), each.afterLoss) << each.values;
     }
+}
+
+/// What the screens show of the player's progress.
+struct Progress {
+    std::int64_t balance = 0;
+    int level = 0;
+    int fuelUpgrade = 0;
+
+    bool operator==(const Progress&) const = default;
+};
+
+class FullDiskSlow : public ResultsTest {
+protected:
+    /// Plays a run, claims it, and buys an upgrade when the gold pays for one. Answers what the screens show then.
+    Progress PlayRun() {
+        EndRun(EndReason::Win);
+        Claim();
+        if (Balance() >= Fuel().GetUpgradeCost()) {
+            Tap("UpgradeFuel");
+            WaitFor("the upgrade", [] { return TopHudBalance() == Balance(); });
+        }
+        return {TopHudBalance(), LevelIndex(), Fuel().GetCurrLevel()};
+    }
+
+    static std::int64_t TopHudBalance() {
+        return std::stoll(
+            TextOf(Core::UI()->GetWindow("TopHud")->Owner().GetInChildren<UI::CurrencyDisplay>()->Owner()));
+    }
+
+    /// The line of the top bar, or nothing when it is hidden.
+    static std::string SaveNotice() {
+        const auto pill = Core::UI()->GetWindow("TopHud")->Owner().Find("Bar/SaveNotice/Pill");
+        return pill->IsActiveInHierarchy() ? TextOf(*pill) : std::string();
+    }
+};
+
+// Ten runs, the middle ones on a disk that refuses every write: the player is told at the first failed save, and the
+// first save that gets through keeps all that was earned in between.
+TEST_F(FullDiskSlow, IsToldOfAtOnceAndTheNextSaveKeepsEverything) {
+    Boot();
+    LoadLevel(0);
+    std::optional<FullDisk> disk;
+    Progress shown;
+    std::vector<bool> isTold;
+    for (int run = 0; run < 10; ++run) {
+        if (run == 3) disk.emplace();
+        if (run == 7) disk.reset();
+        shown = PlayRun();
+        isTold.push_back(!SaveNotice().empty());
+    }
+    EXPECT_THAT(isTold, testing::ElementsAre(false, false, false, true, true, true, true, false, false, false));
+    EXPECT_GE(shown.fuelUpgrade, 2);
+    log.TakeErrors();
+
+    BootGameAfterKill();
+    EXPECT_EQ((Progress{Balance(), LevelIndex(), Fuel().GetCurrLevel()}), shown);
+    EXPECT_EQ(SaveNotice(), "");
+}
+
+// When the disk stays full, what was kept is what the screens showed before the first failed save, of which the player
+// was told.
+TEST_F(FullDiskSlow, KeepsWhatWasShownBeforeTheFirstFailedSave) {
+    Boot();
+    LoadLevel(0);
+    const Progress kept = PlayRun();
+    std::vector<std::string> notices;
+    {
+        const FullDisk disk;
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_NE(PlayRun(), kept);
+            notices.push_back(SaveNotice());
+        }
+    }
+    EXPECT_THAT(notices, testing::Each(testing::Ne("")));
+    log.TakeErrors();
+
+    BootGameAfterKill();
+    EXPECT_EQ((Progress{Balance(), LevelIndex(), Fuel().GetCurrLevel()}), kept);
 }
 
 }  // namespace

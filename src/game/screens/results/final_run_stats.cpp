@@ -16,6 +16,7 @@
 #include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/widgets/counter_effect.h"
+#include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/ui_effect_manager.h"
 #include "game/vehicles/car/input_manager.h"
 #include "sdk/facade/ads_manager.h"
@@ -76,6 +77,7 @@ void FinalRunStats::Describe(engine::Type<FinalRunStats>& type) {
     type.Field("claimButtonSmallEffectPoint", &FinalRunStats::claimButtonSmallEffectPoint);
     type.Field("claimButtonBigEffectPoint", &FinalRunStats::claimButtonBigEffectPoint);
     type.Field("animVideoButton", &FinalRunStats::animVideoButton);
+    type.Field("goldNotKept", &FinalRunStats::goldNotKept);
 }
 
 void FinalRunStats::ShowStats() {
@@ -86,6 +88,8 @@ void FinalRunStats::ShowStats() {
     claimSmall->SetText(gold);
     claimVideo->SetText(fmt::format("{:.0f}", reward.Total() * VideoFactor));
     counterGoldMul->SetValueInstant((reward.goldMult - 1) * 100);
+    isGoldKept = CanKeepGold();
+    goldNotKept->SetActive(!isGoldKept);
     SetEnableStateButtons(true);
     sequence = Start(CountAndOffer());
 }
@@ -130,14 +134,19 @@ void FinalRunStats::Skip() {
 
 template <class Wait>
 engine::Routine FinalRunStats::Offer(Wait headStart) {
-    if (AdsManager::IsVideoPlacementReady(VideoPlacement)) {
+    if (IsVideoOffered()) {
         videoButton->Owner().SetActive(true);
         co_await headStart;
     }
     while (true) {
-        ShowButtons(AdsManager::IsVideoPlacementReady(VideoPlacement));
+        ShowButtons(IsVideoOffered());
         co_await Seconds(GameManager::Instance->config->timeToReCheckVideo);
     }
+}
+
+bool FinalRunStats::IsVideoOffered() const {
+    // No one is to watch a video for gold that is not kept.
+    return isGoldKept && AdsManager::IsVideoPlacementReady(VideoPlacement);
 }
 
 void FinalRunStats::ShowButtons(bool isVideoReady) {
@@ -174,6 +183,8 @@ engine::Task<> FinalRunStats::Collect_Video() {
 }
 
 engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effectPoint) {
+    // A damaged save takes no gold: none flies to the balance, which would not keep it.
+    if (!isGoldKept) co_return;
     engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_GetCash);
     if (const auto effects = UIEffectManager::Instance) {
         effects->AddCurrencyEffect(effectPoint->Position(), bank->Position(), RunReward::GetAmountOfEffect(gold));
@@ -195,6 +206,7 @@ void FinalRunStats::Clear() {
     StopSequence();
     animRecord->SetActive(false);
     distanceUnit->SetActive(false);
+    goldNotKept->SetActive(false);
     for (const auto& counter : {counterDist, counterRecord, counterFuel, counterCollected, counterGoldMul}) {
         counter->Reset();
     }

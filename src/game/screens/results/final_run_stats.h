@@ -38,7 +38,7 @@ public:
     void ShowStats();
     /// Switches the claim buttons off, and keeps them as they stand.
     void LockButtons();
-    /// Both send the coins flying and pay a moment later.
+    /// Both send the coins flying and pay a moment later; while the save is damaged, neither pays.
     engine::Task<> Collect_Normal();
     engine::Task<> Collect_Video();
 
@@ -51,6 +51,7 @@ private:
     /// Shows the buttons, the one for a video ahead of the other, and keeps them true to whether a video is ready.
     template <class Wait>
     engine::Routine Offer(Wait headStart);
+    bool IsVideoOffered() const;
     void ShowButtons(bool isVideoReady);
     void SetEnableStateButtons(bool state);
     engine::Task<> Pay(float gold, engine::Ref<engine::Object> effectPoint);
@@ -87,7 +88,10 @@ private:
     engine::Ref<engine::Object> claimButtonSmallEffectPoint;
     engine::Ref<engine::Object> claimButtonBigEffectPoint;
     engine::Ref<engine::AnimationPlayer> animVideoButton;
+    /// Says so while the save is damaged.
+    engine::Ref<engine::Object> goldNotKept;
 
     RunReward reward;
+    bool isGoldKept = true;
     engine::RoutineHandle sequence;
 };

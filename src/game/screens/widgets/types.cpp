@@ -4,6 +4,7 @@
 #include "game/screens/widgets/currency_display.h"
 #include "game/screens/widgets/fader.h"
 #include "game/screens/widgets/render_helpers.h"
+#include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/toggle_image_swap.h"
 #include "game/screens/widgets/ui_effect_manager.h"
 #include "game/screens/widgets/upgrade_button.h"
@@ -19,6 +20,7 @@ void RegisterWidgetTypes() {
     types.Add<ToggleImageSwap>("ToggleImageSwap");
     types.Add<SetRenderQueue>("SetRenderQueue");
     types.Add<RenderFeature::KawaseBlur>("RenderFeature.KawaseBlur");
+    types.Add<SaveNotice>("SaveNotice");
     types.Add<UpgradeStatButton>("UpgradeStatButton");
     types.Add<ProgressLevelsUI>("ProgressLevelsUI");
     types.Add<Levels::UI::UpgradeButton>("Levels.UI.UpgradeButton");

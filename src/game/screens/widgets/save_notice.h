@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class Text;
+}
+
+/// Why what the player earns now is not being kept.
+enum class SaveTrouble { None, DiskFull, WriteFailed, Damaged };
+
+/// A damaged save, which the player chose to play on without, comes first: its gold is not kept however the disk fares.
+/// The disk's troubles last until a save gets through, and that save keeps everything earned in the meantime.
+SaveTrouble CurrentSaveTrouble();
+/// False while the save is damaged. On a full disk gold is still kept, by the first save that gets through.
+bool CanKeepGold();
+
+/// Tells the player in one line, for as long as saves fail, that progress is not being kept.
+class SaveNotice final : public engine::Component {
+public:
+    static void Describe(engine::Type<SaveNotice>& type);
+
+private:
+    void OnEnable() override { Show(CurrentSaveTrouble()); }
+    void OnFrame() override;
+    void Show(SaveTrouble trouble);
+
+    /// Shown only while there is trouble.
+    engine::Ref<engine::Object> notice;
+    engine::Ref<engine::Text> label;
+    std::string diskFullText;
+    std::string writeFailedText;
+    std::string damagedText;
+
+    SaveTrouble shown = SaveTrouble::None;
+};
