@@ -1,5 +1,9 @@
+#include <regex>
+
 #include "engine/canvas/controls/joystick.h"
+#include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/runtime/application.h"
@@ -276,6 +280,31 @@ TEST_F(LevelFlowTest, WhenNoLevelCanBeLoadedTheProgramEndsAndSaysWhy) {
         EXPECT_THAT(failure.what(), testing::HasSubstr("levels/fresh_paint.json:1"));
     }
     ExpectError("The level 'fresh_paint' cannot be loaded");
+}
+
+TEST_F(LevelFlowTest, AStartThatCannotGoOnEndsTheProgramAndNamesTheFile) {
+    const auto packaged = [](const std::string& file) {
+        return *engine::ReadFile(engine::Paths::PackagedContent() / file);
+    };
+    const std::string config = packaged("Core/config.json");
+    const std::string withoutCloud = std::regex_replace(
+        config, std::regex(R"("defaultCloudDataContainerKey": "Local")"), R"("defaultCloudDataContainerKey": "")");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"scenes/Game.json", "{", "The game cannot start: scenes/Game.json:1"},
+        {"ui/windows/general.json", "", "The game cannot start: ui/windows/general.json:1"},
+        {"Core/config.json", withoutCloud, "The framework did not start"},
+    };
+    for (const auto& [file, text, message] : cases) {
+        WriteContent(file, text);
+        try {
+            BootGame();
+            ADD_FAILURE() << file << ": the start went on.";
+        } catch (const engine::Failure& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr(message));
+        }
+        log.TakeErrors();
+        WriteContent(file, packaged(file));
+    }
 }
 
 TEST_F(LevelFlowTest, AnEmptyCatalogueLoadsNothing) {
