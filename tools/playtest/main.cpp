@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: playtest --data-dir DIR [--content DIR] [--seed N] [--fps N] [--size WxH] [--draw] < script
+constexpr const char* Usage =
+    R"(Usage: playtest --data-dir DIR [--content DIR] [--seed N] [--fps N] [--size WxH] [--draw] < script
 The commands are listed in docs/playtest.md.
 )";
 
