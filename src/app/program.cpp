@@ -12,7 +12,7 @@ namespace {
 engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
     RegisterTypes();
     options.title = "Scrapline";
-    options.contentFolders.push_back(engine::Paths::PackagedContent());
+    if (options.contentFolders.empty()) options.contentFolders.push_back(engine::Paths::PackagedContent());
     return options;
 }
 

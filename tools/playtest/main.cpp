@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: playtest --data-dir DIR [--seed N] [--fps N] [--size WxH] [--draw] < script
+constexpr const char* Usage =
+    R"(Usage: playtest --data-dir DIR [--content DIR] [--seed N] [--fps N] [--size WxH] [--draw] < script
 The commands are listed in docs/playtest.md.
 )";
 
@@ -29,6 +30,8 @@ engine::ApplicationOptions Parse(app::Arguments arguments) {
     while (!arguments.IsEmpty()) {
         if (arguments.Take("--data-dir")) {
             options.dataFolder = arguments.Text();
+        } else if (arguments.Take("--content")) {
+            options.contentFolders = {std::filesystem::path(arguments.Text())};
         } else if (arguments.Take("--seed")) {
             options.seed = arguments.Number(0, std::numeric_limits<std::int64_t>::max());
         } else if (arguments.Take("--fps")) {

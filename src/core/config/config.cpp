@@ -23,7 +23,7 @@ Boxed Config::GetDeserializedPropertyTree(const TypeInfo& type, std::string_view
     const std::string path(key);
     try {
         if (const std::shared_ptr<PropertyTree> tree = GetPropertyTree(path))
-            return DeserializePropertyTree(tree, type);
+            return DeserializePropertyTree(tree, type, key);
     } catch (const std::exception& exception) {
         Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}\n{2}. Defaulting values", key,
                          Utility::TypeNameOf(typeid(exception)), exception.what());
@@ -31,7 +31,8 @@ Boxed Config::GetDeserializedPropertyTree(const TypeInfo& type, std::string_view
     return DefaultNode(type, path);
 }
 
-Boxed Config::DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree, const TypeInfo& type) {
+Boxed Config::DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree, const TypeInfo& type,
+                                      std::string_view key) {
     if (Boxed living = LivingNode(tree)) {
         if (living.type->IsA(type)) return living;
         Log::ErrorFormat(
@@ -41,7 +42,7 @@ Boxed Config::DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree,
             type.FullName(), living.type->FullName());
     }
 
-    Boxed node = Serialization::Json::DeserializeFromPropertyTree(type, tree);
+    Boxed node = Serialization::Json::DeserializeFromPropertyTree(type, tree, {source, key});
     if (const auto versioned = node.As<IVersionedConfigNode>()) versioned->UpgradeVersion();
     MergeExtensions(node);
     deserializedObjectsReferences[tree] = {node.type, node.pointer};

@@ -25,12 +25,16 @@ public:
     }
     engine::Boxed GetDeserializedPropertyTree(const engine::TypeInfo& type, std::string_view key);
 
-    /// The node for a subtree. Throws when it cannot be read.
+    /// The node for a subtree. Throws when it cannot be read. The key, when given, is named in messages.
     template <class T>
     std::shared_ptr<T> DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree) {
         return DeserializePropertyTree(tree, engine::TypeOf<T>()).template As<T>();
     }
-    engine::Boxed DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree, const engine::TypeInfo& type);
+    engine::Boxed DeserializePropertyTree(const std::shared_ptr<PropertyTree>& tree, const engine::TypeInfo& type,
+                                          std::string_view key = {});
+
+    /// The file that it was read from, which messages about the values of its nodes name.
+    void SetSource(std::string file) { source = std::move(file); }
 
     /// Only a `JsonConfigNode` can do without a key; any other class is logged and gives null.
     template <class T>
@@ -66,6 +70,7 @@ private:
 
     std::map<std::weak_ptr<PropertyTree>, WeakReference, std::owner_less<>> deserializedObjectsReferences;
     std::map<std::string, WeakReference> defaultObjectsReferences;
+    std::string source;
 };
 
 }  // namespace Halvenir::Config

@@ -1,5 +1,9 @@
 #include "core/config/config_tools.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "core/config/config.h"
 #include "core/config/counter_patch.h"
 #include "core/core.h"
@@ -23,6 +27,11 @@ constexpr TargetDirectory PatchDirectory = TargetDirectory::PersistentDataPath;
 
 std::shared_ptr<Config> lastLoadedConfig;
 bool isConfigFileUnchanged = false;
+
+/// Counted from 1.
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+}
 
 bool HasStoredPatch() {
     return FileUtility::FileExists(ConfigTools::LastPatchFilename, PatchDirectory);
@@ -106,14 +115,28 @@ std::shared_ptr<Config> ConfigTools::LoadConfig(bool forceReload) {
 
 std::shared_ptr<Config> ConfigTools::LoadConfigFromText(const std::optional<std::string>& text) {
     if (!text) return std::make_shared<Config>();
+    // The start cannot go on from a damaged file, so the message says which one it is, and where.
+    const std::string digestNote = IsHashValid() ? "" : ", and it is not the one that this build was made with";
+    if (text->empty())
+        throw Json::InvalidJsonFormatException(fmt::format("{0} is empty{1}.", RelativeConfigPath, digestNote));
 
     std::shared_ptr<Config> config;
+    bool endsEarly = false;
     try {
-        config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text));
-    } catch (const Json::InvalidJsonFormatException&) {
+        config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text, endsEarly));
+    } catch (const Json::InvalidJsonFormatException& error) {
         Log::Error("Corrupted config file. Check config.json.");
-        throw;
+        const std::size_t offset = error.offset.value_or(text->size());
+        throw Json::InvalidJsonFormatException(
+            fmt::format("{0}, line {1}: {2}", RelativeConfigPath, LineAt(*text, offset), error.what()), offset);
     }
+    if (endsEarly) {
+        throw Json::InvalidJsonFormatException(
+            fmt::format("{0} ends at line {1} before its last bracket: it has been cut short{2}.", RelativeConfigPath,
+                        LineAt(*text, text->size()), digestNote),
+            text->size());
+    }
+    config->SetSource(std::string(RelativeConfigPath));
     if (HasStoredPatch()) ApplyStoredPatch(*config);
     return config;
 }
@@ -123,7 +146,7 @@ std::optional<std::string> ConfigTools::LoadConfigText(bool checkStreamingAssets
         return FileUtility::ReadTextFile(RelativeConfigPath, TargetDirectory::StreamingAssets);
     }
     std::optional<std::string> text = engine::Paths::ReadContent(RelativeConfigPath);
-    if (!text || text->empty()) {
+    if (!text) {
         Log::Warning("Local config not found");
         return std::nullopt;
     }

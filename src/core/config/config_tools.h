@@ -18,9 +18,11 @@ public:
     static constexpr std::string_view PatchedConfigHashKey = "Core_PatchedConfigHash";
     static constexpr std::string_view LastPatchIdKey = "Core_LastPatchId";
 
-    /// Loads on first use. Throws `InvalidJsonFormatException` when the packaged text is malformed.
+    /// Loads on first use. Throws `InvalidJsonFormatException`, naming the file and the line, when the packaged text
+    /// is empty, malformed or cut short.
     static std::shared_ptr<Config> LoadConfig(bool forceReload = false);
-    /// Builds a configuration from a text and applies the stored patch to it. The cache is not involved.
+    /// Builds a configuration from a text and applies the stored patch to it. The cache is not involved. No text gives
+    /// an empty configuration.
     static std::shared_ptr<Config> LoadConfigFromText(const std::optional<std::string>& text);
     /// Among the streaming assets the text is taken as it is, and its digest is not checked.
     static std::optional<std::string> LoadConfigText(bool checkStreamingAssets = false);

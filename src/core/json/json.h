@@ -39,8 +39,15 @@ std::shared_ptr<PropertyTree> SerializeToPropertyTree(const T& value) {
     return GetPropertyTreeFromJson(SerializeToString(value));
 }
 
+/// Where a tree was read from, which messages about its values name: a file, and the path of the tree in it.
+struct TreeOrigin {
+    std::string_view file;
+    std::string_view path;
+};
+
 /// A new object of the type, or of the derived one that the tree names. A missing tree goes to the exception policy.
-engine::Boxed DeserializeFromPropertyTree(const engine::TypeInfo& type, const std::shared_ptr<PropertyTree>& tree);
+engine::Boxed DeserializeFromPropertyTree(const engine::TypeInfo& type, const std::shared_ptr<PropertyTree>& tree,
+                                          TreeOrigin origin = {});
 engine::Boxed DeserializeFromString(const engine::TypeInfo& type, std::string_view text);
 
 template <class T>

@@ -25,16 +25,6 @@ using Tree = std::shared_ptr<PropertyTree>;
 /// An array's lengths multiply, so a short ragged text could ask for any amount of memory.
 constexpr size_t MaxArrayCells = size_t{1} << 24;
 
-void ReadText(Value target, const std::string& text, JsonObjectType kind, std::string_view name) {
-    if (!TryParseValueType(target, text, kind)) {
-        Log::ErrorFormat("Can't parse and match type for field: {0} with value '{1}'", name, text);
-    }
-}
-
-void ReadProperty(Value target, const StringProperty& property, std::string_view name) {
-    ReadText(target, property.Value(), JsonProperty::KindOf(property), name);
-}
-
 /// The class that the tree names, or the requested one when it names none that is known.
 const TypeInfo& InstanceType(const TypeInfo& requested, const PropertyTree& tree) {
     const std::shared_ptr<StringProperty> name = tree.GetProperty(EncodedTypeKey);
@@ -49,6 +39,10 @@ const TypeInfo& InstanceType(const TypeInfo& requested, const PropertyTree& tree
 
 class Deserializer {
 public:
+    explicit Deserializer(TreeOrigin origin = {}) : file(origin.file) {
+        if (!origin.path.empty()) trail.emplace_back(origin.path);
+    }
+
     Boxed Create(const TypeInfo& requested, const Tree& tree) {
         if (&requested == &TypeOf<PropertyTree>()) return {&requested, tree};
 
@@ -102,10 +96,11 @@ private:
             if (property->Value() == PropertyTree::NullText) {
                 ReflectionUtility::ResetToDefault(field->In(record));
             } else {
-                ReadProperty(field->In(record), *property, field->name);
+                ReadProperty(field->In(record), *property, field->name, key);
             }
         }
         for (const auto& [key, subtree] : tree->PropertyTrees()) {
+            const Step step(*this, key);
             if (const FieldInfo* field = FieldForKey(*record.type, key)) Replace(field->In(record), subtree);
         }
         if (auto* callback = record.As<IDeserializationCallback>()) callback->OnDeserialization();
@@ -116,10 +111,13 @@ private:
         list.type->list->resize(list.address, MemberCount(tree));
         size_t index = 0;
         for (const auto& [key, property] : tree.Properties()) {
-            ReadProperty(Item(list, index), *property, fmt::format("array[{0}]", index));
+            ReadProperty(Item(list, index), *property, fmt::format("array[{0}]", index), key);
             ++index;
         }
-        for (const auto& [key, subtree] : tree.PropertyTrees()) Read(Item(list, index++), subtree);
+        for (const auto& [key, subtree] : tree.PropertyTrees()) {
+            const Step step(*this, key);
+            Read(Item(list, index++), subtree);
+        }
     }
 
     /// The first row of each dimension gives its length.
@@ -146,10 +144,12 @@ private:
             const size_t number = rowNumber * length + index;
             const Tree subtree = tree.GetPropertyTree(key);
             if (lengths.size() > 1) {
+                const Step step(*this, key);
                 if (subtree) FillRows(array, *subtree, lengths.subspan(1), number);
             } else if (const std::shared_ptr<StringProperty> property = tree.GetProperty(key)) {
-                ReadProperty(Item(array, number), *property, "");
+                ReadProperty(Item(array, number), *property, "", key);
             } else if (subtree) {
+                const Step step(*this, key);
                 Read(Item(array, number), subtree);
             }
         }
@@ -158,14 +158,18 @@ private:
     void FillMap(Value map, const PropertyTree& tree) {
         const Boxed key = map.type->arguments.front()->Create();
         const auto addEntry = [&](const std::string& keyText) -> Value {
-            ReadText(key.View(), keyText, JsonObjectType::String, "key");
+            ReadText(key.View(), keyText, JsonObjectType::String, "key", keyText);
             if (map.type->map->find(map.address, key.pointer.get())) {
                 throw std::invalid_argument(fmt::format("The key '{0}' is in the dictionary already.", keyText));
             }
             return {&map.type->Element(), map.type->map->insert(map.address, key.pointer.get())};
         };
-        for (const auto& [keyText, property] : tree.Properties()) ReadProperty(addEntry(keyText), *property, "value");
-        for (const auto& [keyText, subtree] : tree.PropertyTrees()) Read(addEntry(keyText), subtree);
+        for (const auto& [keyText, property] : tree.Properties())
+            ReadProperty(addEntry(keyText), *property, "value", keyText);
+        for (const auto& [keyText, subtree] : tree.PropertyTrees()) {
+            const Step step(*this, keyText);
+            Read(addEntry(keyText), subtree);
+        }
     }
 
     static size_t MemberCount(const PropertyTree& tree) {
@@ -190,17 +194,50 @@ private:
         return nullptr;
     }
 
+    /// Marks the way down to a subtree for as long as it is read.
+    class Step {
+    public:
+        Step(Deserializer& deserializer, const std::string& key) : trail(deserializer.trail) { trail.push_back(key); }
+        ~Step() { trail.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        std::vector<std::string>& trail;
+    };
+
+    void ReadText(Value target, const std::string& text, JsonObjectType kind, std::string_view name,
+                  std::string_view key) const {
+        if (!TryParseValueType(target, text, kind)) {
+            Log::ErrorFormat("Can't parse and match type for field: {0} with value '{1}'{2}", name, text, Place(key));
+        }
+    }
+
+    void ReadProperty(Value target, const StringProperty& property, std::string_view name, std::string_view key) const {
+        ReadText(target, property.Value(), JsonProperty::KindOf(property), name, key);
+    }
+
+    /// Where a value lies, as a note for messages: the file and the path of keys.
+    std::string Place(std::string_view key) const {
+        std::string path;
+        for (const std::string& step : trail) path += step + "/";
+        path += key;
+        return fmt::format(" ({0}{1}{2})", file, file.empty() ? "at " : ", at ", path);
+    }
+
     std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> fieldCache;
+    std::string_view file;
+    std::vector<std::string> trail;
 };
 
 }  // namespace
 
-Boxed DeserializeFromPropertyTree(const TypeInfo& type, const Tree& tree) {
+Boxed DeserializeFromPropertyTree(const TypeInfo& type, const Tree& tree, TreeOrigin origin) {
     if (!tree) {
         Exceptions::Throw(std::invalid_argument("Property tree cannot be null"));
         return {};
     }
-    return Deserializer().Create(type.Unwrapped(), tree);
+    return Deserializer(origin).Create(type.Unwrapped(), tree);
 }
 
 Boxed DeserializeFromString(const TypeInfo& type, std::string_view text) {

@@ -94,8 +94,11 @@ public:
                 default: ReadBare(level); break;
             }
         }
+        endsEarly = true;
         return std::move(level.tree);
     }
+
+    bool EndsEarly() const { return endsEarly; }
 
 private:
     /// White space ends a bare value. False at the end of the text.
@@ -173,7 +176,8 @@ private:
             size_t next = letter;
             throw InvalidJsonFormatException(
                 fmt::format("The incoming character '{0}' ({1}) is not a valid escaped character!", CharacterAt(letter),
-                            static_cast<unsigned>(engine::DecodeUtf8(text, next))));
+                            static_cast<unsigned>(engine::DecodeUtf8(text, next))),
+                letter);
         }
     }
 
@@ -200,7 +204,7 @@ private:
         const auto [end, error] = std::from_chars(digits.begin(), digits.end(), unit, 16);
         if (field.size() < UnitDigits || error != std::errc() || end != digits.end()) {
             throw InvalidJsonFormatException(
-                fmt::format("The incoming unicode sequence '0x{0}' can not be parsed to an integer!", field));
+                fmt::format("The incoming unicode sequence '0x{0}' can not be parsed to an integer!", field), position);
         }
         position += UnitDigits;
         return unit;
@@ -244,17 +248,26 @@ private:
         };
         const size_t start = skip(0, column - std::min(column, ExcerptLead));
         const std::string_view excerpt = text.substr(start, skip(start, ExcerptLength) - start);
-        throw InvalidJsonFormatException(fmt::format("JSON error at '{0}' '{1}': {2}", column, excerpt, reason));
+        throw InvalidJsonFormatException(fmt::format("JSON error at '{0}' '{1}': {2}", column, excerpt, reason),
+                                         position);
     }
 
     std::string_view text;
     size_t position = 0;
+    bool endsEarly = false;
 };
 
 }  // namespace
 
 std::shared_ptr<PropertyTree> GetPropertyTreeFromJson(std::string_view text) {
     return Reader(text).ReadLevel(false, 0);
+}
+
+std::shared_ptr<PropertyTree> GetPropertyTreeFromJson(std::string_view text, bool& endsEarly) {
+    Reader reader(text);
+    std::shared_ptr<PropertyTree> tree = reader.ReadLevel(false, 0);
+    endsEarly = reader.EndsEarly();
+    return tree;
 }
 
 bool IsValidJsonNumber(std::string_view text) {

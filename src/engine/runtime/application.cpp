@@ -75,6 +75,12 @@ void Application::RunFrame() {
     ForEachSystem(&System::Draw);
     Fiber::ResumeAll(ResumePoint::EndOfFrame);
     Lifecycle::DestroyDoomed();
+    if (failure) throw Failure(*std::exchange(failure, std::nullopt));
+}
+
+void Application::Fail(std::string message) {
+    std::optional<std::string>& failure = Current().failure;
+    if (!failure) failure = std::move(message);
 }
 
 void Application::RequestQuit() {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -31,6 +34,12 @@ struct ApplicationOptions {
     std::uint64_t seed = 1;
     /// The real clock when empty.
     std::shared_ptr<Clock> clock;
+};
+
+/// What `RunFrame` throws when the program has to end because of a fault that leaves the player nothing to do.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// The running engine: it owns the systems and the scenes, and turns the frame. There is one at a time.
@@ -64,8 +73,10 @@ public:
         return registered<T>;
     }
 
-    /// Waits until the next frame is due and runs it.
+    /// Waits until the next frame is due and runs it. Throws `Failure` after a frame in which `Fail` was called.
     void RunFrame();
+    /// Ends the program with this message at the end of the frame; the first message counts.
+    static void Fail(std::string message);
 
     /// Asks the owner of the frame loop to stop. Safe in a signal handler.
     static void RequestQuit();
@@ -94,6 +105,7 @@ private:
     bool paused = false;
     bool focused = true;
     bool quitting = false;
+    std::optional<std::string> failure;
 };
 
 }  // namespace engine

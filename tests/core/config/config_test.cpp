@@ -120,6 +120,35 @@ TEST_F(ConfigTest, BadConfigurationsAreReported) {
     ExpectError("Error while deserializing config for key ads");
     EXPECT_THROW(ConfigTools::LoadConfigFromText("oops"), Serialization::Json::InvalidJsonFormatException);
     ExpectError("Corrupted config file");
+
+    // A value of the wrong type is named with the file and the place.
+    const auto typos = ConfigTools::LoadConfigFromText(R"({"ads":{"reward":{"coins":"lots"},"list":[1,"x"]}})");
+    EXPECT_EQ(typos->GetConfigNode<AdsNode>("ads")->reward->coins, 0);
+    EXPECT_THAT(
+        log.TakeErrors(),
+        testing::IsSupersetOf(
+            {"Can't parse and match type for field: coins with value 'lots' (Core/config.json, at ads/reward/coins)",
+             "Can't parse and match type for field: array[1] with value 'x' (Core/config.json, at ads/list/1)"}));
+}
+
+TEST_F(ConfigTest, AConfigurationThatCannotStartTheProgramIsNamedWithTheLine) {
+    using Serialization::Json::InvalidJsonFormatException;
+    const auto messageOf = [](const std::string& text) {
+        try {
+            ConfigTools::LoadConfigFromText(text);
+        } catch (const InvalidJsonFormatException& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_THAT(messageOf(""), testing::StartsWith("Core/config.json is empty"));
+    // A tree that stops early is what any other text gives, but not the packaged configuration.
+    EXPECT_THAT(messageOf("{\n\"ads\": {\n\"interval\": 1,"),
+                testing::StartsWith("Core/config.json ends at line 3 before its last bracket"));
+    EXPECT_THAT(messageOf("{\n\"ads\": {\n\"label\": \"\\x\"}}"),
+                testing::StartsWith("Core/config.json, line 3: The incoming character 'x'"));
+    ExpectError("Corrupted config file");
+    EXPECT_EQ(messageOf("{\"ads\": {}} and more"), "no error");
 }
 
 TEST_F(ConfigTest, NodesAreUpgradedAndExtendedWhenRead) {

@@ -1,7 +1,12 @@
+#include <regex>
+
 #include "engine/canvas/controls/joystick.h"
+#include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/platform/paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/runtime/application.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
@@ -238,6 +243,68 @@ TEST_F(LevelFlowSlow, UnloadingAtAnyMomentOfARunLeavesNothingBehind) {
     // The pools fill in the first sweep.
     const int objects = countAfterSweep();
     EXPECT_LE(countAfterSweep(), objects + objects / 100);
+}
+
+TEST_F(LevelFlowTest, ALevelThatCannotBeLoadedIsNotRememberedAndTheLastOneThatLoadedComesInstead) {
+    BootGame();
+    Loader().LoadLevel(2);
+    AwaitLevel();
+    WriteContent("levels/market_day.json", "{\n\"template\": \"levels/base\", \"with\": {\"finish\": \"far\"}}");
+
+    // The start goes on with the first level, and names the file and the line.
+    BootGame();
+    ExpectError("levels/market_day.json:2");
+    EXPECT_EQ(Loader().currentLvlID, LevelLoader::FirstLevel);
+    EXPECT_EQ(KeyValueStore::GetInt(GlobalString::user_lastPlayedLevelIndex), LevelLoader::FirstLevel);
+    EXPECT_EQ(engine::Scenes::FindAll<LevelManager>().size(), 1);
+
+    // Later in a run it is the level that loaded last.
+    Loader().LoadLevel(3);
+    AwaitLevel();
+    Loader().LoadLevel(2);
+    AwaitLevel();
+    ExpectError("levels/market_day.json:2");
+    EXPECT_EQ(Loader().currentLvlID, 3);
+    StartRun();
+    WaitFor("the run", [] { return Level().HasStarted(); });
+    BootGame();
+    EXPECT_EQ(Loader().currentLvlID, 3);
+}
+
+TEST_F(LevelFlowTest, WhenNoLevelCanBeLoadedTheProgramEndsAndSaysWhy) {
+    WriteContent("levels/fresh_paint.json", "");
+    try {
+        BootGame();
+        ADD_FAILURE() << "The start went on.";
+    } catch (const engine::Failure& failure) {
+        EXPECT_THAT(failure.what(), testing::HasSubstr("levels/fresh_paint.json:1"));
+    }
+    ExpectError("The level 'fresh_paint' cannot be loaded");
+}
+
+TEST_F(LevelFlowTest, AStartThatCannotGoOnEndsTheProgramAndNamesTheFile) {
+    const auto packaged = [](const std::string& file) {
+        return *engine::ReadFile(engine::Paths::PackagedContent() / file);
+    };
+    const std::string config = packaged("Core/config.json");
+    const std::string withoutCloud = std::regex_replace(
+        config, std::regex(R"("defaultCloudDataContainerKey": "Local")"), R"("defaultCloudDataContainerKey": "")");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"scenes/Game.json", "{", "The game cannot start: scenes/Game.json:1"},
+        {"ui/windows/general.json", "", "The game cannot start: ui/windows/general.json:1"},
+        {"Core/config.json", withoutCloud, "The framework did not start"},
+    };
+    for (const auto& [file, text, message] : cases) {
+        WriteContent(file, text);
+        try {
+            BootGame();
+            ADD_FAILURE() << file << ": the start went on.";
+        } catch (const engine::Failure& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr(message));
+        }
+        log.TakeErrors();
+        WriteContent(file, packaged(file));
+    }
 }
 
 TEST_F(LevelFlowTest, AnEmptyCatalogueLoadsNothing) {

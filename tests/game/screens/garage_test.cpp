@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "core/config/config.h"
 #include "core/core.h"
+#include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/scene/instantiate.h"
 #include "game/flow/progress/attribute_vehicle_base.h"
 #include "game/flow/progress/parts.h"
 #include "game/screens/garage/meta_window.h"
+#include "game/screens/garage/pit_stop_config.h"
+#include "game/screens/garage/repair_buttons.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "ui/windows/ui_service.h"
@@ -30,6 +36,31 @@ TEST_F(GarageTest, TheVideoRepairIsOfferedForTheWearOfAnyPart) {
     Player().Get<Parts>()->GetAttribute(AttributeTypeVehicle::Engine)->UpdateHealthState(50);
     RunFrames(2);
     EXPECT_TRUE(offer->IsActive());
+}
+
+TEST_F(GarageTest, APartButtonShownOnlyForDamageLeavesItsBarAndPriceAloneForASoundPart) {
+    WriteContent("ui/test_part.json",
+                 R"({"template": "ui/garage/part", "components": {"PartButton": {"onlyShowIfDamaged": true}}})");
+    BootLevel();
+    const auto garage = Core::UI()->GetWindow("Garage");
+    const auto card = engine::Instantiate(engine::Assets::LoadTemplate("ui/test_part"), {.parent = &garage->Owner()});
+    auto& button = *card->Get<Levels::UI::PartButton>();
+    const auto& price = *card->Find("Repair/Label")->Get<engine::Text>();
+    const auto& bar = *card->Find("Bar")->Get<Levels::UI::PartSlider>();
+    const auto config = Core::Config()->GetDeserializedPropertyTree<Config::PitStopConfig>("PitStop");
+    Parts& parts = *Player().Get<Parts>();
+
+    button.Initialize(config, parts);
+    EXPECT_FALSE(card->IsActive());
+    EXPECT_EQ(price.GetText(), "0");
+    EXPECT_EQ(bar.WorkingRange(), 0);
+
+    parts.GetAttribute(AttributeTypeVehicle::Engine)->UpdateHealthState(50);
+    button.Initialize(config, parts);
+    EXPECT_TRUE(card->IsActive());
+    EXPECT_NE(price.GetText(), "0");
+    EXPECT_EQ(bar.WorkingRange(), 100);
+    EXPECT_EQ(bar.Health(), 50);
 }
 
 }  // namespace

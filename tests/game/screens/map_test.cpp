@@ -101,6 +101,36 @@ TEST_F(MapTest, TheLockedSpecialLevelStartsOnlyAfterAWatchedVideo) {
               LevelsHelper::Instance().GetLevel(LevelLoader::FirstLevel)->id);
 }
 
+TEST_F(MapTest, PlayStartsTheLevelThatThePopupShows) {
+    BootGame();
+    OpenMap();
+    StandInSettings::Current().rewarded = {.viewer = Viewer::Watches};
+    Tap("Special");
+    WaitFor("the popup", [] { return IsShown("LevelPopup"); });
+    Popup().Hide();
+    WaitFor("the popup to go", [] { return Popup().IsHidden(); });
+
+    // Hidden, it forgot that its level is special, but shown again it still shows that level.
+    Popup().Show();
+    WaitFor("the popup", [] { return IsShown("LevelPopup"); });
+    EXPECT_EQ(PopupText("Panel/Header/Title"), LevelsHelper::Instance().GetLevel("gold_rush")->title);
+    Tap("Play");
+    WaitFor("the special level", [] { return LevelsHelper::Instance().CurrentLevelId() == "gold_rush"; });
+    AwaitLevel();
+
+    // The info popup too, whatever it was told.
+    auto& info = *Core::UI()->GetWindow<Levels::UI::InfoPopupWindow>();
+    info.SetTargetLevelIdentifier("rush_hour");
+    info.Play();
+    WaitFor("the other special level", [] { return LevelsHelper::Instance().CurrentLevelId() == "rush_hour"; });
+    AwaitLevel();
+    info.SetTargetLevelIdentifier("timber");
+    info.SetWindow(Levels::UI::InfoPopupWindow::InfoType::SpecialMissionAvailable);
+    info.Play();
+    WaitFor("the main level", [] { return LevelLoader::Instance->GetCurrLevelID() == 3; });
+    AwaitLevel();
+}
+
 TEST_F(MapTest, LevelsOpenAsFarAsTheyWereReachedAndStartFromTheirPopup) {
     BootGame();
     LevelLoader::Instance->LoadLevel(3);

@@ -134,6 +134,19 @@ TEST_F(WindowsTest, WeakDeviceStartsLowUntilARunHasBeenPlayed) {
     EXPECT_EQ(Graphics::QualityLevel(), Quality::High);
 }
 
+TEST_F(WindowsTest, TheQualityThatThePlayerPickedLastsBeforeTheFirstRunAsAfterIt) {
+    BootGame();
+    EXPECT_EQ(Graphics::QualityLevel(), Quality::High);
+    Tap("Settings");
+    Tap("QualityLow");
+    Benchmarking::Benchmark::FinishedBenchmark.Raise();
+    BootGame();
+    EXPECT_EQ(Graphics::QualityLevel(), Quality::Low);
+    Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun)->SetValue(1);
+    BootGame();
+    EXPECT_EQ(Graphics::QualityLevel(), Quality::Low);
+}
+
 TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
     BootLevel();
     StartRun();

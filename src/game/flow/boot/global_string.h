@@ -24,6 +24,8 @@ inline constexpr const char* Special = "Special";
 
 // Keys of saved values.
 inline constexpr const char* QualitySettingsIdentifier = "DefaultQualitySettings";
+/// Whether the quality was set by the player rather than chosen from the benchmark.
+inline constexpr const char* QualityPickedIdentifier = "QualityPicked";
 inline constexpr const char* SoundStateIdentifier = "DefaultSoundOnOffState";
 inline constexpr const char* user_lastPlayedLevelIndex = "user lastPlayedLevelIndex";
 inline constexpr const char* getLoopCount = "getLoopCount";

@@ -1,11 +1,13 @@
 #include "game/flow/boot/initializers.h"
 
 #include "core/config/config.h"
+#include "core/config/config_tools.h"
 #include "core/core.h"
 #include "core/host/frame_hook_host.h"
 #include "core/log.h"
 #include "data/data.h"
 #include "engine/render/graphics.h"
+#include "engine/runtime/application.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "states/benchmarking/benchmark.h"
@@ -25,7 +27,15 @@ void GameInitializer::Describe(engine::Type<GameInitializer>& type) {
 
 void GameInitializer::OnFirstFrame() {
     Core::InitializationSucceeded.Add(this, &GameInitializer::OnCoreInitialized);
+    Core::InitializationFailed.Add(this, &GameInitializer::OnCoreFailed);
     if (Core::IsInitialized()) OnCoreInitialized();
+}
+
+// Nothing starts the framework again, so the player would wait on the boot screen for ever.
+void GameInitializer::OnCoreFailed() {
+    engine::Application::Fail(
+        fmt::format("The framework did not start, for the reason logged above. Its settings are in {0}.",
+                    Halvenir::Config::ConfigTools::RelativeConfigPath));
 }
 
 void GameInitializer::OnCoreInitialized() {
@@ -58,7 +68,11 @@ engine::Routine GameInitializer::ResetSavedData() {
 }
 
 void GameInitializer::LoadScene() {
-    engine::Scenes::Load(sceneToLoad);
+    try {
+        engine::Scenes::Load(sceneToLoad);
+    } catch (const std::exception& error) {
+        engine::Application::Fail(fmt::format("The game cannot start: {0}", error.what()));
+    }
 }
 
 namespace States {

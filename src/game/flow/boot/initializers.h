@@ -13,7 +13,8 @@ private:
 };
 
 /// Replaces the boot scene with the game's as soon as the framework is up. When the saved data cannot be read, it
-/// first lets the player choose between resetting it and playing without it.
+/// first lets the player choose between resetting it and playing without it. When the framework or the game scene
+/// cannot start, it ends the program.
 class GameInitializer : public engine::Component {
 public:
     static void Describe(engine::Type<GameInitializer>& type);
@@ -23,6 +24,7 @@ public:
 private:
     void OnFirstFrame() override;
     void OnCoreInitialized();
+    void OnCoreFailed();
     void AskAboutUnreadableSave();
     static engine::Routine ResetSavedData();
 

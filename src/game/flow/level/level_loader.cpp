@@ -1,8 +1,11 @@
 #include "game/flow/level/level_loader.h"
 
+#include <set>
+
 #include "core/core.h"
 #include "core/log.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
@@ -100,13 +103,32 @@ engine::Routine LevelLoader::ServeRequests() {
         loading->Show();
         co_await AtNormalSpeed(loading->ShowTransitionTime() + PauseBeforeLoad);
     }
+    std::set<std::string> failed;
     while (pending) {
         const Request request = *std::exchange(pending, std::nullopt);
         co_await IELoadLevel(request);
-        co_await AtNormalSpeed(PauseAfterLoad);
+        if (!failure) {
+            co_await AtNormalSpeed(PauseAfterLoad);
+            continue;
+        }
+        failed.insert(request.id);
+        if (!pending) pending = FallbackFor(failed);
+        if (!pending) {
+            engine::Application::Fail(fmt::format("No level can be loaded. The last one said: {}", *failure));
+            co_return;
+        }
+        failure.reset();
     }
     isFirstRun = false;
     if (loading) loading->Hide();
+}
+
+std::optional<LevelLoader::Request> LevelLoader::FallbackFor(const std::set<std::string>& failed) const {
+    for (const int index : {lastLoaded.value_or(FirstLevel), FirstLevel}) {
+        const auto level = Catalogue().GetLevel(index);
+        if (level && !failed.contains(level->id)) return Request{level->id, index};
+    }
+    return std::nullopt;
 }
 
 engine::Routine LevelLoader::IELoadLevel(Request request) {
@@ -118,10 +140,15 @@ engine::Routine LevelLoader::IELoadLevel(Request request) {
     co_await engine::NextFrame();
 
     if (request.index) co_await LoadEnvironment(Catalogue().GetEnvironmentScenePath(*request.index));
-    engine::Contain(Name(), [&] { CreateLevel(request.id); });
+    if ((failure = CreateLevel(request.id))) {
+        // Not remembered, so that a broken file cannot keep the player out: the caller loads another level.
+        Halvenir::Log::ErrorFormat("The level '{0}' cannot be loaded: {1}", request.id, *failure);
+        co_return;
+    }
     engine::Contain(Name(), &GameManager::OnAfterLevelLoad);
 
     currentLvlID = request.index.value_or(currentLvlID);
+    if (request.index) lastLoaded = request.index;
     SaveData();
     engine::Contain(Name(), &GameManager::OnLevelLoaded);
     isDuringLoading = false;
@@ -136,9 +163,17 @@ engine::Routine LevelLoader::LoadEnvironment(std::string path) {
     if (environment) engine::Scenes::SetActive(environment);
 }
 
-void LevelLoader::CreateLevel(const std::string& id) {
-    const engine::Ref<engine::Object> level = Catalogue().LoadLevel(id);
-    if (!level) return;
-    currentLvlObj = engine::Instantiate(level, {.scene = Owner().GetScene()});
-    currentLvlObj->SetActive(true);
+std::optional<std::string> LevelLoader::CreateLevel(const std::string& id) {
+    currentLvlObj = nullptr;
+    try {
+        const engine::Ref<engine::Object> level = Catalogue().LoadLevel(id);
+        if (!level) return "the catalogue gives it no template";
+        currentLvlObj = engine::Instantiate(level, {.scene = Owner().GetScene()});
+        currentLvlObj->SetActive(true);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        if (currentLvlObj) currentLvlObj->Destroy();
+        currentLvlObj = nullptr;
+        return error.what();
+    }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -55,12 +59,19 @@ private:
     void OnFirstFrame() override;
     void Submit(Request request);
     engine::Routine ServeRequests();
+    /// The level to load after a level failed: the last that loaded, or else the first.
+    std::optional<Request> FallbackFor(const std::set<std::string>& failed) const;
+    /// Leaves `failure` set when the level could not be made.
     engine::Routine IELoadLevel(Request request);
     engine::Routine LoadEnvironment(std::string path);
-    void CreateLevel(const std::string& id);
+    /// What went wrong, if anything.
+    std::optional<std::string> CreateLevel(const std::string& id);
 
     std::optional<Request> pending;
     engine::RoutineHandle load;
     engine::Ref<engine::Scene> environment;
     bool isFirstRun = true;
+    /// The index of the last level of the main list that loaded in this run.
+    std::optional<int> lastLoaded;
+    std::optional<std::string> failure;
 };

@@ -84,11 +84,21 @@ void PartButton::Describe(engine::Type<PartButton>& type) {
 void PartButton::Initialize(std::shared_ptr<Config::PitStopConfig> pitStopConfig, Parts& parts) {
     config = std::move(pitStopConfig);
     attribute = parts.GetAttribute(partType);
-    vehicle = partType == AttributeTypeVehicle::Structure ? parts.vehicle : nullptr;
     if (!attribute) return;
     if (nameLabel) nameLabel->SetText(attribute->AttributeName());
+    const bool isDamaged = attribute->HasDamage();
+    if (button) button->Owner().SetActive(isDamaged);
+    if (onlyShowIfDamaged) Owner().SetActive(isDamaged);
+    // A hidden button of a sound part is left as it was, bar and price too.
+    if (onlyShowIfDamaged && !isDamaged) return;
+
+    if (slider) {
+        slider->SetWorkingRange(attribute->GetMaxValue());
+        slider->SetHealth(attribute->GetCurrValue());
+    }
     if (priceLabel) priceLabel->SetText(NumberText::Grouped(config->GetPrice(inGarage)));
-    UpdatePresentation();
+    vehicle = partType == AttributeTypeVehicle::Structure ? parts.vehicle : nullptr;
+    SetDamageColorIndicator();
 }
 
 void PartButton::OnRepairPressed() {

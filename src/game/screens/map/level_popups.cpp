@@ -163,6 +163,18 @@ void LevelPopupBase::RunOnPressPlay() {
     RunOnce(OnPressPlay);
 }
 
+bool LevelPopupBase::ShowsSpecialLevel() const {
+    return LevelsHelper::Instance().Config().GetMainIndex(targetLevelIdentifier) < 0;
+}
+
+void LevelPopupBase::LoadTarget() const {
+    if (ShowsSpecialLevel()) {
+        LevelLoader::Instance->LoadLevel_Special(targetLevelIdentifier);
+    } else {
+        LevelLoader::Instance->LoadLevel(targetLevelIdentifier);
+    }
+}
+
 void LevelPopupWindow::Describe(engine::Type<LevelPopupWindow>& type) {
     type.Base<LevelPopupBase>();
     type.Field("videoIcon", &LevelPopupWindow::videoIcon);
@@ -229,13 +241,10 @@ void LevelPopupWindow::Reset() {
 void LevelPopupWindow::Play() {
     const auto map = Core::UI()->GetWindow<ChapterWindow>();
     const auto special = map ? map->levelButtonSpecial : nullptr;
-    if (isSpecial && special && !special->IsAvailableByTimer()) return special->UnlockForVideo();
+    const bool isLocked = special && special->Id() == targetLevelIdentifier && !special->IsAvailableByTimer();
+    if (ShowsSpecialLevel() && isLocked) return special->UnlockForVideo();
 
-    if (isSpecial) {
-        LevelLoader::Instance->LoadLevel_Special(targetLevelIdentifier);
-    } else {
-        LevelLoader::Instance->LoadLevel(targetLevelIdentifier);
-    }
+    LoadTarget();
     RunOnPressPlay();
     Hide();
     if (const auto info = Core::UI()->GetWindow<InfoPopupWindow>()) info->Hide();
@@ -315,14 +324,11 @@ void InfoPopupWindow::Reset() {
 
 void InfoPopupWindow::Play() {
     if (!chapterWindow) chapterWindow = Core::UI()->GetWindow<ChapterWindow>();
-    if (isSpecial) {
-        LevelLoader::Instance->LoadLevel_Special(targetLevelIdentifier);
-        RunOnPressPlay();
-        if (chapterWindow && chapterWindow->levelButtonSpecial) chapterWindow->levelButtonSpecial->UpdateLevelsOrder();
-    } else {
-        LevelLoader::Instance->LoadLevel(targetLevelIdentifier);
-        RunOnPressPlay();
-    }
+    const bool isSpecialLevel = ShowsSpecialLevel();
+    LoadTarget();
+    RunOnPressPlay();
+    if (isSpecialLevel && chapterWindow && chapterWindow->levelButtonSpecial)
+        chapterWindow->levelButtonSpecial->UpdateLevelsOrder();
     if (IsVisible()) Hide();
 }
 

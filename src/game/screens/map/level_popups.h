@@ -64,6 +64,10 @@ protected:
     void MoveWhenLaidOut();
     static void SetActive(engine::Object* object, bool state);
     void RunOnPressPlay();
+    /// Whether the level shown is a special one, whatever `isSpecial` says: a hidden popup keeps its target.
+    bool ShowsSpecialLevel() const;
+    /// Loads the level shown, in the way of its kind.
+    void LoadTarget() const;
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Image> titleBackground;

@@ -44,9 +44,10 @@ void SettingsWindow::Describe(engine::Type<SettingsWindow>& type) {
 
 void SettingsWindow::Initialize() {
     qualitySettings = Core::Data()->GetProperty<int>(GlobalString::QualitySettingsIdentifier, HighQuality);
+    qualityPicked = Core::Data()->GetProperty<bool>(GlobalString::QualityPickedIdentifier, false);
     soundEnabled = Core::Data()->GetProperty<bool>(GlobalString::SoundStateIdentifier, true);
     SetSound();
-    if (Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun)->Value() > 0) {
+    if (qualityPicked->Value() || Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun)->Value() > 0) {
         SetQuality();
         return;
     }
@@ -56,7 +57,7 @@ void SettingsWindow::Initialize() {
 }
 
 void SettingsWindow::ChooseFirstQuality() {
-    ChangeQuality(!IsWeakDevice());
+    StoreQuality(!IsWeakDevice());
 }
 
 int SettingsWindow::GetCurrentQuality() const {
@@ -64,8 +65,13 @@ int SettingsWindow::GetCurrentQuality() const {
 }
 
 void SettingsWindow::ChangeQuality(bool high) {
-    // A benchmark that ends later must not undo the player's choice.
+    // A benchmark that ends later, or the next start, must not undo the player's choice.
     Benchmarking::Benchmark::FinishedBenchmark.RemoveAll(this);
+    qualityPicked->SetValue(true);
+    StoreQuality(high);
+}
+
+void SettingsWindow::StoreQuality(bool high) {
     qualitySettings->SetValue(high ? HighQuality : LowQuality);
     SetQuality();
 }

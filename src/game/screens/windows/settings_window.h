@@ -29,6 +29,7 @@ public:
 
     /// High until the window has been initialized.
     int GetCurrentQuality() const;
+    /// The player's choice, which no benchmark overrides from then on.
     void ChangeQuality(bool high);
     /// Applies the stored quality. Without a volume it takes the one tagged "GlobalVolume", and waits for that.
     void SetQuality(engine::Ref<engine::PostProcessVolume> volume = nullptr);
@@ -42,6 +43,7 @@ private:
     void Initialize() override;
 
     void ChooseFirstQuality();
+    void StoreQuality(bool high);
     engine::Task<> ApplyQuality(engine::Ref<engine::PostProcessVolume> volume);
 
     engine::Ref<engine::Toggle> qualityToggle_ON;
@@ -50,6 +52,7 @@ private:
     engine::Ref<engine::Toggle> soundToggle_OFF;
 
     std::shared_ptr<Halvenir::SmartProperty<int>> qualitySettings;
+    std::shared_ptr<Halvenir::SmartProperty<bool>> qualityPicked;
     std::shared_ptr<Halvenir::SmartProperty<bool>> soundEnabled;
 };
 

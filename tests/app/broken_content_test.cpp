@@ -1,0 +1,117 @@
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/support/play.h"
+#include "engine/platform/paths.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The game played from an edited copy of its content, as by someone who adds or changes a level.
+class BrokenContentSlow : public PlayTest {
+protected:
+    BrokenContentSlow() { fs::copy(engine::Paths::PackagedContent(), copy.Path(), fs::copy_options::recursive); }
+
+    std::string Read(const std::string& file) const {
+        std::ostringstream text;
+        text << std::ifstream(copy.Path() / file).rdbuf();
+        return text.str();
+    }
+    void Edit(const std::string& file, const std::string& pattern, const std::string& replacement) const {
+        const std::string text = Read(file);
+        const std::string edited =
+            std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+        ASSERT_NE(edited, text) << file;
+        copy.Write(file, edited);
+    }
+
+    Outcome PlayCopy(std::string script, const fs::path& folder) const {
+        return PlaytestIn(folder, std::move(script), {"--content", copy.Path()}).Run();
+    }
+    Outcome PlayCopy(std::string script) const { return PlayCopy(std::move(script), data.Path()); }
+
+    /// Where the player stands after the script, who wants nothing and can play.
+    static bool CanPlay(const Outcome& outcome) {
+        const auto reports = Report::AllIn(outcome.output);
+        return outcome.status == 0 && !reports.empty() && reports.back().Lists("controls", "Play");
+    }
+
+    TemporaryFolder copy;
+};
+
+TEST_F(BrokenContentSlow, ALevelThatCannotBeLoadedLeavesTheGamePlayable) {
+    const std::pair<const char*, const char*> breakages[] = {
+        {R"("finish": \d+)", R"("finish": "far")"},
+        {R"([\s\S]*)", ""},
+    };
+    for (const auto& [pattern, replacement] : breakages) {
+        SCOPED_TRACE(replacement);
+        fs::copy_file(engine::Paths::PackagedContent() / "levels/market_day.json",
+                      copy.Path() / "levels/market_day.json", fs::copy_options::overwrite_existing);
+        const Outcome reached = PlayCopy("settle; level 2; report");
+        ASSERT_EQ(reached.status, 0) << reached.log;
+        EXPECT_EQ(Report::AllIn(reached.output).back()["level"], 2);
+
+        Edit("levels/market_day.json", pattern, replacement);
+        const Outcome next = PlayCopy("settle; report");
+        EXPECT_TRUE(CanPlay(next)) << next.log;
+        EXPECT_THAT(next.log, HasSubstr(*replacement ? "levels/market_day.json:7" : "levels/market_day.json:1"));
+        EXPECT_EQ(Report::AllIn(next.output).back()["level"], 1);
+
+        // The level that loaded instead is the one remembered.
+        const Outcome after = PlayCopy("settle; report");
+        EXPECT_TRUE(CanPlay(after)) << after.log;
+        EXPECT_THAT(after.log, testing::Not(HasSubstr("error: ")));
+    }
+}
+
+TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheProgramNamingIt) {
+    const std::string config = Read("Core/config.json");
+    const auto lineAt = [&](std::size_t offset) {
+        return std::to_string(1 + std::count(config.begin(), config.begin() + offset, '\n'));
+    };
+    struct Case {
+        std::string file;
+        std::string text;
+        /// In the log; the program ends with status 1 unless the game is still playable.
+        std::string named;
+        bool isPlayable = false;
+    };
+    const Case cases[] = {
+        {"Core/config.json", "", "Core/config.json is empty"},
+        {"Core/config.json", config.substr(0, 3000),
+         "Core/config.json ends at line " + lineAt(3000) + " before its last bracket"},
+        {"Core/config.json", config.substr(0, config.size() - 30), "Core/config.json ends at line"},
+        {"Core/config.json", std::regex_replace(config, std::regex(R"("amount": 100)"), R"("amount": "lots")"),
+         "with value 'lots' (Core/config.json, at LevelsConfig/levels/0/rewards/0/amount)", true},
+        {"Core/config.json", std::regex_replace(config, std::regex("Fresh Paint"), R"(Fresh \x Paint)"),
+         "Core/config.json, line " + lineAt(config.find("Fresh Paint")) + ":"},
+        {"scenes/Game.json", "{", "scenes/Game.json:1"},
+        {"ui/windows/general.json", "", "ui/windows/general.json:1"},
+        {"settings/global.json", R"({"x": })", "settings/global.json:1"},
+        {"palette.json", "", "palette.json:1"},
+        {"levels/fresh_paint.json", "", "No level can be loaded. The last one said: levels/fresh_paint.json:1"},
+        {"scenes/Countryside.json", R"({"objects": [{"nmae": "Weather"}]})",
+         "scenes/Countryside.json:1: an object has no \"nmae\"", true},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.named);
+        const std::string original = Read(broken.file);
+        copy.Write(broken.file, broken.text);
+        const TemporaryFolder newPlayer;
+        const Outcome outcome = PlayCopy("settle; report", newPlayer.Path());
+        if (broken.isPlayable) {
+            EXPECT_TRUE(CanPlay(outcome)) << outcome.log;
+        } else {
+            EXPECT_EQ(outcome.status, 1) << outcome.log;
+        }
+        EXPECT_THAT(outcome.log, HasSubstr(broken.named));
+        copy.Write(broken.file, original);
+    }
+}
+
+}  // namespace
