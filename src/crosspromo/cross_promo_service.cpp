@@ -139,15 +139,11 @@ engine::Task<> CrossPromoService::RunImpression(AdUnit unit, DisplayedAdInfo inf
         for (const auto& target : targets) {
             try {
                 if (co_await target->ExecuteImpression(unit, info)) co_return;
-            } catch (const engine::TaskCancelled&) {
-                throw;
             } catch (const std::exception& error) {
                 Log::WarningFormat("[cp] Error when processing impression.\n{0}", error.what());
             }
         }
         Log::Warning("[cp] Could not find suitable target for impression!");
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::ErrorFormat("[cp] Unexpected error while processing impression.\n {0}.", error.what());
     }
@@ -160,15 +156,11 @@ engine::Task<> CrossPromoService::ExecuteClickAsync(AdUnit unit, DisplayedAdInfo
         for (const auto& target : targets) {
             try {
                 if (co_await target->ExecuteClick(unit, info)) co_return;
-            } catch (const engine::TaskCancelled&) {
-                throw;
             } catch (const std::exception& error) {
                 Log::WarningFormat("[cp] Error when processing click.\n{0}", error.what());
             }
         }
         Log::Warning("[cp] Could not find suitable target for invoking click!");
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::ErrorFormat("[cp] Unexpected error while processing click.\n {0}.", error.what());
     }

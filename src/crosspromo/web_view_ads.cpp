@@ -84,8 +84,6 @@ engine::Task<> WebViewAd::ReportClick() {
         const auto service = CrossPromoService::Current();
         if (service) co_await service->ExecuteClickAsync(unit, currentlyDisplayedAdInfo);
         Clicked.Raise();
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::ErrorFormat("[CP] Exception during click.\n{0}", error.what());
     }

@@ -1,7 +1,10 @@
 #include <csignal>
+#include <cstring>
 
 #include "app/support/play.h"
+#include "engine/audio/synthesiser.h"
 #include "engine/math/random.h"
+#include "engine/platform/files.h"
 
 namespace {
 
@@ -108,6 +111,53 @@ TEST_F(PlayedRunSlow, TheSameSeedGivesTheSameRun) {
         return Essence(Play("settle; tap Play; drive reckless; report", {"--seed", "5"}).front());
     };
     EXPECT_EQ(run(), run());
+}
+
+/// The samples of a WAV file of floats, left and right by turns.
+std::vector<float> ReadSound(const std::filesystem::path& file) {
+    const std::string bytes = engine::ReadFile(file).value_or("");
+    std::vector<float> samples;
+    for (std::size_t chunk = 12; chunk + 8 <= bytes.size();) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + chunk + 4, sizeof(size));
+        if (bytes.compare(chunk, 4, "data") == 0) {
+            samples.resize(std::min<std::size_t>(size, bytes.size() - chunk - 8) / sizeof(float));
+            std::memcpy(samples.data(), bytes.data() + chunk + 8, samples.size() * sizeof(float));
+        }
+        chunk += 8 + size;
+    }
+    return samples;
+}
+
+TEST_F(PlayedRunSlow, ARecklessRunOnTheHeaviestLevelNeverClipsAndTheEngineCarriesOn) {
+    const std::filesystem::path file = data.Path() / "run.wav";
+    // The heaviest level is the last one.
+    Play(LevelCommands().back() + "; settle; tap Play; wait 1; drive reckless; wait 2", {"--sound", file.string()});
+    const std::vector<float> samples = ReadSound(file);
+    ASSERT_GT(samples.size(), 2U * engine::SampleRate * 10);
+
+    float peak = 0;
+    int flattened = 0;
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        peak = std::max(peak, std::abs(samples[index]));
+        flattened += index >= 2 && std::abs(samples[index]) > 0.5f && samples[index] == samples[index - 2];
+    }
+    EXPECT_LT(peak, 0.891f) << "-1 dBFS";
+    EXPECT_EQ(flattened, 0);
+
+    // The loudness of each tenth of a second: the crashes stand out from the driving, which goes on under them.
+    std::vector<double> powers;
+    const std::size_t window = 2 * engine::SampleRate / 10;
+    for (std::size_t start = 0; start + window <= samples.size(); start += window) {
+        double sum = 0;
+        for (std::size_t index = start; index < start + window; ++index) sum += samples[index] * samples[index];
+        if (sum > 0) powers.push_back(sum / static_cast<double>(window));
+    }
+    std::ranges::sort(powers);
+    const auto decibels = [](double power) { return 10 * std::log10(power); };
+    const double driving = decibels(powers[powers.size() / 2]);
+    EXPECT_GT(driving, -30);
+    EXPECT_GT(decibels(powers.back()), driving + 9);
 }
 
 TEST_F(PlayedRunSlow, ReloadsLeaveObjectsAndMemoryFlat) {

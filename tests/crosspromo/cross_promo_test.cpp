@@ -144,15 +144,30 @@ TEST_F(CrossPromoTest, NoFrameWaitsForTheServer) {
     EXPECT_TRUE(ReadyAd<Interstitial>());
 }
 
-TEST_F(CrossPromoTest, ACutDownloadIsNotRetriedAndTheOthersGoOn) {
-    server->server.On("/files/interstitial.png",
-                      {.body = PicturePng(600, 600, 1, 2, 3), .delivery = TestServer::Delivery::CutMidway});
-    StartCampaigns();
-    ReadyAd<Rewarded>();
-    EXPECT_TRUE(RunUntilOtherThreads([&] { return log.Has("[CP] Could not download asset"); }));
-    EXPECT_FALSE(Service()->GetAd(AdUnit::Interstitial));
-    EXPECT_THAT(server->Requests("/files/interstitial.png"), SizeIs(1));
-    ExpectError("[CP] Could not download asset " + server->Url("/files/interstitial.png"));
+TEST_F(CrossPromoTest, ACutOrOversizedDownloadIsNotRetriedOrKeptAndTheOthersGoOn) {
+    const std::pair<std::string, TestServer::Reply> cases[] = {
+        {"cut", {.body = PicturePng(600, 600, 1, 2, 3), .delivery = TestServer::Delivery::CutMidway}},
+        {"oversized", {.body = std::string(6 << 20, 'p'), .contentType = "image/png"}},
+    };
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        server->server.On("/files/interstitial.png", reply);
+        StartCampaigns();
+        ReadyAd<Rewarded>();
+        const std::string refusal = "[CP] Could not download asset " + server->Url("/files/interstitial.png");
+        std::vector<std::string> errors;
+        EXPECT_TRUE(RunUntilOtherThreads([&] {
+            std::ranges::move(log.TakeErrors(), std::back_inserter(errors));
+            return !errors.empty();
+        }));
+        EXPECT_THAT(errors, ElementsAre(HasSubstr(refusal)));
+        EXPECT_FALSE(Service()->GetAd(AdUnit::Interstitial));
+        EXPECT_THAT(server->Requests("/files/interstitial.png"), SizeIs(1));
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder() / "Temp")) {
+            EXPECT_THAT(entry.path().filename().string(), Not(StartsWith("interstitial"))) << name;
+        }
+        StartAfresh();
+    }
 }
 
 TEST_F(CrossPromoTest, ARewardedViewGrantsOnlyWhenWatched) {

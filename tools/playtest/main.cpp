@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* Usage =
-    R"(Usage: playtest --data-dir DIR [--content DIR] [--seed N] [--fps N] [--size WxH] [--draw] < script
+    R"(Usage: playtest --data-dir DIR [--content DIR] [--seed N] [--fps N] [--size WxH] [--draw] [--sound FILE] < script
 The commands are listed in docs/playtest.md.
 )";
 
@@ -25,8 +25,14 @@ engine::Int2 ParseSize(const std::string& text) {
     return size;
 }
 
-engine::ApplicationOptions Parse(app::Arguments arguments) {
-    engine::ApplicationOptions options{.clock = std::make_shared<engine::VirtualClock>()};
+struct Options {
+    engine::ApplicationOptions application;
+    std::filesystem::path soundFile;
+};
+
+Options Parse(app::Arguments arguments) {
+    Options parsed{.application = {.clock = std::make_shared<engine::VirtualClock>()}};
+    engine::ApplicationOptions& options = parsed.application;
     while (!arguments.IsEmpty()) {
         if (arguments.Take("--data-dir")) {
             options.dataFolder = arguments.Text();
@@ -40,16 +46,18 @@ engine::ApplicationOptions Parse(app::Arguments arguments) {
             options.screenSize = ParseSize(std::string(arguments.Text()));
         } else if (arguments.Take("--draw")) {
             options.display = engine::DisplayMode::Offscreen;
+        } else if (arguments.Take("--sound")) {
+            parsed.soundFile = arguments.Text();
         } else {
             arguments.RejectNext();
         }
     }
     if (options.dataFolder.empty()) throw app::UsageError("--data-dir is missing.");
-    return options;
+    return parsed;
 }
 
-bool Play(const engine::ApplicationOptions& options, const std::vector<playtest::Command>& script) {
-    playtest::Player player(options);
+bool Play(const Options& options, const std::vector<playtest::Command>& script) {
+    playtest::Player player(options.application, options.soundFile);
     for (const playtest::Command& command : script) {
         try {
             command.run(player);
@@ -65,7 +73,7 @@ bool Play(const engine::ApplicationOptions& options, const std::vector<playtest:
 
 int main(int count, char** values) {
     try {
-        const engine::ApplicationOptions options = Parse({count, values});
+        const Options options = Parse({count, values});
         const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));
         return hasSucceeded && engine::Log::Count(engine::Log::Severity::Exception) == 0 ? 0 : 1;
     } catch (const app::UsageError& error) {

@@ -6,8 +6,11 @@
 
 #include "common/allocation_count.h"
 #include "core/core.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/synthesiser.h"
 #include "engine/canvas/pointer.h"
 #include "engine/input/input.h"
+#include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "game/flow/enums.h"
 #include "game/flow/level/level_loader.h"
@@ -54,6 +57,30 @@ bool IsLoading() {
     return !LevelLoader::Instance || LevelLoader::Instance->IsBusy() || !PlayerCar();
 }
 
+/// As a WAV file of 32-bit floats.
+void WriteSound(const std::filesystem::path& file, const std::vector<float>& pairs) {
+    const auto word = [](std::string& bytes, std::uint32_t value, int size) {
+        for (int index = 0; index < size; ++index) bytes += static_cast<char>(value >> (8 * index) & 0xff);
+    };
+    const auto length = static_cast<std::uint32_t>(pairs.size() * sizeof(float));
+    std::string bytes = "RIFF";
+    word(bytes, 38 + length, 4);
+    bytes += "WAVEfmt ";
+    word(bytes, 18, 4);
+    word(bytes, 3, 2);
+    word(bytes, 2, 2);
+    word(bytes, engine::SampleRate, 4);
+    word(bytes, engine::SampleRate * 2 * sizeof(float), 4);
+    word(bytes, 2 * sizeof(float), 2);
+    word(bytes, 8 * sizeof(float), 2);
+    word(bytes, 0, 2);
+    bytes += "data";
+    word(bytes, length, 4);
+    bytes.append(reinterpret_cast<const char*>(pairs.data()), length);
+    if (engine::WriteFileAtomically(file, bytes))
+        fmt::print(stderr, "playtest: {} could not be written\n", file.string());
+}
+
 }  // namespace
 
 /// Measures the drawing. It is the last system, so its turns enclose the drawing of all others.
@@ -70,12 +97,22 @@ public:
     } start, spent;
 };
 
-Player::Player(engine::ApplicationOptions options)
-    : program(options), drawing(program.Engine().AddSystem<Stopwatch>()), whim(~options.seed) {}
+Player::Player(engine::ApplicationOptions options, std::filesystem::path soundFile)
+    : program(options),
+      drawing(program.Engine().AddSystem<Stopwatch>()),
+      soundFile(std::move(soundFile)),
+      whim(~options.seed) {
+    if (!this->soundFile.empty()) sound = &engine::Mixer::Current().MixToMemory();
+}
+
+Player::~Player() {
+    if (sound) WriteSound(soundFile, heard);
+}
 
 void Player::RunFrame() {
     const Stopwatch::Reading start{ProcessorMilliseconds(), AllocationCount()};
     program.Engine().RunFrame();
+    if (sound) std::ranges::copy(sound->Render(Time::RealDelta()), std::back_inserter(heard));
     observer.NoteFrame(ProcessorMilliseconds() - start.milliseconds - drawing.spent.milliseconds,
                        AllocationCount() - start.allocations - drawing.spent.allocations);
     if (program.Engine().Options().display != engine::DisplayMode::Headless) observer.NoteDrawing();

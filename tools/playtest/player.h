@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "app/program.h"
+#include "engine/audio/sound_device.h"
 #include "engine/math/random.h"
 #include "playtest/lane_planner.h"
 #include "playtest/observer.h"
@@ -18,7 +20,11 @@ public:
 /// Plays the real game through the engine's input alone, as a finger would. Seconds are real ones on the virtual clock.
 class Player {
 public:
-    explicit Player(engine::ApplicationOptions options);
+    /// With a sound file, the sound is mixed in memory and written to that file as WAV when the player goes.
+    explicit Player(engine::ApplicationOptions options, std::filesystem::path soundFile = {});
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
     void Wait(double seconds);
     void WaitForWindow(const std::string& key, double seconds);
@@ -70,6 +76,10 @@ private:
     Observer observer;
     app::Program program;
     Stopwatch& drawing;
+    std::filesystem::path soundFile;
+    engine::SoundDevice* sound = nullptr;
+    /// Pairs of left and right samples.
+    std::vector<float> heard;
     engine::RandomStream whim;
     double nextGlance = 0;
 };

@@ -97,6 +97,7 @@ void FileDownloadRequest::Transfer(std::shared_ptr<FileDownloadRequest> self, co
         .timeout = {},
         .idleTimeout = IdleLimit(self->timeout),
         .maxResponseSize = MaxFileSize,
+        .maxResponseSizeFor = self->sizeLimit,
         .saveTo = self->destinationPath,
     };
     float reported = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -50,6 +51,8 @@ public:
     FileDownloadRequest(const std::string& url, Utility::TargetDirectory directory, int timeout = 0);
 
     void SetOverwriteIfExists(bool isAllowed) { overwriteIfExists = isAllowed; }
+    /// The largest file by its media type, in place of one limit for all. A larger one fails the download.
+    void SetSizeLimit(std::function<std::uint64_t(std::string_view mediaType)> limit) { sizeLimit = std::move(limit); }
 
     void StartDownload();
 
@@ -79,6 +82,7 @@ private:
     std::string destinationPath;
     int timeout;
     bool overwriteIfExists = false;
+    std::function<std::uint64_t(std::string_view)> sizeLimit;
 
     bool isStarted = false;
     bool isCompleted = false;

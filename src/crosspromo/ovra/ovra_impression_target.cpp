@@ -77,8 +77,6 @@ engine::Task<> OvraImpressionTarget::RequestAdvertisingIdentifier() {
     try {
         const AdvertisingId::AdvertisingIdInfo info = co_await service->GetAdvertisingIdInfoAsync();
         idfa = IdentifierOf(info);
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::Error(std::string("[ovra] Error fetching Advertising Identifier. ") + error.what());
     }
@@ -122,8 +120,6 @@ engine::Task<> OvraImpressionTarget::SendRequest(EventPayload payload, std::stri
             Log::ErrorFormat("[ovra] Impression event failed server-side.\nHttp code:{0}\nMessage:\n{1}\nPayload: {2}",
                              response.status, response.body, WithoutIdentifier(request.body, sentIdentifier));
         }
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::ErrorFormat("[ovra] Impression event failed client-side.\nException:{0}\nMessage:\n{1}",
                          typeid(error).name(), error.what());

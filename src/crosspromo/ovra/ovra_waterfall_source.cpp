@@ -102,8 +102,6 @@ engine::Task<> OvraWaterfallSource::GetIdfaAndRequestAds() {
             idfa = ZeroIdentifier;
         }
         QueryServiceForAds();
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::Error(std::string("[ovra] Error fetching Advertising Identifier. ") + error.what());
     }
@@ -169,8 +167,6 @@ engine::Task<> OvraWaterfallSource::QueryForAdUnitsQueue(QueuePayload payload) {
                 co_await engine::RealSeconds(RetrySeconds);
             }
         }
-    } catch (const engine::TaskCancelled&) {
-        throw;
     } catch (const std::exception& error) {
         Log::ErrorFormat("[ovra] Exception during communication with server.\n{0}", error.what());
     }

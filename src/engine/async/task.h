@@ -9,10 +9,11 @@
 namespace engine {
 
 /// Thrown at the `co_await` of a task that was stopped or lost its owner. Unless it is caught, the waiting coroutine
-/// ends too, in silence.
-class TaskCancelled : public std::exception {
+/// ends too, in silence. It is no `std::exception`, so that a handler for failures lets it pass: only a handler that
+/// names it, or catches everything, takes it.
+class TaskCancelled {
 public:
-    const char* what() const noexcept override { return "The awaited task was cancelled."; }
+    const char* what() const noexcept { return "The awaited task was cancelled."; }
 };
 
 /// How a task stands, shared by the task's coroutine and all who hold the task.

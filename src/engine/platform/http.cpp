@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <memory>
 
 #include <curl/curl.h>
+#include <fmt/core.h>
 #include <strings.h>
 
 #include "engine/platform/background.h"
@@ -29,6 +31,14 @@ bool IsWellFormed(const HttpRequest& request) {
     return !HasLineBreak(request.method) && std::ranges::none_of(request.headers, [](const auto& header) {
         return HasLineBreak(header.first) || HasLineBreak(header.second);
     });
+}
+
+/// "Text/HTML; charset=utf-8" is "text/html".
+std::string MediaType(std::string_view contentType) {
+    std::string type(contentType.substr(0, contentType.find(';')));
+    std::erase_if(type, [](unsigned char c) { return std::isspace(c); });
+    std::ranges::transform(type, type.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
 }
 
 /// One request on its way, driven by the thread that calls Run.
@@ -126,18 +136,29 @@ private:
     bool Receive(std::string_view bytes) {
         response.status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
         receivedBytes += bytes.size();
-        if (receivedBytes > request.maxResponseSize) {
-            Fail(HttpError::TooLarge, "The answer is too large.");
+        const auto length = Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+        // An announced length that is too large is refused before a byte is kept.
+        if (receivedBytes > Limit() || (length > 0 && static_cast<std::uint64_t>(length) > Limit())) {
+            Fail(HttpError::TooLarge, fmt::format("The answer is larger than the {} bytes allowed.", Limit()));
         } else if (!IsSaving()) {
             response.body += bytes;
         } else if (!File().Append(bytes)) {
             FailToSave();
         }
-        const auto length = Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
         if (onProgress && length > 0 && response.IsSuccess()) {
             onProgress(std::min(1.0f, static_cast<float>(receivedBytes) / static_cast<float>(length)));
         }
         return response.error == HttpError::None;
+    }
+
+    /// Decided at the first byte of the body, when the type is known.
+    std::uint64_t Limit() {
+        if (!limit) {
+            const char* type = Info<char*>(CURLINFO_CONTENT_TYPE);
+            limit = request.maxResponseSizeFor ? request.maxResponseSizeFor(MediaType(type ? type : ""))
+                                               : request.maxResponseSize;
+        }
+        return *limit;
     }
 
     void ReadHead() {
@@ -181,6 +202,7 @@ private:
     HttpResponse response;
     std::optional<AtomicFile> file;
     std::uint64_t receivedBytes = 0;
+    std::optional<std::uint64_t> limit;
     curl_off_t movedBytes = 0;
     Clock::time_point lastMovement = Clock::now();
 };

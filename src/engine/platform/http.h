@@ -31,6 +31,9 @@ struct HttpRequest {
     /// For a stretch in which no byte moves; zero is no limit.
     std::chrono::milliseconds idleTimeout = {};
     std::uint64_t maxResponseSize = std::uint64_t{16} << 20;
+    /// When set, gives the largest body in place of `maxResponseSize` once the answer's media type is known: its
+    /// "Content-Type" without parameters, in lower case, or an empty text.
+    std::function<std::uint64_t(std::string_view mediaType)> maxResponseSizeFor = {};
     /// When set, the body of a successful answer replaces this file, all or nothing, in place of being kept in memory.
     std::filesystem::path saveTo = {};
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/async/task.h"
+
 namespace engine {
 
 namespace {
@@ -55,6 +57,8 @@ std::string MessageOf(const std::exception_ptr& exception) {
         std::rethrow_exception(exception);
     } catch (const std::exception& known) {
         return known.what();
+    } catch (const TaskCancelled& cancelled) {
+        return cancelled.what();
     } catch (...) {
         return "An exception of an unknown kind.";
     }

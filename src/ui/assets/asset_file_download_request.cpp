@@ -43,6 +43,7 @@ AssetFileDownloadRequest::AssetFileDownloadRequest(std::string url, std::string 
       savePath(std::move(basePath)),
       version(version) {
     download->SetOverwriteIfExists(true);
+    download->SetSizeLimit([basePath = savePath](std::string_view type) { return Cache::SizeLimit(basePath, type); });
 }
 
 void AssetFileDownloadRequest::StartDownload(DownloadCallbacks callbacks) {
@@ -76,6 +77,11 @@ void AssetFileDownloadRequest::OnDownloadEnded(const DownloadCallbacks& callback
         Log::ErrorFormat("Could not create meta file for asset '{0}' in version '{1}'. The file might be corrupted.",
                          savePath, version);
         return End(Status::ResourceSaveFailed, callbacks);
+    }
+    if (hasRoomFor && !hasRoomFor(*file)) {
+        Cache::DeleteFile(savePath, Cache::EmptyParents::Delete);
+        error = "There is no room in the cache for the file.";
+        return End(Status::NoSpaceOnDisk, callbacks);
     }
     savePath = file->DataPath();
     End(Status::Success, callbacks);

@@ -24,6 +24,7 @@ std::string_view GetMessage(AssetsRequestStatusCode code);
 AssetsRequestStatusCode AnalyzeFileDownloaderStatusCode(Web::FileDownloaderStatusCode code);
 
 class AssetFileDownloadRequest;
+struct CachedFile;
 
 /// Each may be empty. All are called on the main thread, possibly inside the call that was given them.
 struct DownloadCallbacks {
@@ -41,6 +42,8 @@ public:
     /// The timeout is in milliseconds.
     AssetFileDownloadRequest(std::string url, std::string basePath, std::uint32_t version, int timeout);
 
+    /// Asked once the file has arrived, whether there is room for it; without room the download fails.
+    void SetRoomCheck(std::function<bool(const CachedFile& file)> check) { hasRoomFor = std::move(check); }
     void StartDownload(DownloadCallbacks callbacks = {});
     /// The download fails a little later.
     void CancelDownload() { download->CancelDownload(); }
@@ -68,6 +71,7 @@ private:
     std::shared_ptr<Web::FileDownloadRequest> download;
     std::string savePath;
     std::uint32_t version;
+    std::function<bool(const CachedFile&)> hasRoomFor;
     AssetsRequestStatusCode statusCode = AssetsRequestStatusCode::Success;
     std::string error;
     bool isStarted = false;

@@ -36,6 +36,10 @@ std::optional<CachedFile> FindTemporary(const std::string& url, std::uint32_t ve
     return Cache::FindUpToDate(AssetsUtility::GetTemporaryCachePathForUrl(url), version, url);
 }
 
+bool KeepWithinBudget(const std::set<std::string>& kept) {
+    return Cache::MakeRoom(AssetsUtility::TemporaryFilesRelativePath, Cache::TemporaryFilesBudget, kept);
+}
+
 }  // namespace
 
 /// A configured variant with its place in the cache. It is a copy, since a patch may change the node at any time.
@@ -85,6 +89,8 @@ void AssetsService::OnInitialize() {
     configNode = Core::Config()->GetDeserializedPropertyTree<AssetsConfigNode>(AssetsConfigNode::ConfigKey);
     DeleteUndefinedResources();
     DeleteUnusedTemporaryFiles();
+    usedTemporaryFiles.clear();
+    KeepWithinBudget({});
 }
 
 void AssetsService::OnDeinitialize() {
@@ -123,6 +129,15 @@ void AssetsService::DeleteUnusedTemporaryFiles() const {
         Cache::DeleteFile(file.basePath, EmptyParents::Keep);
         Log::InfoFormat("Removed unused assets temporary file from the cache: {0}", file.DataPath());
     }
+}
+
+std::optional<CachedFile> AssetsService::UseTemporary(const std::string& url, std::uint32_t version) {
+    std::optional<CachedFile> file = FindTemporary(url, version);
+    if (file) {
+        Cache::MarkUsed(*file);
+        usedTemporaryFiles.insert(file->basePath);
+    }
+    return file;
 }
 
 AssetsService::Variant AssetsService::GetVariant(const ResourceName& name) const {
@@ -213,12 +228,13 @@ void AssetsService::DownloadTemporaryResource(const std::string& url, std::uint3
         return;
     }
     const auto download = NewDownload(url, version);
-    if (const auto cached = FindTemporary(url, version)) return download->ReportUpToDate(cached->DataPath(), callbacks);
+    if (const auto cached = UseTemporary(url, version)) return download->ReportUpToDate(cached->DataPath(), callbacks);
     Log::InfoFormat("Downloading resource \"{0}\" from remote server...", url);
     Run(download, std::move(callbacks));
 }
 
 void AssetsService::DeleteTemporaryResource(const std::string& url) {
+    usedTemporaryFiles.erase(AssetsUtility::GetTemporaryCachePathForUrl(url));
     Cache::DeleteFile(AssetsUtility::GetTemporaryCachePathForUrl(url), EmptyParents::Delete);
 }
 
@@ -265,10 +281,19 @@ std::shared_ptr<AssetFileDownloadRequest> AssetsService::NewDownload(const Varia
                                                       variant.cachePath, variant.requiredVersion, configNode->timeout);
 }
 
-std::shared_ptr<AssetFileDownloadRequest> AssetsService::NewDownload(const std::string& url,
-                                                                     std::uint32_t version) const {
-    return std::make_shared<AssetFileDownloadRequest>(url, AssetsUtility::GetTemporaryCachePathForUrl(url), version,
-                                                      configNode->timeout);
+std::shared_ptr<AssetFileDownloadRequest> AssetsService::NewDownload(const std::string& url, std::uint32_t version) {
+    auto download = std::make_shared<AssetFileDownloadRequest>(url, AssetsUtility::GetTemporaryCachePathForUrl(url),
+                                                               version, configNode->timeout);
+    // What was handed out in this run stays, so a file that does not fit beside it is refused.
+    download->SetRoomCheck([self = engine::Ref(this)](const CachedFile& file) {
+        if (!self) return true;
+        std::set<std::string> kept = self->usedTemporaryFiles;
+        kept.insert(file.basePath);
+        if (!KeepWithinBudget(kept)) return false;
+        self->usedTemporaryFiles.insert(file.basePath);
+        return true;
+    });
+    return download;
 }
 
 void AssetsService::Load(const Request& request, const Variant& variant) {
@@ -294,7 +319,7 @@ void AssetsService::Load(const Request& request, const Variant& variant) {
 }
 
 void AssetsService::LoadTemporary(const Request& request, const std::string& url, std::uint32_t version) {
-    if (const auto cached = FindTemporary(url, version)) {
+    if (const auto cached = UseTemporary(url, version)) {
         Log::InfoFormat("Will load resource '{0}' from local cache under path '{1}'.", url, cached->DataPath());
         LoadResourceFromFile(request, {Cache::AbsolutePath(cached->DataPath()), cached->basePath});
     } else {

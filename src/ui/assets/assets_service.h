@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "core/services/core_service.h"
 #include "engine/async/task.h"
 #include "ui/assets/asset_request.h"
 #include "ui/assets/assets_config_node.h"
+#include "ui/assets/cache.h"
 
 namespace Halvenir::Assets {
 
@@ -111,10 +113,12 @@ private:
     void OnDeinitialize() override;
     void DeleteUndefinedResources() const;
     void DeleteUnusedTemporaryFiles() const;
+    /// The cached file for the address, which then counts as used in this run and is kept within the budget.
+    std::optional<CachedFile> UseTemporary(const std::string& url, std::uint32_t version);
 
     Variant GetVariant(const ResourceName& name) const;
     std::shared_ptr<AssetFileDownloadRequest> NewDownload(const Variant& variant) const;
-    std::shared_ptr<AssetFileDownloadRequest> NewDownload(const std::string& url, std::uint32_t version) const;
+    std::shared_ptr<AssetFileDownloadRequest> NewDownload(const std::string& url, std::uint32_t version);
     void Load(const Request& request, const Variant& variant);
     void LoadTemporary(const Request& request, const std::string& url, std::uint32_t version);
     void StartVariantDownload(const Request& request, const Variant& variant, DownloadCallbacks callbacks = {});
@@ -133,6 +137,8 @@ private:
     std::vector<std::weak_ptr<AssetFileDownloadRequest>> downloads;
     std::vector<Request> bundleLoads;
     std::map<std::string, std::weak_ptr<const AssetBundle>> loadedBundles;
+    /// The base paths of the temporary files handed out in this run, which their users may still read.
+    std::set<std::string> usedTemporaryFiles;
 };
 
 }  // namespace Halvenir::Assets

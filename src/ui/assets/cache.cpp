@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "core/json/json.h"
@@ -24,6 +25,16 @@ constexpr std::size_t LongestStem = 200;
 constexpr std::pair<std::string_view, std::string_view> ExtensionsByType[] = {
     {"video/mp4", ".mp4"}, {"text/html", ".html"}, {"image/png", ".png"},
     {"image/gif", ".gif"}, {"image/jpg", ".jpg"},  {"image/jpeg", ".jpg"}};
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t LargestResource = 64 * MiB;
+/// Anything of a type that a campaign does not use.
+constexpr std::uint64_t LargestOtherTemporaryFile = 2 * MiB;
+
+/// Ample for a campaign's clip of half a minute, a full-screen picture or a page with its scripts.
+constexpr std::pair<std::string_view, std::uint64_t> LargestTemporaryFileByType[] = {
+    {"video/mp4", 20 * MiB}, {"image/gif", 8 * MiB}, {"image/png", 5 * MiB},
+    {"image/jpeg", 5 * MiB}, {"image/jpg", 5 * MiB}, {"text/html", 5 * MiB}};
 
 std::string ExtensionFor(std::string_view mimeType) {
     for (const auto& [type, extension] : ExtensionsByType) {
@@ -101,6 +112,14 @@ void AssetMetadata::Describe(engine::Type<AssetMetadata>& type) {
     type.Field("fileVersion", &AssetMetadata::fileVersion);
     type.Field("mimeType", &AssetMetadata::mimeType);
     type.Field("fileExtension", &AssetMetadata::fileExtension);
+}
+
+std::uint64_t Cache::SizeLimit(std::string_view basePath, std::string_view mediaType) {
+    if (!basePath.starts_with(AssetsUtility::TemporaryFilesRelativePath + std::string("/"))) return LargestResource;
+    for (const auto& [type, limit] : LargestTemporaryFileByType) {
+        if (type == mediaType) return limit;
+    }
+    return LargestOtherTemporaryFile;
 }
 
 std::string Cache::AbsolutePath(std::string_view relativePath) {
@@ -183,6 +202,41 @@ std::optional<engine::DateTime> Cache::GetLastAccessTimeToFile(const CachedFile&
     struct stat status {};
     if (stat(AbsolutePath(file.DataPath()).c_str(), &status) != 0) return std::nullopt;
     return engine::DateTime::From(std::chrono::sys_seconds(std::chrono::seconds(status.st_atime)));
+}
+
+}  // namespace Halvenir::Assets
+
+namespace Halvenir::Assets {
+
+void Cache::MarkUsed(const CachedFile& file) {
+    const timespec times[] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+    utimensat(AT_FDCWD, AbsolutePath(file.DataPath()).c_str(), times, 0);
+}
+
+bool Cache::MakeRoom(std::string_view folder, std::uint64_t budget, const std::set<std::string>& kept) {
+    struct Entry {
+        CachedFile file;
+        std::uint64_t size;
+        engine::DateTime accessed;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t total = 0;
+    for (CachedFile& file : GetFilesInDirectory(folder)) {
+        std::error_code error;
+        const std::uint64_t size = fs::file_size(AbsolutePath(file.DataPath()), error);
+        const std::optional<engine::DateTime> accessed = GetLastAccessTimeToFile(file);
+        if (error || !accessed) continue;
+        total += size;
+        if (!kept.contains(file.basePath)) entries.push_back({std::move(file), size, *accessed});
+    }
+    std::ranges::sort(entries, std::less{}, &Entry::accessed);
+    for (auto entry = entries.begin(); total > budget && entry != entries.end(); ++entry) {
+        DeleteFile(entry->file.basePath, EmptyParents::Keep);
+        total -= entry->size;
+        Log::InfoFormat("Removed assets temporary file to keep the cache within its budget: {0}",
+                        entry->file.DataPath());
+    }
+    return total <= budget;
 }
 
 }  // namespace Halvenir::Assets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include "engine/reflection/type.h"
 
@@ -42,6 +43,12 @@ struct CachedFile {
 namespace Cache {
 
 inline constexpr std::string_view MetaExtension = ".meta";
+/// What the temporary files may take of a phone's storage, all together.
+inline constexpr std::uint64_t TemporaryFilesBudget = std::uint64_t{64} << 20;
+
+/// The largest file that may be downloaded to the base path, by its media type. Temporary files are the videos,
+/// pictures and pages of campaigns; a resource comes from our own server.
+std::uint64_t SizeLimit(std::string_view basePath, std::string_view mediaType);
 
 std::string AbsolutePath(std::string_view relativePath);
 /// None when the side file is missing or unreadable. The data file may be missing all the same.
@@ -60,6 +67,11 @@ enum class EmptyParents { Keep, Delete };
 void DeleteFile(const std::string& basePath, EmptyParents parents);
 /// None when the data file is missing.
 std::optional<engine::DateTime> GetLastAccessTimeToFile(const CachedFile& file);
+/// Counts as an access, whether or not the file system keeps the times of reading.
+void MarkUsed(const CachedFile& file);
+/// Deletes the files of the folder that were used least lately, except the kept base paths, until all together fit
+/// into the budget. Answers whether they do.
+bool MakeRoom(std::string_view folder, std::uint64_t budget, const std::set<std::string>& kept);
 
 }  // namespace Cache
 

@@ -40,6 +40,22 @@ struct Actor : Component {
 
     Task<> Count(Routine routine) { co_await routine; }
 
+    Task<int> Fail() {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    }
+
+    /// Takes failures, and must let cancellation pass.
+    Task<> Guard(Task<int> source) {
+        const ScopeExit onEnd([] { trace += '.'; });
+        try {
+            trace += std::to_string(co_await source);
+        } catch (const std::exception& error) {
+            trace += error.what();
+        }
+        trace += " handled";
+    }
+
     template <class Delay>
     Routine After(Delay delay, char mark) {
         co_await delay;
@@ -112,6 +128,23 @@ TEST_F(Coroutines, WaitingForATaskThatLostItsOwnerEndsInSilence) {
     source.Complete(21);
     EXPECT_TRUE(printing.IsDone());
     EXPECT_EQ(trace, "B");
+}
+
+TEST_F(Coroutines, AHandlerForFailuresTakesNoCancellation) {
+    const Task<> failing = other->Guard(actor->Fail());
+    RunFrames(2);
+    EXPECT_EQ(std::exchange(trace, {}), "boom handled.");
+
+    const TaskSource<int> source;
+    const Task<> cancelled = other->Guard(actor->Twice(source.GetTask()));
+    actor->Owner().Destroy();
+    RunFrames(1);
+    EXPECT_TRUE(cancelled.IsDone());
+    EXPECT_EQ(trace, ".");
+
+    // Outside a coroutine, the engine's containment names it as what it is.
+    Contain("a check", [&] { cancelled.Result(); });
+    ExpectError("The awaited task was cancelled. (in a check)");
 }
 
 TEST_F(Coroutines, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {

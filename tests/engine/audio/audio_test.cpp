@@ -25,6 +25,21 @@ float Frequency(std::span<const float> samples) {
     return static_cast<float>(rises * SampleRate) / static_cast<float>(samples.size());
 }
 
+/// The amplitude of the part of the signal at that frequency.
+float Amplitude(std::span<const float> samples, float frequency) {
+    double real = 0;
+    double imaginary = 0;
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        const double phase = 2 * Pi * frequency * static_cast<double>(index) / SampleRate;
+        real += samples[index] * std::cos(phase);
+        imaginary += samples[index] * std::sin(phase);
+    }
+    return static_cast<float>(2 * std::hypot(real, imaginary) / static_cast<double>(samples.size()));
+}
+
+/// -1 dBFS, the ceiling that the mix must keep below.
+constexpr float MinusOneDecibel = 0.891f;
+
 float LargestStep(std::span<const float> samples) {
     float largest = 0;
     for (std::size_t index = 1; index < samples.size(); ++index) {
@@ -41,7 +56,10 @@ protected:
 
     AudioTest() {
         WriteContent("tone.json", R"({"length": 1, "seamless": true, "peak": 0.5, "layers": [{"frequency": 440}]})");
-        WriteContent("sounds/banks/test.json", R"({"sounds": {"tone": {"clip": "tone", "voices": 2}}})");
+        WriteContent("crash.json", R"({"length": 0.3, "peak": 0.95, "punch": 3,
+                                       "layers": [{"wave": "Noise", "lowPass": 3000, "decay": 0.15}]})");
+        WriteContent("sounds/banks/test.json",
+                     R"({"sounds": {"tone": {"clip": "tone", "voices": 2}, "crash": {"clip": "crash", "voices": 4}}})");
     }
 
     Ref<AudioSource> PlayTone() {
@@ -145,12 +163,37 @@ TEST_F(AudioTest, APileOfSoundsDoesNotClipAndAStopDoesNotClick) {
 
     for (int count = 0; count < 12; ++count) PlayTone();
     const Samples pile = Listen().left;
-    EXPECT_LT(Peak(pile), 1.001f);
+    EXPECT_LT(Peak(pile), MinusOneDecibel);
     EXPECT_LT(LargestStep(pile), 1.1f * 2 * Pi * 440 / SampleRate) << "The tone is no longer a sine.";
 }
 
+TEST_F(AudioTest, ACrashLowersWhatPlaysUnderItOnlyAsMuchAsItsPeaksNeedAndBriefly) {
+    const auto engine = PlayTone();
+    engine->volume = 0.5f;
+    Listen();
+    const auto level = [&](float seconds) {
+        const Samples pairs = device->Render(seconds);
+        Samples left;
+        for (std::size_t index = 0; index < pairs.size(); index += 2) left.push_back(pairs[index]);
+        return std::pair{Peak(left), Amplitude(left, 440)};
+    };
+    const float alone = level(0.2f).second;
+
+    for (int count = 0; count < 2; ++count) Sounds::Play(SoundId{"test/crash"});
+    RunFrames(1);
+    const auto [crashPeak, underCrash] = level(0.1f);
+    EXPECT_LT(crashPeak, MinusOneDecibel);
+    EXPECT_GT(crashPeak, 0.8f);
+    // The peaks of two crashes at full scale take the rest down a little, and the engine stays well audible.
+    EXPECT_GT(underCrash, 0.5f * alone);
+    EXPECT_LT(underCrash, 0.97f * alone);
+    EXPECT_LT(level(0.2f).second, 0.95f * alone) << "The gain comes back gently, not at once.";
+    level(0.8f);
+    EXPECT_NEAR(level(0.2f).second / alone, 1, 0.03f);
+}
+
 TEST_F(AudioTest, WithoutADeviceSoundsRunTheirCourseInSilence) {
-    setenv("ALSOFT_DRIVERS", "none", 1);
+    setenv("SDL_AUDIODRIVER", "none", 1);
     options.sound = true;
     Restart();
     EXPECT_TRUE(log.Has("no sound device"));

@@ -162,6 +162,18 @@ TEST_F(AdsTest, AdsGoOnAfterTheCoreRestarts) {
     EXPECT_THAT(Events(), Contains(R"(ad {"ad_type":"interstitial","ad_location":"AFTER"})").Times(1));
 }
 
+TEST_F(AdsTest, AConsentPopupCutShortByARestartIsNoError) {
+    Start();
+    QNSDK::StartQNSDK();
+    RunFrames(5);
+    ASSERT_TRUE(CanTap("Accept"));
+    QNSDK::SetReviewMode(true);
+    Core::Deinitialize([] { Core::Initialize(); });
+    RunFor(1);
+    Tap("Accept");
+    EXPECT_FALSE(CanTap("Accept"));
+}
+
 TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
     for (const auto& [interval, outcome, expected] : {std::tuple{"3", "Shows", "mmcmmc"},
                                                       {"1", "Shows", "cccccc"},

@@ -59,6 +59,24 @@ protected:
         return names;
     }
 
+    /// Downloads a temporary file from the server, and gives how that ended.
+    Status FetchTemporary(const std::string& path) {
+        std::optional<Status> status;
+        const auto end = [&](const auto& request) { status = request->StatusCode(); };
+        Core::Assets()->DownloadTemporaryResource(server.Url(path), 1, {.succeeded = end, .failed = end});
+        EXPECT_TRUE(RunUntilOtherThreads([&] { return status.has_value(); })) << path;
+        return status.value_or(Status::UnknownError);
+    }
+
+    /// Sets the time of a temporary file's last use.
+    void LastUsed(const std::string& path, std::chrono::hours ago) const {
+        const auto file = Core::Assets()->GetCachedTemporaryResourcePath(server.Url(path));
+        ASSERT_TRUE(file) << path;
+        const auto then = (engine::Time::UtcNow() - ago).ToCalendar().time_since_epoch();
+        const timespec times[] = {{std::chrono::floor<std::chrono::seconds>(then).count(), 0}, {0, UTIME_OMIT}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file->c_str(), times, 0), 0);
+    }
+
     TestServer server;
 };
 
@@ -175,6 +193,68 @@ TEST_F(AssetsThreads, StartUpDropsWhatIsUndefinedOrUnusedAndSparesTheOlderLayout
     ASSERT_EQ(utimensat(AT_FDCWD, video.c_str(), times, 0), 0);
     RestartProgram();
     EXPECT_THAT(FilesIn("Temp"), testing::IsEmpty());
+}
+
+class AssetsLimitsSlow : public AssetsThreads {};
+
+TEST_F(AssetsLimitsSlow, EachKindOfTemporaryFileHasALimitThatSuitsAPhone) {
+    constexpr int MiB = 1 << 20;
+    struct Case {
+        const char* path;
+        TestServer::Reply reply;
+        Status status;
+    };
+    const Case cases[] = {
+        {"/clip.mp4", {.body = std::string(18 * MiB, 'v'), .contentType = "video/mp4"}, Status::Success},
+        {"/long.mp4", {.body = std::string(21 * MiB, 'v'), .contentType = "video/mp4"}, Status::UnknownError},
+        {"/poster.png", {.body = std::string(4 * MiB, 'p'), .contentType = "image/png"}, Status::Success},
+        {"/huge.png", {.body = std::string(6 * MiB, 'p'), .contentType = "image/png"}, Status::UnknownError},
+        {"/slow.png",
+         {.body = std::string(6 * MiB, 'p'), .contentType = "image/png", .delivery = TestServer::Delivery::Trickle},
+         Status::UnknownError},
+        {"/page.html",
+         {.body = std::string(6 * MiB, 'h'), .contentType = "Text/HTML; charset=utf-8"},
+         Status::UnknownError},
+        {"/blob", {.body = std::string(3 * MiB, 'b'), .contentType = "application/octet-stream"}, Status::UnknownError},
+    };
+    Start();
+    for (const auto& [path, reply, status] : cases) {
+        server.On(path, reply);
+        EXPECT_EQ(FetchTemporary(path), status) << path;
+    }
+    EXPECT_THAT(FilesIn("Temp"),
+                testing::UnorderedElementsAre(testing::StartsWith("clip_"), testing::StartsWith("clip_"),
+                                              testing::StartsWith("poster_"), testing::StartsWith("poster_")));
+}
+
+TEST_F(AssetsLimitsSlow, TheTemporaryFilesStayWithinTheirBudgetAndTheLeastUsedGoFirst) {
+    const std::string clip(18 << 20, 'v');
+    for (const char* path : {"/a.mp4", "/b.mp4", "/c.mp4", "/d.mp4"})
+        server.On(path, {.body = clip, .contentType = "video/mp4"});
+    Start();
+    for (const char* path : {"/a.mp4", "/b.mp4", "/c.mp4"}) EXPECT_EQ(FetchTemporary(path), Status::Success);
+    // What this run has handed out stays, so there is no room for a fourth.
+    EXPECT_EQ(FetchTemporary("/d.mp4"), Status::NoSpaceOnDisk);
+    EXPECT_FALSE(Core::Assets()->GetCachedTemporaryResourcePath(server.Url("/d.mp4")));
+
+    RestartProgram();
+    LastUsed("/a.mp4", std::chrono::hours(72));
+    LastUsed("/b.mp4", std::chrono::hours(72));
+    LastUsed("/c.mp4", std::chrono::hours(48));
+    EXPECT_EQ(FetchTemporary("/b.mp4"), Status::Success);
+    EXPECT_EQ(FetchTemporary("/d.mp4"), Status::Success);
+    EXPECT_FALSE(Core::Assets()->GetCachedTemporaryResourcePath(server.Url("/a.mp4")));
+    EXPECT_EQ(server.Requests().size(), 5U);
+
+    // A cache that is over its budget, as an older program may have left it, is brought within it at the start.
+    std::ofstream(DataFolder() / "Temp/older_1.mp4") << std::string(12 << 20, 'o');
+    std::ofstream(DataFolder() / "Temp/older_1.meta")
+        << R"({"fileVersion":1,"mimeType":"video/mp4","fileExtension":".mp4"})";
+    RestartProgram();
+    EXPECT_FALSE(Core::Assets()->GetCachedTemporaryResourcePath(server.Url("/c.mp4")));
+    for (const char* kept : {"/b.mp4", "/d.mp4"})
+        EXPECT_TRUE(Core::Assets()->GetCachedTemporaryResourcePath(server.Url(kept))) << kept;
+    EXPECT_THAT(FilesIn("Temp"), testing::Contains("older_1.mp4"));
 }
 
 }  // namespace
