@@ -21,6 +21,8 @@ target_precompile_headers(program_headers PRIVATE ${common_headers})
 add_library(test_headers OBJECT ${CMAKE_BINARY_DIR}/empty.cpp)
 target_link_libraries(test_headers PRIVATE basics test_basics)
 target_precompile_headers(test_headers PRIVATE ${common_headers} <gmock/gmock.h> <gtest/gtest.h>)
+# A precompiled header holds the paths of its checkout, so one that ccache made in another checkout breaks the build.
+set_target_properties(program_headers test_headers PROPERTIES CXX_COMPILER_LAUNCHER "")
 
 set(layer_below basics)
 set(support_below test_basics)
