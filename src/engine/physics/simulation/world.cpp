@@ -1,6 +1,7 @@
 #include "engine/physics/simulation/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/simulation/manifold_writer.h"
@@ -42,6 +43,22 @@ void ForEachPiecePair(const Pair& pair, const btVector3& move, Visitor visit) {
     if (!Intersect(region, pair.second->bounds)) return;
     const Piece first{pair.first->geometry.Convex(), pair.first->pose};
     pair.second->geometry.ForEachPiece(pair.second->pose, region, [&](const Piece& second) { visit(first, second); });
+}
+
+/// Whether a region of the world lies wholly outside a box, apart along one of the box's own axes. A thin box turned
+/// across the world's axes, such as a gate over a road, has far larger bounds than itself.
+bool LiesOutside(const btDbvtVolume& region, const Shape& shape) {
+    const btConvexShape* convex = shape.geometry.Convex();
+    if (!convex || convex->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(convex)->getHalfExtentsWithMargin();
+    const btVector3 center = shape.pose.invXform(region.Center());
+    const btVector3 extent = region.Extents();
+    const btMatrix3x3& basis = shape.pose.getBasis();
+    for (int axis = 0; axis < 3; ++axis) {
+        const btVector3 column = basis.getColumn(axis).absolute();
+        if (std::abs(center[axis]) > half[axis] + column.dot(extent)) return true;
+    }
+    return false;
 }
 
 /// Where faces land flat on each other, the point is the middle of what touches.
@@ -320,13 +337,18 @@ void World::UpdateTrigger(Pair& pair, float dynamicTime, float kinematicTime) {
     const float length = back.length();
     const btVector3 direction = length > 0 ? back / length : Zero;
 
+    // Both ways round, since either of the two may be the box.
+    const bool isApart = LiesOutside(Swept(pair.first->bounds, back), *pair.second) ||
+                         LiesOutside(Swept(pair.second->bounds, -back), *pair.first);
     bool isInside = false;
-    ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
-        if (isInside) return;
-        // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
-        isInside = pair.isTouching ? AreWithin(first, second, ContactDistance)
-                                   : Sweep(first, direction, length, second).has_value();
-    });
+    if (!isApart) {
+        ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
+            if (isInside) return;
+            // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
+            isInside = pair.isTouching ? AreWithin(first, second, ContactDistance)
+                                       : Sweep(first, direction, length, second).has_value();
+        });
+    }
     if (std::exchange(pair.isTouching, isInside) == isInside) return;
     Shape& trigger = pair.first->isTrigger ? *pair.first : *pair.second;
     meetings.push_back(
