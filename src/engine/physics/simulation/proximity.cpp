@@ -232,7 +232,12 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
     float distance = 0;
     float approach = 0;
     float depth = SliceDepth;
-    if (AsTriangle(fixed.shape)) {
+    if (const btTriangleShape* triangle = AsTriangle(fixed.shape)) {
+        // A move that comes no nearer to the plane than the contact distance needs no slices, whichever side the piece
+        // is on and however deep it is, and telling that takes no search of the piece's corners.
+        const btVector3* corners = triangle->m_vertices1;
+        const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]).safeNormalize();
+        if (std::abs(move.dot(normal)) <= ContactDistance) return 1;
         const Stance stance(moving, fixed);
         distance = stance.low;
         approach = -move.dot(stance.normal);

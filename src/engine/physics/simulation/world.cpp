@@ -45,20 +45,38 @@ void ForEachPiecePair(const Pair& pair, const btVector3& move, Visitor visit) {
     pair.second->geometry.ForEachPiece(pair.second->pose, region, [&](const Piece& second) { visit(first, second); });
 }
 
-/// Whether a region of the world lies wholly outside a box, apart along one of the box's own axes. A thin box turned
-/// across the world's axes, such as a gate over a road, has far larger bounds than itself.
-bool LiesOutside(const btDbvtVolume& region, const Shape& shape) {
+/// How a region of the world lies to a box, along the box's own axes. A thin box turned across the world's axes, such
+/// as a gate over a road, has far larger bounds than itself.
+enum class Placing { Unknown, Outside, Inside };
+
+Placing PlacingIn(const btDbvtVolume& region, const Shape& shape) {
     const btConvexShape* convex = shape.geometry.Convex();
-    if (!convex || convex->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    if (!convex || convex->getShapeType() != BOX_SHAPE_PROXYTYPE) return Placing::Unknown;
     const btVector3 half = static_cast<const btBoxShape*>(convex)->getHalfExtentsWithMargin();
     const btVector3 center = shape.pose.invXform(region.Center());
     const btVector3 extent = region.Extents();
     const btMatrix3x3& basis = shape.pose.getBasis();
+    bool isInside = true;
     for (int axis = 0; axis < 3; ++axis) {
-        const btVector3 column = basis.getColumn(axis).absolute();
-        if (std::abs(center[axis]) > half[axis] + column.dot(extent)) return true;
+        const float reach = basis.getColumn(axis).absolute().dot(extent);
+        if (std::abs(center[axis]) > half[axis] + reach) return Placing::Outside;
+        isInside = isInside && std::abs(center[axis]) + reach < half[axis];
     }
-    return false;
+    return isInside ? Placing::Inside : Placing::Unknown;
+}
+
+/// Tells at a glance how a pair with a trigger box lies, where the bounds of the other are wholly outside the box or
+/// wholly inside it where it is now. Either may be the box; the first is moved by `back`.
+Placing PlacingOfPair(const Pair& pair, const btVector3& back) {
+    if (PlacingIn(Swept(pair.first->bounds, back), *pair.second) == Placing::Outside ||
+        PlacingIn(Swept(pair.second->bounds, -back), *pair.first) == Placing::Outside) {
+        return Placing::Outside;
+    }
+    const auto isWithin = [](const Shape& shape, const Shape& box) {
+        return shape.geometry.Convex() && PlacingIn(shape.bounds, box) == Placing::Inside;
+    };
+    return isWithin(*pair.first, *pair.second) || isWithin(*pair.second, *pair.first) ? Placing::Inside
+                                                                                      : Placing::Unknown;
 }
 
 /// Where faces land flat on each other, the point is the middle of what touches.
@@ -337,11 +355,9 @@ void World::UpdateTrigger(Pair& pair, float dynamicTime, float kinematicTime) {
     const float length = back.length();
     const btVector3 direction = length > 0 ? back / length : Zero;
 
-    // Both ways round, since either of the two may be the box.
-    const bool isApart = LiesOutside(Swept(pair.first->bounds, back), *pair.second) ||
-                         LiesOutside(Swept(pair.second->bounds, -back), *pair.first);
-    bool isInside = false;
-    if (!isApart) {
+    const Placing placing = PlacingOfPair(pair, back);
+    bool isInside = placing == Placing::Inside;
+    if (placing == Placing::Unknown) {
         ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
             if (isInside) return;
             // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
