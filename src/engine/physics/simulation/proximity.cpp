@@ -20,6 +20,8 @@ constexpr float SliceDepth = 0.08f;
 constexpr int MostSlices = 24;
 /// A piece no further than this behind a triangle's plane lies on its face, whatever edge is nearer.
 constexpr float FaceDepth = 0.1f;
+/// In metres.
+constexpr float ShortRay = 2;
 
 using Contacts = btDiscreteCollisionDetectorInterface::Result;
 
@@ -139,7 +141,17 @@ std::optional<Gap> CastRayAtTriangles(const btVector3& origin, const btVector3& 
         std::optional<btVector3> normal;
     } nearest(origin, origin + direction * length);
 
-    triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    // A short ray, such as a wheel's, meets the same triangles in the same order when the tree is walked by its bounds,
+    // which compares whole numbers where the walk along a ray unpacks each box.
+    if (length > ShortRay) {
+        triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    } else {
+        btVector3 low = nearest.m_from;
+        btVector3 high = nearest.m_from;
+        low.setMin(nearest.m_to);
+        high.setMax(nearest.m_to);
+        triangles.processAllTriangles(&nearest, low, high);
+    }
     if (!nearest.normal) return {};
     const float distance = nearest.m_hitFraction * length;
     return Gap{origin + direction * distance, *nearest.normal, distance};
