@@ -95,10 +95,26 @@ Meeting DescribeContact(const Pair& pair) {
 
 }  // namespace
 
+void RoomySolver::MakeRoom() {
+    constexpr int Bodies = 128;
+    constexpr int Contacts = 256;
+    constexpr int JointRows = 64;
+    m_tmpSolverBodyPool.reserve(Bodies);
+    m_tmpSolverContactConstraintPool.reserve(Contacts);
+    // Two directions of friction for each contact.
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * Contacts);
+    m_tmpSolverNonContactConstraintPool.reserve(JointRows);
+    m_orderTmpConstraintPool.reserve(Contacts);
+    m_orderFrictionConstraintPool.reserve(2 * Contacts);
+    m_orderNonContactConstraintPool.reserve(JointRows);
+    m_tmpConstraintSizesPool.reserve(JointRows);
+}
+
 World::World(Filter filter) : filter(std::move(filter)) {
     // Bullet's memory comes from where all other memory does, so that it is counted with it.
     btAlignedAllocSetCustom([](std::size_t size) { return ::operator new(size); },
                             [](void* memory) { ::operator delete(memory); });
+    solver.MakeRoom();
     solverInfo.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     solverInfo.m_linearSlop = RestingDepth;
     // Overlaps are always undone by moving the bodies, never by throwing them apart.
