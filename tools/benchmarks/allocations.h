@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-/// Reports how often `operator new` was called per iteration, from its creation to the end of its scope.
+/// Reports how many blocks of memory were asked for per iteration, from its creation to the end of its scope.
 /// Make it just before the benchmark's loop.
 class AllocationCounter {
 public:

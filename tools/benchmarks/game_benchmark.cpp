@@ -30,12 +30,27 @@ void FrameOfTheHeaviestLevel(benchmark::State& state) {
         for (int level = 0, count = game.LevelCount(); level < count; ++level) {
             const Report run = game.Play(Game::Starting(level) + "drive reckless; report").back();
             KeepWorst(state, "meanMs", run["frameMs/mean"]);
+            // Seconds of play per second of the processor, at 60 frames a second.
+            if (run["frameMs/mean"] >= state.counters["meanMs"])
+                state.counters["timesRealTime"] = 1000.0 / 60 / run["frameMs/mean"];
             KeepWorst(state, "p99Ms", run["frameMs/p99"]);
             KeepWorst(state, "residentMB", run["residentKiB"] / 1024);
         }
     }
 }
 BENCHMARK(FrameOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// The share of the frames of a careful drive on the level with the police that allocated, in percent, once its first
+/// seconds are over. Picking up gold and the save at the end are in it.
+void AllocatingFramesOfACarefulDrive(benchmark::State& state) {
+    const Game game;
+    for (auto _ : state) {
+        const Report run = game.Play(Game::Starting(1) + "drive careful 3; report; drive careful; report").back();
+        state.counters["allocatingPercent"] = run["allocatingFrames"] * 100 / run["frames"];
+        state.counters["allocations"] = run["allocations"];
+    }
+}
+BENCHMARK(AllocatingFramesOfACarefulDrive)->Iterations(1)->Unit(benchmark::kSecond);
 
 void DrawingOfTheHeaviestLevel(benchmark::State& state) {
     const Game game;

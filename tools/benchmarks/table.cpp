@@ -41,6 +41,8 @@ const Figure Figures[] = {
     // The game as it is played, on whichever level costs the most.
     {"Frame without drawing, heaviest level: mean", "FrameOfTheHeaviestLevel", "meanMs", "ms", 1, Bound::AtMost, 0.15},
     {"Frame without drawing, heaviest level: 99th percentile", "FrameOfTheHeaviestLevel", "p99Ms", "ms", 1, Bound::AtMost, 1},
+    {"Heaviest level: seconds of play per processor second", "FrameOfTheHeaviestLevel", "timesRealTime", "x"},
+    {"Careful drive: frames that allocate, after the first seconds", "AllocatingFramesOfACarefulDrive", "allocatingPercent", "%", 1, Bound::Under, 5},
     {"Memory without graphics, any level", "FrameOfTheHeaviestLevel", "residentMB", "MB", 1, Bound::Under, 50},
     {"Draw calls at high quality, heaviest level", "DrawingOfTheHeaviestLevel", "drawCalls", "", 1, Bound::AtMost, 150},
     {"Triangles at high quality, heaviest level", "DrawingOfTheHeaviestLevel", "triangles", "", 1, Bound::AtMost, 60'000},

@@ -1,5 +1,6 @@
 #include "common/allocation_count.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -30,8 +31,51 @@ std::uint64_t HeapBytes() {
     return heap.uordblks + heap.hblkhd;
 }
 
-void* operator new(std::size_t size) {
+// The C library's own entry points, so that every allocation of the process is counted: those of `operator new`, and
+// those that libraries such as SQLite and Bullet make with `malloc`.
+extern "C" {
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
+
+void* malloc(std::size_t size) {
     ++count;
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t elements, std::size_t size) {
+    ++count;
+    return __libc_calloc(elements, size);
+}
+
+void* realloc(void* memory, std::size_t size) {
+    ++count;
+    return __libc_realloc(memory, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    ++count;
+    return __libc_memalign(alignment, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) {
+    ++count;
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    ++count;
+    *memory = __libc_memalign(alignment, size);
+    return *memory || size == 0 ? 0 : ENOMEM;
+}
+}
+
+// Through `malloc`, which counts it.
+void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }

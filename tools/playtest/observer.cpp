@@ -151,6 +151,7 @@ Observer::Observer() {
 void Observer::NoteFrame(double milliseconds, std::uint64_t allocationCount) {
     tally.frameTimes.push_back(milliseconds);
     tally.allocations += allocationCount;
+    tally.allocatingFrames += allocationCount > 0 ? 1 : 0;
     tally.minTimeScale = std::min(tally.minTimeScale, engine::Time::Scale());
     if (std::exchange(hierarchyVersion, engine::Object::HierarchyVersion()) != hierarchyVersion) WatchCars();
     if (const Ref<Vehicle> car = PlayerCar()) WatchPlayer(*car);
@@ -227,9 +228,10 @@ std::string Observer::DescribeTally() {
     const int errors = ErrorCount();
 
     std::string text =
-        fmt::format(R"("frames": {}, "frameMs": {{"mean": {:.4f}, "p99": {:.4f}, "max": {:.4f}}}, "allocations": {}, )",
+        fmt::format(R"("frames": {}, "frameMs": {{"mean": {:.4f}, "p99": {:.4f}, "max": {:.4f}}}, "allocations": {}, )"
+                    R"("allocatingFrames": {}, )",
                     frames, std::reduce(times.begin(), times.end()) / static_cast<double>(times.size()),
-                    times[times.size() * 99 / 100], times.back(), past.allocations);
+                    times[times.size() * 99 / 100], times.back(), past.allocations, past.allocatingFrames);
     text +=
         fmt::format(R"("drawCalls": {}, "triangles": {}, "hits": {}, "damageDealt": {:.1f}, "damageTaken": {:.1f}, )",
                     past.drawn.drawCalls, past.drawn.triangles, past.hits, past.damageDealt, past.damageTaken);

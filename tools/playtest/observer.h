@@ -36,6 +36,7 @@ private:
     struct Tally {
         std::vector<double> frameTimes;
         std::uint64_t allocations = 0;
+        int allocatingFrames = 0;
         engine::DrawCounts drawn;
         int hits = 0;
         int partsLost = 0;

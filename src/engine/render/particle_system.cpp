@@ -108,15 +108,21 @@ void ParticleSystem::OnLateFrame() {
 }
 
 void ParticleSystem::TrackCarrier(float seconds) {
-    // An effect may be moved about on what carries it, so its own systems do not count.
-    Ref<Object> carrier = &Owner();
-    while (carrier->Parent() && carrier->Get<ParticleSystem>()) carrier = carrier->Parent();
-    const Vec3 position = carrier->Position();
+    const Vec3 position = Carrier().Position();
     if (seconds > 0) {
         const Vec3 velocity = (position - lastCarrierPosition.value_or(position)) / seconds;
         carrierVelocity = Length(velocity) < FastestCarrier ? velocity : Vec3();
     }
     lastCarrierPosition = position;
+}
+
+const Object& ParticleSystem::Carrier() {
+    if (carrier && carrierHierarchy == Object::HierarchyVersion()) return *carrier;
+    // An effect may be moved about on what carries it, so its own systems do not count.
+    carrier = &Owner();
+    while (carrier->Parent() && carrier->Get<ParticleSystem>()) carrier = carrier->Parent();
+    carrierHierarchy = Object::HierarchyVersion();
+    return *carrier;
 }
 
 void ParticleSystem::Move(float seconds) {

@@ -88,6 +88,8 @@ private:
     void OnLateFrame() override;
     void Restart();
     void TrackCarrier(float seconds);
+    /// The object whose motion the particles take on: the nearest ancestor that has no particle system itself.
+    const Object& Carrier();
     void Move(float seconds);
     void EmitFor(float seconds);
     void Emit();
@@ -100,6 +102,9 @@ private:
     Bounds bounds;
     RandomStream random{GetHandle().Id()};
     std::optional<Vec3> lastCarrierPosition;
+    /// Found again whenever the hierarchy has changed.
+    Ref<Object> carrier;
+    std::uint64_t carrierHierarchy = 0;
     Vec3 carrierVelocity;
     float elapsed = 0;
     /// Particles that are due but not yet emitted.

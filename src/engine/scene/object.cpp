@@ -1,5 +1,7 @@
 #include "engine/scene/object.h"
 
+#include <array>
+
 #include <glm/matrix.hpp>
 
 #include "engine/runtime/log.h"
@@ -224,18 +226,40 @@ void Object::Adopt(const std::shared_ptr<Component>& component) {
 }
 
 bool Object::Send(std::string_view method, Value argument) {
-    bool received = false;
-    for (const Ref<Component>& component : GetAll<Component>()) {
-        const Component* receiver = component.Get();
-        const TypeInfo* type = receiver ? Types::Find(typeid(*receiver)) : nullptr;
+    // The receivers are found before the first is called, since a call may add or destroy components. Most objects
+    // have few, so the list lives on the stack.
+    struct Receiver {
+        Ref<Component> component;
+        const MethodInfo* method;
+    };
+    constexpr std::size_t Inline = 8;
+    std::array<Receiver, Inline> nearby;
+    std::vector<Receiver> more;
+    std::size_t count = 0;
+    for (const auto& component : components) {
+        const TypeInfo* type = Types::Find(typeid(*component));
         if (!type) continue;
         const MethodInfo* found = type->FindMethod(method, argument.type);
         if (!found) found = type->FindMethod(method, nullptr);
         if (!found) continue;
-        received = true;
-        Contain(Path(), [&] { found->Invoke(ValueOf(*receiver), argument); });
+        if (count < Inline) {
+            nearby[count] = {component.get(), found};
+        } else {
+            more.push_back({component.get(), found});
+        }
+        ++count;
     }
-    return received;
+    for (std::size_t index = 0; index < count; ++index) {
+        const Receiver& receiver = index < Inline ? nearby[index] : more[index - Inline];
+        const Component* target = receiver.component.Get();
+        if (!target) continue;
+        try {
+            receiver.method->Invoke(ValueOf(*target), argument);
+        } catch (...) {
+            Log::Exception(std::current_exception(), Path());
+        }
+    }
+    return count > 0;
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ constexpr float SliceDepth = 0.08f;
 constexpr int MostSlices = 24;
 /// A piece no further than this behind a triangle's plane lies on its face, whatever edge is nearer.
 constexpr float FaceDepth = 0.1f;
+/// In metres.
+constexpr float ShortRay = 2;
 
 using Contacts = btDiscreteCollisionDetectorInterface::Result;
 
@@ -139,7 +141,17 @@ std::optional<Gap> CastRayAtTriangles(const btVector3& origin, const btVector3& 
         std::optional<btVector3> normal;
     } nearest(origin, origin + direction * length);
 
-    triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    // A short ray, such as a wheel's, meets the same triangles in the same order when the tree is walked by its bounds,
+    // which compares whole numbers where the walk along a ray unpacks each box.
+    if (length > ShortRay) {
+        triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    } else {
+        btVector3 low = nearest.m_from;
+        btVector3 high = nearest.m_from;
+        low.setMin(nearest.m_to);
+        high.setMax(nearest.m_to);
+        triangles.processAllTriangles(&nearest, low, high);
+    }
     if (!nearest.normal) return {};
     const float distance = nearest.m_hitFraction * length;
     return Gap{origin + direction * distance, *nearest.normal, distance};
@@ -232,7 +244,12 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
     float distance = 0;
     float approach = 0;
     float depth = SliceDepth;
-    if (AsTriangle(fixed.shape)) {
+    if (const btTriangleShape* triangle = AsTriangle(fixed.shape)) {
+        // A move that comes no nearer to the plane than the contact distance needs no slices, whichever side the piece
+        // is on and however deep it is, and telling that takes no search of the piece's corners.
+        const btVector3* corners = triangle->m_vertices1;
+        const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]).safeNormalize();
+        if (std::abs(move.dot(normal)) <= ContactDistance) return 1;
         const Stance stance(moving, fixed);
         distance = stance.low;
         approach = -move.dot(stance.normal);

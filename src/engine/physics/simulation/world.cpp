@@ -1,6 +1,7 @@
 #include "engine/physics/simulation/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/physics/simulation/manifold_writer.h"
@@ -44,6 +45,40 @@ void ForEachPiecePair(const Pair& pair, const btVector3& move, Visitor visit) {
     pair.second->geometry.ForEachPiece(pair.second->pose, region, [&](const Piece& second) { visit(first, second); });
 }
 
+/// How a region of the world lies to a box, along the box's own axes. A thin box turned across the world's axes, such
+/// as a gate over a road, has far larger bounds than itself.
+enum class Placing { Unknown, Outside, Inside };
+
+Placing PlacingIn(const btDbvtVolume& region, const Shape& shape) {
+    const btConvexShape* convex = shape.geometry.Convex();
+    if (!convex || convex->getShapeType() != BOX_SHAPE_PROXYTYPE) return Placing::Unknown;
+    const btVector3 half = static_cast<const btBoxShape*>(convex)->getHalfExtentsWithMargin();
+    const btVector3 center = shape.pose.invXform(region.Center());
+    const btVector3 extent = region.Extents();
+    const btMatrix3x3& basis = shape.pose.getBasis();
+    bool isInside = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float reach = basis.getColumn(axis).absolute().dot(extent);
+        if (std::abs(center[axis]) > half[axis] + reach) return Placing::Outside;
+        isInside = isInside && std::abs(center[axis]) + reach < half[axis];
+    }
+    return isInside ? Placing::Inside : Placing::Unknown;
+}
+
+/// Tells at a glance how a pair with a trigger box lies, where the bounds of the other are wholly outside the box or
+/// wholly inside it where it is now. Either may be the box; the first is moved by `back`.
+Placing PlacingOfPair(const Pair& pair, const btVector3& back) {
+    if (PlacingIn(Swept(pair.first->bounds, back), *pair.second) == Placing::Outside ||
+        PlacingIn(Swept(pair.second->bounds, -back), *pair.first) == Placing::Outside) {
+        return Placing::Outside;
+    }
+    const auto isWithin = [](const Shape& shape, const Shape& box) {
+        return shape.geometry.Convex() && PlacingIn(shape.bounds, box) == Placing::Inside;
+    };
+    return isWithin(*pair.first, *pair.second) || isWithin(*pair.second, *pair.first) ? Placing::Inside
+                                                                                      : Placing::Unknown;
+}
+
 /// Where faces land flat on each other, the point is the middle of what touches.
 Meeting DescribeContact(const Pair& pair) {
     const btPersistentManifold& manifold = pair.manifold;
@@ -60,10 +95,26 @@ Meeting DescribeContact(const Pair& pair) {
 
 }  // namespace
 
+void RoomySolver::MakeRoom() {
+    constexpr int Bodies = 128;
+    constexpr int Contacts = 256;
+    constexpr int JointRows = 64;
+    m_tmpSolverBodyPool.reserve(Bodies);
+    m_tmpSolverContactConstraintPool.reserve(Contacts);
+    // Two directions of friction for each contact.
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * Contacts);
+    m_tmpSolverNonContactConstraintPool.reserve(JointRows);
+    m_orderTmpConstraintPool.reserve(Contacts);
+    m_orderFrictionConstraintPool.reserve(2 * Contacts);
+    m_orderNonContactConstraintPool.reserve(JointRows);
+    m_tmpConstraintSizesPool.reserve(JointRows);
+}
+
 World::World(Filter filter) : filter(std::move(filter)) {
     // Bullet's memory comes from where all other memory does, so that it is counted with it.
     btAlignedAllocSetCustom([](std::size_t size) { return ::operator new(size); },
                             [](void* memory) { ::operator delete(memory); });
+    solver.MakeRoom();
     solverInfo.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     solverInfo.m_linearSlop = RestingDepth;
     // Overlaps are always undone by moving the bodies, never by throwing them apart.
@@ -320,13 +371,16 @@ void World::UpdateTrigger(Pair& pair, float dynamicTime, float kinematicTime) {
     const float length = back.length();
     const btVector3 direction = length > 0 ? back / length : Zero;
 
-    bool isInside = false;
-    ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
-        if (isInside) return;
-        // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
-        isInside = pair.isTouching ? AreWithin(first, second, ContactDistance)
-                                   : Sweep(first, direction, length, second).has_value();
-    });
+    const Placing placing = PlacingOfPair(pair, back);
+    bool isInside = placing == Placing::Inside;
+    if (placing == Placing::Unknown) {
+        ForEachPiecePair(pair, back, [&](const Piece& first, const Piece& second) {
+            if (isInside) return;
+            // Leaving takes a little more distance than entering, so that a body on the border does not flicker.
+            isInside = pair.isTouching ? AreWithin(first, second, ContactDistance)
+                                       : Sweep(first, direction, length, second).has_value();
+        });
+    }
     if (std::exchange(pair.isTouching, isInside) == isInside) return;
     Shape& trigger = pair.first->isTrigger ? *pair.first : *pair.second;
     meetings.push_back(

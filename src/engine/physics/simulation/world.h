@@ -27,6 +27,14 @@ struct Meeting {
     btVector3 velocity{0, 0, 0};
 };
 
+/// Bullet's solver, which can set room aside for the contacts of a crash, so that the first crashes of a run need not
+/// allocate. Its lists keep their room from one step to the next.
+class RoomySolver : public btSequentialImpulseConstraintSolver {
+public:
+    /// Once Bullet's memory comes from the right place.
+    void MakeRoom();
+};
+
 /// Steps bodies with Bullet's tree, detectors and solver. Bullet's own world is not used, since it filters and reports
 /// by body where we need it by collider, and visits all resting scenery in each step.
 class World {
@@ -74,7 +82,7 @@ private:
 
     Filter filter;
     BroadPhase broadPhase;
-    btSequentialImpulseConstraintSolver solver;
+    RoomySolver solver;
     btContactSolverInfo solverInfo;
 
     std::vector<Solid*> awake;

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/render/shapes/simplify.h"
 #include "engine/render/shapes/solids.h"
@@ -74,12 +76,20 @@ bool IsEligible(const Shape& shape, const Face& face, const Region& region) {
     return !region.facing || Dot(area, *region.facing) > WidestFacingCosine * Length(area);
 }
 
-/// Whether anything is left of the face when all that is outside, or on a border, is cut away.
-bool Reaches(const Shape& shape, const Face& face, const Region& region) {
+/// The polygons that `Reaches` cuts, kept from one face to the next so that cutting a large mesh allocates once.
+struct Clipping {
     std::vector<Vec3> polygon;
+    std::vector<Vec3> kept;
+};
+
+/// Whether anything is left of the face when all that is outside, or on a border, is cut away.
+bool Reaches(const Shape& shape, const Face& face, const Region& region, Clipping& clipping) {
+    std::vector<Vec3>& polygon = clipping.polygon;
+    std::vector<Vec3>& kept = clipping.kept;
+    polygon.clear();
     for (const std::uint32_t corner : face.corners) polygon.push_back(shape.vertices[corner]);
     for (const Border& border : region.borders) {
-        std::vector<Vec3> kept;
+        kept.clear();
         for (std::size_t i = 0; i < polygon.size(); ++i) {
             const Vec3& next = polygon[(i + 1) % polygon.size()];
             const float here = border.Outside(polygon[i]) + OnBorder;
@@ -87,13 +97,14 @@ bool Reaches(const Shape& shape, const Face& face, const Region& region) {
             if (here < 0) kept.push_back(polygon[i]);
             if ((here < 0) != (there < 0)) kept.push_back(Lerp(polygon[i], next, here / (here - there)));
         }
-        polygon = std::move(kept);
+        std::swap(polygon, kept);
     }
     return !polygon.empty() && IsEligible(shape, face, region);
 }
 
 /// Afterwards every face lies wholly inside the region or wholly outside.
 void CutAlongBorders(Shape& shape, const Region& region) {
+    Clipping clipping;
     for (const Border& border : region.borders) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, float> crossings;
         for (const Face& face : shape.faces) {
@@ -102,7 +113,7 @@ void CutAlongBorders(Shape& shape, const Region& region) {
                 const float here = border.Outside(shape.vertices[from]);
                 const float there = border.Outside(shape.vertices[to]);
                 if (std::min(here, there) < -OnBorder && std::max(here, there) > OnBorder &&
-                    Reaches(shape, face, region)) {
+                    Reaches(shape, face, region, clipping)) {
                     crossings[{from, to}] = here / (here - there);
                 }
             }

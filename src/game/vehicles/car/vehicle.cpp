@@ -136,12 +136,13 @@ Ref<engine::Body> Vehicle::GetBody() {
 }
 
 void Vehicle::UpdateGroundName() {
-    groundName.clear();
-    if (!isOnGround) return;
-    const engine::Ray down{Owner().Position() + engine::Axis::Up, -engine::Axis::Up};
-    if (const auto hit = engine::Raycast(down, engine::Infinity, LayerMaskID::BitLayer::Track())) {
-        groundName = hit->collider->Material().name;
-    }
+    // The wheels have just probed the ground, so one more ray is not needed to tell what it is.
+    const auto onTrack = [](const Wheel& wheel) {
+        return wheel.ground && wheel.ground->Owner().Layer() == LayerMaskID::Track();
+    };
+    const auto wheel = std::ranges::find_if(wheels, onTrack);
+    if (!isOnGround || wheel == wheels.end()) return groundName.clear();
+    if (const std::string& name = wheel->ground->Material().name; groundName != name) groundName = name;
 }
 
 void Vehicle::OnGetCashFrom() {

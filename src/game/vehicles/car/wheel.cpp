@@ -63,6 +63,7 @@ void Wheel::Describe(engine::Type<Wheel>& type) {
 
 Vec3 Wheel::UpdateMe() {
     isOnGround = false;
+    ground = nullptr;
     if (!enabled) return {};
     dummy->SetLocalRotation(engine::AngleAxis(steer * steering, engine::Axis::Up));
 
@@ -77,6 +78,7 @@ Vec3 Wheel::UpdateMe() {
     }
 
     isOnGround = true;
+    ground = hit->collider;
     groundPoint = hit->point;
     normalGrip = engine::Clamp01(hit->normal.y);
     tireContactPoint = hit->point + engine::Axis::Up * (stabilityHeight * StabilityLift);
@@ -128,6 +130,7 @@ void Wheel::SaveInitPos() {
 
 void Wheel::SetToInitPos() {
     isOnGround = false;
+    ground = nullptr;
     // Before its car's creation it has no saved pose.
     if (!rBody) return;
     dummy->SetLocalPose(initPos, initRot);

@@ -9,7 +9,8 @@ class VehicleSetup;
 
 namespace engine {
 class Body;
-}
+class Collider;
+}  // namespace engine
 
 namespace QNVehiclePhysics {
 
@@ -34,6 +35,8 @@ public:
     /// False for a wheel that has come off.
     bool enabled = true;
     bool isOnGround = false;
+    /// What the probe last hit; empty while the wheel is off the ground.
+    engine::Ref<engine::Collider> ground;
     /// The pivot: steering turns it, and the probe hangs from it.
     engine::Ref<engine::Object> dummy;
     /// The visible wheel, whose parent has the same pose as the pivot's, and the part of it that spins.
