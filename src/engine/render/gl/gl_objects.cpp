@@ -97,6 +97,10 @@ void GpuProgram::Use() const {
     glUseProgram(program.Id());
 }
 
+void GpuProgram::Set(const char* name, int value) const {
+    glUniform1i(glGetUniformLocation(program.Id(), name), value);
+}
+
 void GpuProgram::Set(const char* name, float value) const {
     glUniform1f(glGetUniformLocation(program.Id(), name), value);
 }
@@ -231,8 +235,10 @@ Bitmap GpuTexture::Download() const {
     return bitmap;
 }
 
-void GpuTexture::BindForReading() const {
+void GpuTexture::BindForReading(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture.Id());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GpuTexture::BindForDrawing() const {
