@@ -117,6 +117,10 @@ public:
     int Height() const { return height; }
 
     void UploadRows(const Bitmap& bitmap, int firstRow, int endRow);
+    /// Puts the pixels in with their top left corner at (x, y).
+    void UploadPatch(int x, int y, const Bitmap& patch);
+    /// Makes an image clear.
+    void Clear();
     Bitmap Download() const;
 
     /// Binds it to a texture unit, and leaves the first unit the active one.
