@@ -189,6 +189,21 @@ void main() {
 
 }  // namespace
 
+LazyProgram::LazyProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string defines,
+                         std::function<void(const GpuProgram&)> prepare)
+    : vertexSource(vertexSource),
+      fragmentSource(fragmentSource),
+      defines(std::move(defines)),
+      prepare(std::move(prepare)) {}
+
+const GpuProgram& LazyProgram::operator*() const {
+    if (!program) {
+        program.emplace(vertexSource, fragmentSource, defines);
+        if (prepare) prepare(*program);
+    }
+    return *program;
+}
+
 Shaders::Shaders()
     : lit(LitVertex, LitFragment),
       litWithShadows(LitVertex, LitFragment, "#define SHADOWS"),
@@ -198,10 +213,11 @@ Shaders::Shaders()
       grade(FullScreenVertex, GradeFragment) {
     static_assert(MostTextures <= 4, "The paint shader chooses among at most four textures");
     for (int count = 0; count <= MostTextures; ++count) {
-        const GpuProgram& program =
-            paint.emplace_back(PaintVertexSource, PaintFragment, "#define TEXTURES " + std::to_string(count));
-        program.Use();
-        for (int unit = 0; unit < count; ++unit) program.Set(fmt::format("pictures[{}]", unit).c_str(), unit);
+        const auto nameUnits = [count](const GpuProgram& program) {
+            program.Use();
+            for (int unit = 0; unit < count; ++unit) program.Set(fmt::format("pictures[{}]", unit).c_str(), unit);
+        };
+        paint.emplace_back(PaintVertexSource, PaintFragment, "#define TEXTURES " + std::to_string(count), nameUnits);
     }
 }
 
