@@ -52,7 +52,7 @@ void DrawingOfTheHeaviestLevel(benchmark::State& state) {
 BENCHMARK(DrawingOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The draw calls at the size of a phone's screen: from the first start, drawn in every frame, through a run of every
-/// level, drawn in samples; and the memory that it all takes with drawing.
+/// level at high quality, drawn in samples; and the memory that it all takes with drawing.
 void DrawingAtScreenSize(benchmark::State& state) {
     const std::vector<std::string> size = {"--size", fmt::format("{}x{}", state.range(0), state.range(1))};
     std::vector<std::string> drawn = size;
@@ -65,6 +65,8 @@ void DrawingAtScreenSize(benchmark::State& state) {
             KeepWorst(state, "firstStartCalls", start["drawCalls"]);
             KeepWorst(state, "residentMB", start["residentKiB"] / 1024);
         }
+        // High quality adds the shadows' calls.
+        game.Play("settle; tap Settings; tap QualityHigh", size);
         for (int level = 0, count = game.LevelCount(); level < count; ++level) {
             const Report run = game.Play(Game::Starting(level) + samples + "report", size).back();
             KeepWorst(state, "playCalls", run["drawCalls"]);
