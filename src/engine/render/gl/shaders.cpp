@@ -124,20 +124,22 @@ uniform sampler2D pictures[TEXTURES];
 #endif
 
 vec4 Sample() {
-#if TEXTURES > 0
-    vec2 acrossX = dFdx(uv) * 0.81, acrossY = dFdy(uv) * 0.81;
-    if (picture == 0) return textureGrad(pictures[0], uv, acrossX, acrossY);
-#endif
+#if TEXTURES == 1
+    vec4 sampled = texture(pictures[0], uv, -0.3);
+    return picture == 0 ? sampled : vec4(1.0);
+#else
 #if TEXTURES > 1
-    if (picture == 1) return textureGrad(pictures[1], uv, acrossX, acrossY);
+    if (picture == 0) return texture(pictures[0], uv, -0.3);
+    if (picture == 1) return texture(pictures[1], uv, -0.3);
 #endif
 #if TEXTURES > 2
-    if (picture == 2) return textureGrad(pictures[2], uv, acrossX, acrossY);
+    if (picture == 2) return texture(pictures[2], uv, -0.3);
 #endif
 #if TEXTURES > 3
-    if (picture == 3) return textureGrad(pictures[3], uv, acrossX, acrossY);
+    if (picture == 3) return texture(pictures[3], uv, -0.3);
 #endif
     return vec4(1.0);
+#endif
 }
 
 void main() { pixel = color * Sample(); }
