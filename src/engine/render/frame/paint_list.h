@@ -14,7 +14,7 @@ public:
     /// Triangles of one group that one draw call can paint. A call samples up to `MostTextures` textures, so that
     /// text and pictures on different pages of the atlas do not take turns.
     struct Run {
-        /// The brush of the first triangles; its texture stands for all of `textures`.
+        /// The brush of its first triangles. Those that follow share its clip and `isOnTop`, not its texture.
         Brush brush;
         std::array<const Texture*, MostTextures> textures{};
         int textureCount = 0;
