@@ -67,6 +67,38 @@ void DrawingOfTheHeaviestLevel(benchmark::State& state) {
 }
 BENCHMARK(DrawingOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// The draw calls at the size of a phone's screen: from the first start, drawn in every frame, through a run of every
+/// level at high quality, drawn in samples; and the memory that it all takes with drawing.
+void DrawingAtScreenSize(benchmark::State& state) {
+    const std::vector<std::string> size = {"--size", fmt::format("{}x{}", state.range(0), state.range(1))};
+    std::vector<std::string> drawn = size;
+    drawn.emplace_back("--draw");
+    std::string samples;
+    for (int count = 0; count < 5; ++count) samples += "drive reckless 1.5; shot sample.png;";
+    for (auto _ : state) {
+        const Game game;
+        for (const Report& start : game.Play("wait 3; report; settle; report", drawn)) {
+            KeepWorst(state, "firstStartCalls", start["drawCalls"]);
+            KeepWorst(state, "residentMB", start["residentKiB"] / 1024);
+        }
+        // High quality adds the shadows' calls.
+        game.Play("settle; tap Settings; tap QualityHigh", size);
+        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+            const Report run = game.Play(Game::Starting(level) + samples + "report", size).back();
+            KeepWorst(state, "playCalls", run["drawCalls"]);
+            KeepWorst(state, "residentMB", run["residentKiB"] / 1024);
+        }
+    }
+}
+// From 3:4 to 9:21.
+BENCHMARK(DrawingAtScreenSize)
+    ->Args({540, 960})
+    ->Args({768, 1024})
+    ->Args({1080, 1920})
+    ->Args({540, 1260})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 void LowQualityOnTheLastLevel(benchmark::State& state) {
     const Game game;
     game.Play(fmt::format("level {}; settle; tap Settings; tap QualityLow", game.LevelCount()));

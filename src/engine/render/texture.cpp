@@ -102,6 +102,14 @@ Texture::Texture(int width, int height) {
 
 Texture::~Texture() = default;
 
+std::unique_ptr<Texture> Texture::ForPatches(int width, int height) {
+    auto texture = std::make_unique<Texture>();
+    texture->keepsPixels = false;
+    texture->bitmap.width = Clamp(width, 1, LongestSide);
+    texture->bitmap.height = Clamp(height, 1, LongestSide);
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::FromBytes(std::string_view bytes) {
     auto bitmap = Bitmap::Decode(bytes);
     return bitmap ? std::make_shared<Texture>(std::move(*bitmap), TextureFilter::Mipmapped) : nullptr;
@@ -122,6 +130,10 @@ void Texture::Write(int x, int y, const Bitmap& patch) {
         throw std::out_of_range("The patch does not fit into the texture");
     }
     if (patch.pixels.empty()) return;
+    if (!keepsPixels) {
+        patches.push_back({{x, y}, patch});
+        return;
+    }
     for (int row = 0; row < patch.height; ++row) std::copy_n(&patch.At(0, row), patch.width, &bitmap.At(x, y + row));
     firstStaleRow = std::min(firstStaleRow, y);
     endOfStaleRows = std::max(endOfStaleRows, y + patch.height);
@@ -137,10 +149,13 @@ GpuTexture& Texture::OnGpu() const {
         using enum GpuTexture::Kind;
         const GpuTexture::Kind imageKind = filter == TextureFilter::Mipmapped ? MipmappedImage : Image;
         gpu = std::make_unique<GpuTexture>(IsRenderTarget() ? Target : imageKind, Width(), Height());
+        if (!keepsPixels) gpu->Clear();
         firstStaleRow = 0;
-        endOfStaleRows = IsRenderTarget() ? 0 : Height();
+        endOfStaleRows = IsRenderTarget() || !keepsPixels ? 0 : Height();
     }
     if (firstStaleRow < endOfStaleRows) gpu->UploadRows(bitmap, firstStaleRow, endOfStaleRows);
+    for (const Patch& patch : patches) gpu->UploadPatch(patch.corner.x, patch.corner.y, patch.pixels);
+    patches = {};
     firstStaleRow = Height();
     endOfStaleRows = 0;
     return *gpu;

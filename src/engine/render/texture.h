@@ -52,6 +52,9 @@ public:
     Texture(int width, int height);
     ~Texture() override;
 
+    /// A clear texture that keeps no copy of its pixels in memory: what is written goes to the graphics card when the
+    /// texture is next drawn, and a later context finds it clear again.
+    static std::unique_ptr<Texture> ForPatches(int width, int height);
     /// Null when the bytes are not a PNG, JPEG or SVG image.
     static std::shared_ptr<Texture> FromBytes(std::string_view bytes);
     /// Throws an error that names the file.
@@ -59,10 +62,11 @@ public:
 
     int Width() const { return bitmap.width; }
     int Height() const { return bitmap.height; }
-    bool IsRenderTarget() const { return bitmap.pixels.empty(); }
+    bool IsRenderTarget() const { return bitmap.pixels.empty() && keepsPixels; }
     /// Changes the size of a render target, whose picture is lost.
     void Resize(int width, int height);
 
+    /// Empty for a texture for patches.
     const Bitmap& Pixels() const { return bitmap; }
     /// Copies a patch in with its top left corner at (x, y). Throws when it does not fit.
     void Write(int x, int y, const Bitmap& patch);
@@ -73,8 +77,16 @@ public:
     GpuTexture& OnGpu() const;
 
 private:
+    struct Patch {
+        Int2 corner;
+        Bitmap pixels;
+    };
+
     Bitmap bitmap;
     TextureFilter filter = TextureFilter::Linear;
+    bool keepsPixels = true;
+    /// What has been written to a texture for patches since it was last drawn.
+    mutable std::vector<Patch> patches;
     mutable std::unique_ptr<GpuTexture> gpu;
     mutable int firstStaleRow = 0;
     mutable int endOfStaleRows = 0;

@@ -1,5 +1,6 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/paint/atlas.h"
 #include "engine/canvas/text/world_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -88,6 +89,30 @@ TEST_F(PaintingTest, GroupsFadeMasksClipAndLaterSiblingsCover) {
     const Picture picture;
     EXPECT_EQ(picture.At({315, 480}), "#CC0033");
     EXPECT_EQ(picture.At({325, 480}), "#FF0000");
+}
+
+TEST_F(PaintingTest, TheAtlasFillsBesideATallPictureBeforeItBeginsAPage) {
+    const auto square = [](int side) {
+        return fmt::format(R"(<svg width="{0}" height="{0}"><rect width="{0}" height="{0}" fill="#fff"/></svg>)", side);
+    };
+    WriteContent("pole.svg", R"(<svg width="60" height="1000"><rect width="60" height="1000" fill="#fff"/></svg>)");
+    constexpr int Squares = 250;
+    for (int i = 0; i < Squares; ++i) WriteContent(fmt::format("square{}.svg", i), square(100));
+
+    Atlas atlas;
+    const TextureRegion pole = atlas.Find(Assets::Load<Sprite>("pole"), 1);
+    ASSERT_TRUE(pole.texture);
+    EXPECT_NEAR(pole.uv.Size().y * 2048, -1000, 1);
+    for (int i = 0; i < Squares; ++i) {
+        EXPECT_EQ(atlas.Find(Assets::Load<Sprite>(fmt::format("square{}", i)), 1).texture, pole.texture) << i;
+    }
+    // A page has room for about 400 of them, so the next ones begin another.
+    std::set<const Texture*> pages;
+    for (int i = 0; i < 2 * Squares; ++i) {
+        WriteContent(fmt::format("more{}.svg", i), square(100));
+        pages.insert(atlas.Find(Assets::Load<Sprite>(fmt::format("more{}", i)), 1).texture);
+    }
+    EXPECT_EQ(pages.size(), 2);
 }
 
 TEST_F(PaintingTest, TextReadsTheRightWayOnACanvasAndInTheWorld) {

@@ -187,8 +187,8 @@ TEST_F(Drawing, ImagesAndRenderTargetsArePaintedUprightClippedAndBatched) {
     camera->target = std::make_shared<Texture>(50, 50);
     Overlay overlay;
     overlay.quads = {{{image.get()}, {{0, 0}, {40, 40}}},
-                     {{image.get()}, {{50, 0}, {90, 40}}},
                      {{camera->target.get()}, {{0, 50}, {50, 100}}},
+                     {{image.get()}, {{50, 0}, {90, 40}}},
                      {{nullptr, Rect{{60, 60}, {70, 70}}}, {{50, 50}, {100, 100}}}};
     Shoot();
     EXPECT_THAT(Pixel(10, 30), Shows(Colors::Red));
@@ -196,7 +196,21 @@ TEST_F(Drawing, ImagesAndRenderTargetsArePaintedUprightClippedAndBatched) {
     EXPECT_THAT(Pixel(39, 89), Shows(Colors::Green));
     EXPECT_THAT(Pixel(65, 65), Shows(Colors::White));
     EXPECT_THAT(Pixel(75, 65), Shows(Colors::Black));
-    EXPECT_EQ(Graphics::LastCounts().drawCalls, 4);
+    // The camera; the textures in turn, in one call; the clipped quad.
+    EXPECT_EQ(Graphics::LastCounts().drawCalls, 3);
+
+    // A call samples at most four textures.
+    std::vector<std::shared_ptr<Texture>> colors;
+    for (const Color& color : {Colors::Red, Colors::Green, Blue, Colors::White, Colors::Black, Colors::Red}) {
+        const auto& texture = colors.emplace_back(std::make_shared<Texture>(Bitmap(2, 2, color)));
+        const float x = 15.0f * static_cast<float>(colors.size());
+        overlay.quads.push_back({{texture.get()}, {{x, 50}, {x + 10, 60}}});
+    }
+    Shoot();
+    EXPECT_THAT(Pixel(50, 55), Shows(Blue));
+    EXPECT_THAT(Pixel(65, 55), Shows(Colors::White));
+    EXPECT_THAT(Pixel(95, 55), Shows(Colors::Red));
+    EXPECT_EQ(Graphics::LastCounts().drawCalls, 5);
 
     // The texture outlives its context, and is written to in between.
     overlay.quads.resize(1);

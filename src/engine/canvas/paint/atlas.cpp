@@ -1,5 +1,7 @@
 #include "engine/canvas/paint/atlas.h"
 
+#include <stdexcept>
+
 #include "engine/canvas/sprite.h"
 #include "engine/render/texture.h"
 
@@ -9,7 +11,6 @@ namespace {
 constexpr int PageSize = 2048;
 /// Clear pixels round each picture, so that filtering does not reach its neighbours.
 constexpr int Gap = 2;
-constexpr int ShelfStep = 16;
 constexpr float SmallestPicture = 8;
 constexpr float LargestSprite = 1448;
 constexpr float LargestGlyph = 256;
@@ -64,27 +65,55 @@ const Atlas::Glyph& Atlas::Find(const std::shared_ptr<Font>& font, char32_t char
 
 TextureRegion Atlas::Add(const Bitmap& bitmap) {
     const Int2 size(bitmap.width, bitmap.height);
-    Shelf& shelf = FindShelf(size + Gap);
-    const Int2 corner = shelf.free;
-    shelf.free.x += size.x + Gap;
-    shelf.page->Write(corner.x, corner.y, bitmap);
-    const Vec2 topLeft = Vec2(corner) / float{PageSize};
-    const Vec2 bottomRight = Vec2(corner + size) / float{PageSize};
-    return {shelf.page, {{topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}}};
+    std::optional<Int2> corner = pages.empty() ? std::nullopt : Take(pages.back(), size + Gap);
+    if (!corner) {
+        Page& page = pages.emplace_back(Texture::ForPatches(PageSize, PageSize));
+        page.skyline = {{Gap, PageSize - Gap, Gap}};
+        corner = Take(page, size + Gap);
+        if (!corner) throw std::length_error("The picture is larger than a page of the atlas");
+    }
+    Texture* page = pages.back().texture.get();
+    page->Write(corner->x, corner->y, bitmap);
+    const Vec2 topLeft = Vec2(*corner) / float{PageSize};
+    const Vec2 bottomRight = Vec2(*corner + size) / float{PageSize};
+    return {page, {{topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}}};
 }
 
-Atlas::Shelf& Atlas::FindShelf(Int2 size) {
-    const int height = (size.y + ShelfStep - 1) / ShelfStep * ShelfStep;
-    for (Shelf& shelf : shelves) {
-        if (shelf.height == height && shelf.free.x + size.x <= PageSize) return shelf;
+std::optional<Int2> Atlas::Take(Page& page, Int2 size) {
+    std::vector<Span>& skyline = page.skyline;
+    std::size_t best = skyline.size();
+    int bestTop = PageSize;
+    for (std::size_t first = 0; first < skyline.size() && skyline[first].x + size.x <= PageSize; ++first) {
+        int top = 0;
+        for (std::size_t span = first; span < skyline.size() && skyline[span].x < skyline[first].x + size.x; ++span) {
+            top = std::max(top, skyline[span].y);
+        }
+        if (top + size.y <= PageSize && top < bestTop) {
+            best = first;
+            bestTop = top;
+        }
     }
-    if (pages.empty() || freeRow + height > PageSize) {
-        pages.push_back(std::make_unique<Texture>(Bitmap(PageSize, PageSize)));
-        freeRow = Gap;
+    if (best == skyline.size()) return std::nullopt;
+
+    // The new span covers the old ones, wholly or in part, as far as the picture reaches.
+    const Span taken{skyline[best].x, size.x, bestTop + size.y};
+    const int end = taken.x + taken.width;
+    auto after = skyline.begin() + static_cast<std::ptrdiff_t>(best);
+    while (after != skyline.end() && after->x + after->width <= end) after = skyline.erase(after);
+    if (after != skyline.end() && after->x < end) {
+        after->width -= end - after->x;
+        after->x = end;
     }
-    shelves.push_back({pages.back().get(), {Gap, freeRow}, height});
-    freeRow += height;
-    return shelves.back();
+    const auto inserted = skyline.insert(after, taken);
+    if (const auto next = inserted + 1; next != skyline.end() && next->y == inserted->y) {
+        inserted->width += next->width;
+        skyline.erase(next);
+    }
+    if (inserted != skyline.begin() && (inserted - 1)->y == inserted->y) {
+        (inserted - 1)->width += inserted->width;
+        skyline.erase(inserted);
+    }
+    return Int2(taken.x, bestTop);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct TextureRegion {
 };
 
 /// Packs glyphs and sprites into one texture as they are first drawn, so that a screen takes few draw calls.
-/// Sizes are rounded to a few steps, which bounds its growth; when the texture is full, another is begun.
+/// Sizes are rounded to a few steps, which bounds its growth; when the texture is full, another is begun. The pages
+/// keep no copy of their pixels in memory.
 class Atlas {
 public:
     struct Glyph {
@@ -48,19 +50,25 @@ public:
                       float growth);
 
 private:
-    struct Shelf {
-        Texture* page = nullptr;
-        Int2 free;
-        int height = 0;
+    /// The lowest free row of a page over a span of its columns. Each picture goes where it reaches least far down,
+    /// so that tall and wide ones leave room beside them.
+    struct Span {
+        int x = 0;
+        int width = 0;
+        int y = 0;
+    };
+
+    struct Page {
+        std::unique_ptr<Texture> texture;
+        /// From left to right, across the page.
+        std::vector<Span> skyline;
     };
 
     TextureRegion Add(const Bitmap& bitmap);
-    Shelf& FindShelf(Int2 size);
+    /// The top left corner for a picture of that size, taken; none when the page has no room.
+    static std::optional<Int2> Take(Page& page, Int2 size);
 
-    std::vector<std::unique_ptr<Texture>> pages;
-    std::vector<Shelf> shelves;
-    /// The first row of the last page that no shelf has taken.
-    int freeRow = 0;
+    std::vector<Page> pages;
 
     // The keys keep their sprites and fonts alive, so that no address is used twice.
     TextureRegion plain;

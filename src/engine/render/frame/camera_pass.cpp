@@ -131,8 +131,8 @@ void CameraPass::DrawShadowMap() {
     RasterState{.testsDepth = true, .writesDepth = true}.Apply();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(SlopeBias, ConstantBias);
-    shaders.depth.Use();
-    shaders.depth.Set("viewProjection", *sunViewProjection);
+    shaders.depth->Use();
+    shaders.depth->Set("viewProjection", *sunViewProjection);
 
     gpuStream.Draw(streamEnds[0], streamEnds[2] - streamEnds[0]);
     for (const DrawQueue::BatchItem& item : queue.batches) {
@@ -143,7 +143,7 @@ void CameraPass::DrawShadowMap() {
 
 const GpuProgram& CameraPass::PrepareLighting(const Camera& camera, const Weather& weather) const {
     constexpr float ShortestFog = 0.01f;
-    const GpuProgram& program = sunViewProjection ? shaders.litWithShadows : shaders.lit;
+    const GpuProgram& program = sunViewProjection ? *shaders.litWithShadows : *shaders.lit;
     program.Use();
     program.Set("viewProjection", camera.ViewProjection());
     program.Set("eye", queue.eye);
@@ -176,11 +176,11 @@ void CameraPass::DrawOpaque() {
 void CameraPass::DrawSky(const Camera& camera, const Weather& weather) const {
     const Mat4 projection = camera.Projection();
     RasterState{.testsDepth = true}.Apply();
-    shaders.sky.Use();
-    shaders.sky.Set("forward", queue.forward);
-    shaders.sky.Set("right", camera.Owner().Right() / projection[0][0]);
-    shaders.sky.Set("up", camera.Owner().Up() / projection[1][1]);
-    SetSky(shaders.sky, weather);
+    shaders.sky->Use();
+    shaders.sky->Set("forward", queue.forward);
+    shaders.sky->Set("right", camera.Owner().Right() / projection[0][0]);
+    shaders.sky->Set("up", camera.Owner().Up() / projection[1][1]);
+    SetSky(*shaders.sky, weather);
     GpuTriangles::DrawFullScreen();
 }
 

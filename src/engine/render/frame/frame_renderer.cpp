@@ -94,17 +94,17 @@ void FrameRenderer::DrawFlat(const GpuTexture& target, Paint paint) {
 }
 
 void FrameRenderer::Blur(const Texture& source, Texture& target, float offset) {
-    shaders.blur.Use();
-    shaders.blur.Set("reach", offset / Vec2(source.Width(), source.Height()));
+    shaders.blur->Use();
+    shaders.blur->Set("reach", offset / Vec2(source.Width(), source.Height()));
     Filter(source, target);
 }
 
 void FrameRenderer::Grade(const Grading& grading) {
     spare.Resize(picture.Width(), picture.Height());
-    shaders.grade.Use();
-    shaders.grade.Set("saturation", grading.saturation);
-    shaders.grade.Set("contrast", grading.contrast);
-    shaders.grade.Set("vignette", grading.vignette);
+    shaders.grade->Use();
+    shaders.grade->Set("saturation", grading.saturation);
+    shaders.grade->Set("contrast", grading.contrast);
+    shaders.grade->Set("vignette", grading.vignette);
     Filter(picture, spare);
     spare.OnGpu().CopyTo(picture.OnGpu());
 }

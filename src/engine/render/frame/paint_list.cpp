@@ -9,8 +9,20 @@ namespace engine {
 namespace {
 
 /// Adding light needs no call of its own: with premultiplied colours it is covering with an alpha of 0.
-bool CanShareCall(const Brush& a, const Brush& b) {
-    return a.texture == b.texture && a.clip == b.clip && a.isOnTop == b.isOnTop;
+bool HasSameState(const Brush& a, const Brush& b) {
+    return a.clip == b.clip && a.isOnTop == b.isOnTop;
+}
+
+/// The place of the texture in the run's list, added if there is room; -1 for no texture, and none without room.
+std::optional<int> PlaceOf(PaintList::Run& run, const Texture* texture) {
+    if (!texture) return -1;
+    const auto end = run.textures.begin() + run.textureCount;
+    if (const auto found = std::find(run.textures.begin(), end, texture); found != end) {
+        return static_cast<int>(found - run.textures.begin());
+    }
+    if (run.textureCount == MostTextures) return std::nullopt;
+    run.textures[static_cast<std::size_t>(run.textureCount)] = texture;
+    return run.textureCount++;
 }
 
 }  // namespace
@@ -24,7 +36,7 @@ void PaintList::Paint(const Brush& brush, std::span<const PaintVertex> newVertic
     const std::size_t firstIndex = indices.size();
     const std::uint32_t first = AddVertices(brush, newVertices);
     for (const std::uint32_t index : newIndices) indices.push_back(first + index);
-    ExtendRun(brush, firstIndex);
+    EndPaint(firstIndex);
 }
 
 void PaintList::PaintQuads(const Brush& brush, std::span<const PaintVertex> newVertices) {
@@ -33,7 +45,7 @@ void PaintList::PaintQuads(const Brush& brush, std::span<const PaintVertex> newV
     for (std::uint32_t quad = AddVertices(brush, newVertices); quad + 4 <= vertices.size(); quad += 4) {
         indices.insert(indices.end(), {quad, quad + 1, quad + 2, quad, quad + 2, quad + 3});
     }
-    ExtendRun(brush, firstIndex);
+    EndPaint(firstIndex);
 }
 
 void PaintList::BeginGroup(Vec3 position, int queue) {
@@ -50,29 +62,60 @@ void PaintList::Clear() {
     BeginGroup({});
 }
 
+PaintList::Run& PaintList::RunFor(const Brush& brush) {
+    if (runs.size() > firstRunOfGroup && HasSameState(runs.back().brush, brush)) {
+        Run& last = runs.back();
+        if (PlaceOf(last, brush.texture)) return last;
+    }
+    Run& run = runs.emplace_back();
+    run.brush = brush;
+    run.firstIndex = indices.size();
+    run.firstVertex = vertices.size();
+    run.position = groupPosition;
+    run.queue = groupQueue;
+    PlaceOf(run, brush.texture);
+    return run;
+}
+
 std::uint32_t PaintList::AddVertices(const Brush& brush, std::span<const PaintVertex> newVertices) {
+    Run& run = RunFor(brush);
+    const float texture = static_cast<float>(*PlaceOf(run, brush.texture));
+    // A render target holds its rows bottom up.
+    const bool isBottomUp = brush.texture && brush.texture->IsRenderTarget();
     const auto first = static_cast<std::uint32_t>(vertices.size());
-    for (PaintVertex vertex : newVertices) {
-        vertex.color = vertex.color.Premultiplied();
-        if (brush.isAdditive) vertex.color.a = 0;
-        vertices.push_back(vertex);
+    for (const PaintVertex& vertex : newVertices) {
+        PackedColor color = vertex.color.Premultiplied();
+        if (brush.isAdditive) color.a = 0;
+        const Vec2 uv(vertex.uv.x, isBottomUp ? 1 - vertex.uv.y : vertex.uv.y);
+        vertices.push_back({vertex.position, uv, color, texture});
     }
     return first;
 }
 
-void PaintList::ExtendRun(const Brush& brush, std::size_t firstIndex) {
-    if (runs.size() == firstRunOfGroup || !CanShareCall(runs.back().brush, brush)) {
-        runs.push_back({brush, firstIndex, 0, groupPosition, groupQueue});
-    }
+void PaintList::EndPaint(std::size_t firstIndex) {
     runs.back().indexCount += indices.size() - firstIndex;
+    runs.back().endVertex = vertices.size();
 }
 
 bool PaintList::Schedule(Run& run, Run* previous) {
     const std::span own(&indices[run.firstIndex], run.indexCount);
     run.firstIndex = scheduledIndices.size();
     scheduledIndices.insert(scheduledIndices.end(), own.begin(), own.end());
+    if (!previous || !HasSameState(previous->brush, run.brush)) return false;
 
-    if (!previous || !CanShareCall(previous->brush, run.brush)) return false;
+    // The run's textures get their places in the previous run's list, if they all fit.
+    Run joined = *previous;
+    std::array<float, MostTextures> places{};
+    for (int i = 0; i < run.textureCount; ++i) {
+        const std::optional<int> place = PlaceOf(joined, run.textures[static_cast<std::size_t>(i)]);
+        if (!place) return false;
+        places[static_cast<std::size_t>(i)] = static_cast<float>(*place);
+    }
+    for (std::size_t vertex = run.firstVertex; vertex < run.endVertex; ++vertex) {
+        float& texture = vertices[vertex].texture;
+        if (texture >= 0) texture = places[static_cast<std::size_t>(texture)];
+    }
+    *previous = joined;
     previous->indexCount += run.indexCount;
     return true;
 }
@@ -82,20 +125,19 @@ void PaintList::Upload() {
 }
 
 void PaintList::Upload(std::span<const std::uint32_t> order) {
-    static constexpr VertexAttribute Layout[] = {
-        {offsetof(PaintVertex, position), 3}, {offsetof(PaintVertex, uv), 2}, {offsetof(PaintVertex, color)}};
+    static constexpr VertexAttribute Layout[] = {{offsetof(Corner, position), 3},
+                                                 {offsetof(Corner, uv), 2},
+                                                 {offsetof(Corner, color)},
+                                                 {offsetof(Corner, texture), 1}};
     if (!order.empty()) gpu.Upload(vertices, order, Layout);
 }
 
 void PaintList::Draw(const Run& run, const Shaders& shaders, const Mat4& viewProjection) const {
-    const Texture* texture = run.brush.texture;
-    const GpuProgram& program = texture ? shaders.textured : shaders.plain;
+    const GpuProgram& program = shaders.Paint(run.textureCount);
     program.Use();
     program.Set("viewProjection", viewProjection);
-    if (texture) {
-        texture->OnGpu().BindForReading();
-        program.Set("isBottomUp", texture->IsRenderTarget() ? 1.0f : 0.0f);
-    }
+    for (int i = 0; i < run.textureCount; ++i) run.textures[static_cast<std::size_t>(i)]->OnGpu();
+    for (int i = 0; i < run.textureCount; ++i) run.textures[static_cast<std::size_t>(i)]->OnGpu().BindForReading(i);
     if (const auto& clip = run.brush.clip) {
         constexpr float Farthest = 1e6f;
         const Int2 from = glm::round(glm::clamp(clip->min, 0.0f, Farthest));

@@ -97,6 +97,10 @@ void GpuProgram::Use() const {
     glUseProgram(program.Id());
 }
 
+void GpuProgram::Set(const char* name, int value) const {
+    glUniform1i(glGetUniformLocation(program.Id(), name), value);
+}
+
 void GpuProgram::Set(const char* name, float value) const {
     glUniform1f(glGetUniformLocation(program.Id(), name), value);
 }
@@ -220,6 +224,25 @@ void GpuTexture::UploadRows(const Bitmap& bitmap, int firstRow, int endRow) {
     if (kind == Kind::MipmappedImage) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GpuTexture::UploadPatch(int x, int y, const Bitmap& patch) {
+    std::vector<PackedColor> pixels(patch.pixels.size());
+    std::ranges::transform(patch.pixels, pixels.begin(), &PackedColor::Premultiplied);
+    BindForReading();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, patch.width, patch.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (kind == Kind::MipmappedImage) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GpuTexture::Clear() {
+    // A strip at a time, so that clearing a large texture takes little memory.
+    constexpr int StripRows = 64;
+    const std::vector<PackedColor> strip(static_cast<std::size_t>(width) * StripRows, PackedColor(0, 0, 0, 0));
+    BindForReading();
+    for (int row = 0; row < height; row += StripRows) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(StripRows, height - row), GL_RGBA, GL_UNSIGNED_BYTE,
+                        strip.data());
+    }
+}
+
 Bitmap GpuTexture::Download() const {
     Bitmap bitmap(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
@@ -231,8 +254,10 @@ Bitmap GpuTexture::Download() const {
     return bitmap;
 }
 
-void GpuTexture::BindForReading() const {
+void GpuTexture::BindForReading(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture.Id());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GpuTexture::BindForDrawing() const {

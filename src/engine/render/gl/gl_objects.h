@@ -50,6 +50,7 @@ public:
 
     void Use() const;
     /// These set a uniform of the program in use.
+    void Set(const char* name, int value) const;
     void Set(const char* name, float value) const;
     void Set(const char* name, Vec2 value) const;
     void Set(const char* name, Vec3 value) const;
@@ -116,9 +117,14 @@ public:
     int Height() const { return height; }
 
     void UploadRows(const Bitmap& bitmap, int firstRow, int endRow);
+    /// Puts the pixels in with their top left corner at (x, y).
+    void UploadPatch(int x, int y, const Bitmap& patch);
+    /// Makes an image clear.
+    void Clear();
     Bitmap Download() const;
 
-    void BindForReading() const;
+    /// Binds it to a texture unit, and leaves the first unit the active one.
+    void BindForReading(int unit = 0) const;
     void BindForDrawing() const;
     /// Binds it for drawing, and clears its depth and, when one is given, its colour.
     void BeginPicture(std::optional<Color> color = {}) const;

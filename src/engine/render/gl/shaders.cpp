@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 
@@ -98,29 +100,49 @@ constexpr std::string_view PaintVertexSource = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 vertexUv;
 layout(location = 2) in vec4 vertexColor;
+layout(location = 3) in float vertexTexture;
 uniform mat4 viewProjection;
-uniform float isBottomUp;
 out vec2 uv;
 out vec4 color;
+flat out int picture;
 void main() {
-    uv = vec2(vertexUv.x, mix(vertexUv.y, 1.0 - vertexUv.y, isBottomUp));
+    uv = vertexUv;
     color = vertexColor;
+    picture = int(vertexTexture);
     gl_Position = viewProjection * vec4(position, 1.0);
 }
 )";
 
+/// A texture is chosen by a branch that a whole triangle takes alike, and sampled a little sharper than its size.
 constexpr std::string_view PaintFragment = R"(
-uniform sampler2D image;
 in vec2 uv;
 in vec4 color;
+flat in int picture;
 out vec4 pixel;
-void main() {
-#ifdef TEXTURED
-    pixel = color * texture(image, uv, -0.3);
+#if TEXTURES > 0
+uniform sampler2D pictures[TEXTURES];
+#endif
+
+vec4 Sample() {
+#if TEXTURES == 1
+    vec4 sampled = texture(pictures[0], uv, -0.3);
+    return picture == 0 ? sampled : vec4(1.0);
 #else
-    pixel = color;
+#if TEXTURES > 1
+    if (picture == 0) return texture(pictures[0], uv, -0.3);
+    if (picture == 1) return texture(pictures[1], uv, -0.3);
+#endif
+#if TEXTURES > 2
+    if (picture == 2) return texture(pictures[2], uv, -0.3);
+#endif
+#if TEXTURES > 3
+    if (picture == 3) return texture(pictures[3], uv, -0.3);
+#endif
+    return vec4(1.0);
 #endif
 }
+
+void main() { pixel = color * Sample(); }
 )";
 
 /// One triangle that covers the screen, at the far plane.
@@ -169,14 +191,36 @@ void main() {
 
 }  // namespace
 
+LazyProgram::LazyProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string defines,
+                         std::function<void(const GpuProgram&)> prepare)
+    : vertexSource(vertexSource),
+      fragmentSource(fragmentSource),
+      defines(std::move(defines)),
+      prepare(std::move(prepare)) {}
+
+const GpuProgram& LazyProgram::operator*() const {
+    if (!program) {
+        program.emplace(vertexSource, fragmentSource, defines);
+        if (prepare) prepare(*program);
+    }
+    return *program;
+}
+
 Shaders::Shaders()
     : lit(LitVertex, LitFragment),
       litWithShadows(LitVertex, LitFragment, "#define SHADOWS"),
       depth(DepthVertex, DepthFragment),
       sky(FullScreenVertex, SkyFragment),
-      textured(PaintVertexSource, PaintFragment, "#define TEXTURED"),
-      plain(PaintVertexSource, PaintFragment),
       blur(FullScreenVertex, BlurFragment),
-      grade(FullScreenVertex, GradeFragment) {}
+      grade(FullScreenVertex, GradeFragment) {
+    static_assert(MostTextures <= 4, "The paint shader chooses among at most four textures");
+    for (int count = 0; count <= MostTextures; ++count) {
+        const auto nameUnits = [count](const GpuProgram& program) {
+            program.Use();
+            for (int unit = 0; unit < count; ++unit) program.Set(fmt::format("pictures[{}]", unit).c_str(), unit);
+        };
+        paint.emplace_back(PaintVertexSource, PaintFragment, "#define TEXTURES " + std::to_string(count), nameUnits);
+    }
+}
 
 }  // namespace engine
