@@ -52,6 +52,11 @@ bool HasParent(const fs::path& path) {
     return true;
 }
 
+/// The name by which the system reaches the file, also below a data folder with a long path.
+fs::path Reachable(std::string_view path, TargetDirectory targetDirectory) {
+    return engine::Reachable(FileUtility::GetGlobalPathToFile(path, targetDirectory));
+}
+
 }  // namespace
 
 std::string FileUtility::GetGlobalPathToFile(std::string_view path, TargetDirectory targetDirectory) {
@@ -63,12 +68,12 @@ std::string FileUtility::GetGlobalPathToFile(std::string_view path, TargetDirect
 
 bool FileUtility::FileExists(std::string_view path, TargetDirectory targetDirectory) {
     std::error_code ignored;
-    return fs::is_regular_file(GetGlobalPathToFile(path, targetDirectory), ignored);
+    return fs::is_regular_file(Reachable(path, targetDirectory), ignored);
 }
 
 bool FileUtility::DirectoryExists(std::string_view path, TargetDirectory targetDirectory) {
     std::error_code ignored;
-    return fs::is_directory(GetGlobalPathToFile(path, targetDirectory), ignored);
+    return fs::is_directory(Reachable(path, targetDirectory), ignored);
 }
 
 std::optional<std::string> FileUtility::ReadTextFile(std::string_view path, TargetDirectory targetDirectory) {
@@ -112,9 +117,10 @@ void FileUtility::WriteBinaryFileAsync(std::string_view path, std::string bytes,
 }
 
 void FileUtility::DeleteFile(std::string_view path, TargetDirectory targetDirectory) {
-    if (MayModify(targetDirectory) && FileExists(path, targetDirectory)) {
-        fs::remove(GetGlobalPathToFile(path, targetDirectory));
-    }
+    if (!MayModify(targetDirectory) || !FileExists(path, targetDirectory)) return;
+    std::error_code error;
+    fs::remove(Reachable(path, targetDirectory), error);
+    if (error) throw fs::filesystem_error("Cannot delete the file", GetGlobalPathToFile(path, targetDirectory), error);
 }
 
 bool FileUtility::MoveFile(std::string_view sourcePath, std::string_view targetPath, TargetDirectory targetDirectory) {
@@ -123,25 +129,25 @@ bool FileUtility::MoveFile(std::string_view sourcePath, std::string_view targetP
         Log::Error("Cannot move file to the occupied path.");
         return false;
     }
-    const fs::path target = GetGlobalPathToFile(targetPath, targetDirectory);
-    if (!HasParent(target)) return false;
+    if (!HasParent(GetGlobalPathToFile(targetPath, targetDirectory))) return false;
+    const fs::path target = Reachable(targetPath, targetDirectory);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    fs::rename(GetGlobalPathToFile(sourcePath, targetDirectory), target, error);
+    fs::rename(Reachable(sourcePath, targetDirectory), target, error);
     return !error;
 }
 
 bool FileUtility::CreateDirectory(std::string_view path, TargetDirectory targetDirectory) {
     if (!MayModify(targetDirectory)) return false;
     std::error_code error;
-    fs::create_directories(GetGlobalPathToFile(path, targetDirectory), error);
+    fs::create_directories(Reachable(path, targetDirectory), error);
     return !error;
 }
 
 bool FileUtility::DeleteDirectory(std::string_view path, TargetDirectory targetDirectory) {
     if (!MayModify(targetDirectory)) return false;
     std::error_code error;
-    if (DirectoryExists(path, targetDirectory)) fs::remove_all(GetGlobalPathToFile(path, targetDirectory), error);
+    if (DirectoryExists(path, targetDirectory)) fs::remove_all(Reachable(path, targetDirectory), error);
     return !error;
 }
 

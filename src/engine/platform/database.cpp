@@ -67,31 +67,6 @@ bool DatabaseError::IsDiskFull() const {
     return code == SQLITE_FULL || engine::IsDiskFull(std::error_code(systemError, std::generic_category()));
 }
 
-Folder::Folder(const std::filesystem::path& path)
-    : descriptor(open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-
-Folder::Folder(Folder&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    std::swap(descriptor, other.descriptor);
-    return *this;
-}
-
-Folder::~Folder() {
-    if (descriptor >= 0) close(descriptor);
-}
-
-bool Folder::Has(const std::string& name) const {
-    struct stat status {};
-    return fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-std::optional<std::string> Folder::ShortPathOf(std::string_view name) const {
-    const std::string view = fmt::format("/proc/self/fd/{}", descriptor);
-    if (access(view.c_str(), X_OK) != 0) return std::nullopt;
-    return fmt::format("{}/{}", view, name);
-}
-
 Database::Database(const Folder& folder, const std::filesystem::path& file) {
     const std::optional<std::string> shortPath = folder.ShortPathOf(file.filename().string());
     const int result =

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/platform/files.h"
+
 // The SQLite connection under the key-value store, for the platform's own code.
 
 struct sqlite3;
@@ -27,26 +29,6 @@ struct DatabaseError : std::runtime_error {
 
     int code;
     int systemError;
-};
-
-/// A folder, held open, so that the files in it can be reached by short names however long its path is.
-class Folder {
-public:
-    Folder() = default;
-    /// Check `IsOpen`, and `errno` when it is not.
-    explicit Folder(const std::filesystem::path& path);
-    Folder(Folder&& other) noexcept;
-    Folder& operator=(Folder&& other) noexcept;
-    ~Folder();
-
-    bool IsOpen() const { return descriptor >= 0; }
-    int Descriptor() const { return descriptor; }
-    bool Has(const std::string& name) const;
-    /// The name through the system's view of this process's open files, where there is one.
-    std::optional<std::string> ShortPathOf(std::string_view name) const;
-
-private:
-    int descriptor = -1;
 };
 
 /// A connection to one file, which keeps its log in exclusive mode. For the thread that made it.

@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -12,11 +13,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/paths.h"
+
 namespace engine {
 
 namespace {
 
 constexpr std::size_t ReadChunkSize = 16384;
+
+/// Read by any thread. The application stops its threads before it lets the folder go.
+std::atomic<int> heldDataFolder = -1;
+
+std::optional<std::string> ShortPathThrough(int folder, std::string_view name) {
+    const std::string view = fmt::format("/proc/self/fd/{}", folder);
+    if (access(view.c_str(), X_OK) != 0) return std::nullopt;
+    return fmt::format("{}/{}", view, name);
+}
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
@@ -38,7 +50,42 @@ std::runtime_error UnwritableFolder(const std::filesystem::path& folder, std::er
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path destination) : destination(std::move(destination)) {
+Folder::Folder(const std::filesystem::path& path)
+    : descriptor(open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+Folder::Folder(Folder&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    std::swap(descriptor, other.descriptor);
+    return *this;
+}
+
+Folder::~Folder() {
+    if (descriptor >= 0) close(descriptor);
+}
+
+bool Folder::Has(const std::string& name) const {
+    struct stat status {};
+    return fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> Folder::ShortPathOf(std::string_view name) const {
+    return ShortPathThrough(descriptor, name);
+}
+
+void HoldDataFolder(const Folder* folder) {
+    heldDataFolder = folder ? folder->Descriptor() : -1;
+}
+
+std::filesystem::path Reachable(const std::filesystem::path& path) {
+    const int folder = heldDataFolder;
+    if (folder < 0) return path;
+    const std::filesystem::path inside = path.lexically_relative(Paths::Data());
+    if (inside.empty() || inside == "." || *inside.begin() == "..") return path;
+    return ShortPathThrough(folder, inside.native()).value_or(path);
+}
+
+AtomicFile::AtomicFile(const std::filesystem::path& destination) : destination(Reachable(destination)) {
     const std::filesystem::path folder = this->destination.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) return;
@@ -84,7 +131,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
 }
 
 std::error_code AppendWholly(const std::filesystem::path& path, std::string_view bytes) {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = open(Reachable(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) return LastError();
     std::error_code error;
     struct stat status {};
@@ -104,7 +151,7 @@ std::error_code AppendWholly(const std::filesystem::path& path, std::string_view
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = open(Reachable(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
     std::string bytes;
     std::array<char, ReadChunkSize> chunk;
@@ -127,16 +174,17 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     if (error) throw UnwritableFolder(folder, error);
     // The lock file may be left from a time when the folder could still be written, so opening it proves too little.
     if (access(folder.c_str(), W_OK) != 0) throw UnwritableFolder(folder, LastError());
-    const std::filesystem::path lockFile = folder / ".lock";
-    descriptor = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // The lock file is opened through the folder, as are the other files in it, so that a long path is no trouble.
+    held = Folder(folder);
+    if (!held.IsOpen()) throw UnwritableFolder(folder, LastError());
+    const std::string lockFile = ".lock";
+    descriptor = openat(held.Descriptor(), lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (descriptor < 0) {
         const std::error_code openError = LastError();
         // A lock file that is there but cannot be opened is at fault itself, not the folder.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(lockFile, error))) {
-            throw UnwritableFolder(folder, openError);
-        }
+        if (!held.Has(lockFile)) throw UnwritableFolder(folder, openError);
         throw std::runtime_error(fmt::format("The lock file '{}' of the data folder cannot be opened: {}.",
-                                             lockFile.string(), openError.message()));
+                                             (folder / lockFile).string(), openError.message()));
     }
     // Any other failure means a file system without locks, which is no reason not to play.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {

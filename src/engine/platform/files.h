@@ -8,12 +8,40 @@
 
 namespace engine {
 
+/// A folder, held open, so that the files in it can be reached by short names however long its path is.
+class Folder {
+public:
+    Folder() = default;
+    /// Check `IsOpen`, and `errno` when it is not.
+    explicit Folder(const std::filesystem::path& path);
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    ~Folder();
+
+    bool IsOpen() const { return descriptor >= 0; }
+    int Descriptor() const { return descriptor; }
+    bool Has(const std::string& name) const;
+    /// The name through the system's view of this process's open files, where there is one.
+    std::optional<std::string> ShortPathOf(std::string_view name) const;
+
+private:
+    int descriptor = -1;
+};
+
+/// Lets `Reachable` name the files below the data folder through this folder, which is open on it, or through none.
+/// The folder must stay open until the next call.
+void HoldDataFolder(const Folder* folder);
+
+/// The same file by a name that the system takes however long the data folder's path is: a path below the data folder
+/// goes through the folder held open for it. Any other path, and every path while none is held, comes back as it is.
+std::filesystem::path Reachable(const std::filesystem::path& path);
+
 /// A file that is written under a temporary name and takes its real one only when it is whole and on disk.
 /// Without a successful Commit, whatever stood under the real name is left alone.
 class AtomicFile {
 public:
     /// Creates the missing parent folders.
-    explicit AtomicFile(std::filesystem::path destination);
+    explicit AtomicFile(const std::filesystem::path& destination);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();
@@ -54,7 +82,11 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
     ~DataFolderLock();
 
+    /// The data folder itself.
+    const Folder& Held() const { return held; }
+
 private:
+    Folder held;
     int descriptor = -1;
 };
 

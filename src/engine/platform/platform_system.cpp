@@ -9,12 +9,14 @@ namespace engine {
 
 PlatformSystem::PlatformSystem() : lock(Paths::Data()) {
     KeyValueStore::Open(Paths::Data() / StoreFileName);
+    HoldDataFolder(&lock.Held());
 }
 
 PlatformSystem::~PlatformSystem() {
     // The flush comes first, in case a thread is slow to stop and the player loses patience.
     KeyValueStore::Close();
     Background::StopAll();
+    HoldDataFolder(nullptr);
 }
 
 void PlatformSystem::BeginFrame() {

@@ -8,6 +8,7 @@
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/utility/file_utility.h"
+#include "engine/platform/files.h"
 #include "engine/platform/utf8.h"
 
 namespace Halvenir::Assets {
@@ -70,17 +71,17 @@ bool WriteFileMeta(const CachedFile& file) {
 }
 
 bool Rename(const std::string& from, const std::string& to) {
-    const fs::path target = Cache::AbsolutePath(to);
+    const fs::path target = engine::Reachable(Cache::AbsolutePath(to));
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    fs::rename(Cache::AbsolutePath(from), target, error);
+    fs::rename(engine::Reachable(Cache::AbsolutePath(from)), target, error);
     return !error;
 }
 
 void Remove(const std::string& path) {
     if (!FileUtility::FileExists(path, CacheTargetDirectory)) return;
     std::error_code error;
-    fs::remove(Cache::AbsolutePath(path), error);
+    fs::remove(engine::Reachable(Cache::AbsolutePath(path)), error);
     if (error) Log::WarningFormat("Error while deleting file '{0}', because of I/O Exception.", path);
 }
 
@@ -167,7 +168,7 @@ std::optional<CachedFile> Cache::Admit(const std::string& basePath, std::uint32_
 
 std::vector<CachedFile> Cache::GetFilesInDirectory(std::string_view folder) {
     std::vector<CachedFile> files;
-    const fs::path root = AbsolutePath(folder);
+    const fs::path root = engine::Reachable(AbsolutePath(folder));
     std::error_code error;
     for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
         const std::string path = folder / entry->path().lexically_relative(root);
@@ -194,13 +195,14 @@ void Cache::DeleteFile(const std::string& basePath, EmptyParents parents) {
     // Removing a folder fails unless it is empty, which ends the walk.
     std::error_code error;
     for (fs::path folder = fs::path(basePath).parent_path(); !folder.empty() && !error; folder = folder.parent_path()) {
-        if (fs::is_directory(AbsolutePath(folder.string()), error)) fs::remove(AbsolutePath(folder.string()), error);
+        const fs::path reachable = engine::Reachable(AbsolutePath(folder.string()));
+        if (fs::is_directory(reachable, error)) fs::remove(reachable, error);
     }
 }
 
 std::optional<engine::DateTime> Cache::GetLastAccessTimeToFile(const CachedFile& file) {
     struct stat status {};
-    if (stat(AbsolutePath(file.DataPath()).c_str(), &status) != 0) return std::nullopt;
+    if (stat(engine::Reachable(AbsolutePath(file.DataPath())).c_str(), &status) != 0) return std::nullopt;
     return engine::DateTime::From(std::chrono::sys_seconds(std::chrono::seconds(status.st_atime)));
 }
 

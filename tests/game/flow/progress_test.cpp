@@ -4,6 +4,7 @@
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/boot/references_so.h"
+#include "game/flow/level/level_loader.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/level_presentation.h"
 #include "game/flow/progress/levels_helper.h"
@@ -71,6 +72,37 @@ TEST_F(ProgressTest, AnUpgradeSurvivesAKillAndAWildLevelIsBroughtIntoTheTable) {
     }
     Health().UpgradeLevel();
     EXPECT_TRUE(Health().IsMaxLvl());
+}
+
+TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
+    constexpr int Most = std::numeric_limits<int>::max();
+    const std::vector<std::string> counts = {"fresh_paint_startsCount", "fresh_paint_finishedCount",
+                                             "fresh_paint_failCount", GlobalString::UpgradePressed};
+    BootLevel();
+    Core::Data()->SetPropertyValue<int>(GlobalString::Tutorial_firstRun, 1);
+    for (const std::string& count : counts) Core::Data()->SetPropertyValue<int>(count, Most - 1);
+    BootGame();
+
+    // Each count is raised twice: once up to the largest integer, and once more.
+    LevelsHelper& levels = LevelsHelper::Instance();
+    Core::Store()->SetCurrencyCount(Most);
+    for (int time = 0; time < 2; ++time) {
+        levels.IncrementStartCount();
+        levels.LevelCompleted();
+        levels.GetLevelData("fresh_paint")->OnLevelUnComplete();
+        Tap("UpgradeHealth");
+    }
+    EXPECT_EQ(levels.GetTotalCountRaces(), Most);
+    EngineGroup().currentLvl->SetValue(Most);
+    EngineGroup().UpgradeLevel();
+    EXPECT_EQ(EngineGroup().GetCurrLevel(), Most);
+    engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, Most);
+    LevelLoader::Instance->LoadData();
+    EXPECT_EQ(LevelLoader::Instance->GetLevelNumber(), "2147483647");
+    engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, 0);
+
+    BootGameAfterKill();
+    for (const std::string& count : counts) EXPECT_EQ(Core::Data()->GetProperty<int>(count)->Value(), Most) << count;
 }
 
 TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {

@@ -13,6 +13,7 @@
 #include "game/flow/boot/global_string.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/windows/loading_window.h"
+#include "store/saturating.h"
 #include "ui/windows/ui_service.h"
 
 namespace {
@@ -70,7 +71,7 @@ void LevelLoader::SaveWin() const {
 }
 
 std::string LevelLoader::GetLevelNumber() const {
-    return fmt::format("{:02}", currentLvlID + 1);
+    return fmt::format("{:02}", MurelStore::SaturatingAdd(currentLvlID, 1));
 }
 
 void LevelLoader::LoadLevel(int index) {

@@ -11,6 +11,7 @@
 #include "game/screens/hud/player_bar.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/vehicle_part.h"
+#include "store/saturating.h"
 
 using Halvenir::SmartProperty;
 
@@ -115,6 +116,6 @@ void AttributeVehicleBase::UpdateHealthState(float newHealth) {
 }
 
 void AttributeVehicleBase::UpgradeLevel() {
-    currentLvl->SetValue(GetCurrLevel() + 1);
+    currentLvl->SetValue(MurelStore::SaturatingAdd(GetCurrLevel(), 1));
     Change(currentProcHP01 * MaxValue);
 }

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "data/data.h"
 #include "game/flow/progress/levels_helper.h"
+#include "store/saturating.h"
 
 namespace Levels {
 
@@ -51,13 +52,13 @@ void LevelData::OnLevelComplete() {
     const bool wasCompleted = IsCompleted();
     // The change of the count saves the history with it.
     completionHistory->MutableValue().push_back(CompletionCount());
-    finishedCount->SetValue(CompletionCount() + 1);
+    finishedCount->SetValue(MurelStore::SaturatingAdd(CompletionCount(), 1));
     const bool isLastStar = IsCompleted() && !wasCompleted;
     SetMask(Mask() | UpdateMask::FinishLoop | (isLastStar ? UpdateMask::Completed : UpdateMask::None));
 }
 
 void LevelData::OnLevelUnComplete() {
-    failCount->SetValue(FailCount() + 1);
+    failCount->SetValue(MurelStore::SaturatingAdd(FailCount(), 1));
 }
 
 bool LevelData::HasCompletionChange(int completion) const {

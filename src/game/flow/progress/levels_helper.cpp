@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "data/data.h"
 #include "game/flow/progress/level_presentation.h"
+#include "store/saturating.h"
 #include "store/store.h"
 
 namespace Levels {
@@ -36,7 +37,7 @@ std::shared_ptr<LevelData> LevelsHelper::GetLevelData(std::string_view id) const
 }
 
 void LevelsHelper::IncrementStartCount() const {
-    if (const auto data = GetLevelData()) data->SetStartsCount(data->StartsCount() + 1);
+    if (const auto data = GetLevelData()) data->SetStartsCount(MurelStore::SaturatingAdd(data->StartsCount(), 1));
 }
 
 bool LevelsHelper::IsFirstStart() const {
@@ -88,7 +89,9 @@ bool LevelsHelper::AreTutorialLevelsCompleted() const {
 int LevelsHelper::GetTotalCountRaces() const {
     int races = 0;
     for (const Item& level : config->levels) {
-        if (level) races += level->Data()->FailCount() + level->Data()->CompletionCount();
+        if (!level) continue;
+        races = MurelStore::SaturatingAdd(races, level->Data()->FailCount());
+        races = MurelStore::SaturatingAdd(races, level->Data()->CompletionCount());
     }
     return races;
 }

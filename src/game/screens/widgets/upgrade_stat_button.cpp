@@ -21,6 +21,7 @@
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/facade/ads_manager.h"
 #include "sdk/facade/qnsdk_wrapper.h"
+#include "store/saturating.h"
 #include "ui/windows/ui_service.h"
 
 using Levels::UI::GeneralWindow;
@@ -191,7 +192,7 @@ engine::Task<> UpgradeStatButton::TaskUpgradeAttribute(bool showVideo) {
 void UpgradeStatButton::ApplyUpgrade(bool isFree) {
     attribute->UpgradeLevel();
     const auto upgradesBought = Core::Data()->GetProperty<int>("UpgradePressed", 0);
-    upgradesBought->SetValue(upgradesBought->Value() + 1);
+    upgradesBought->SetValue(MurelStore::SaturatingAdd(upgradesBought->Value(), 1));
     QNSDKWrapper::SendEventUpgrade(attribute->AttributeName(), attribute->GetCurrLevel(),
                                    isFree ? 0 : attribute->GetCurrentLevelCost(), isFree ? "free" : "cash");
     if (celebration) celebration->Play();

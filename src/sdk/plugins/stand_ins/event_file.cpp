@@ -26,7 +26,7 @@ void Append(const std::string& lines) {
     const std::filesystem::path path = engine::Paths::Data() / EventFile::FileName;
     if (engine::AppendWholly(path, lines)) return;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const std::uintmax_t size = std::filesystem::file_size(engine::Reachable(path), error);
     if (!error && size > EventFile::LargestSize) DropOlderHalf(path);
 }
 
