@@ -98,7 +98,8 @@ void AssetsService::OnDeinitialize() {
     for (const auto& [path, request] : std::exchange(variantDownloads, {})) {
         if (request->State() == AssetRequestState::Downloading) request->CancelDownload();
     }
-    for (const auto& download : std::exchange(downloads, {})) {
+    // They stay listed, so that those whose news has not come when the program ends are abandoned then.
+    for (const auto& download : downloads) {
         if (const auto running = download.lock(); running && !running->IsDone()) running->CancelDownload();
     }
     for (const Request& request : std::exchange(bundleLoads, {}))
