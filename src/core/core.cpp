@@ -1,8 +1,13 @@
 #include "core/core.h"
 
+#include "core/host/frame_hook_host.h"
+#include "core/input/input_service.h"
+#include "core/logging/logger_configurator.h"
+#include "core/plugins/plugins_service.h"
 #include "core/services/core_config_nodes.h"
 #include "core/services/core_initializer.h"
 #include "core/services/core_links.h"
+#include "core/services/optional_services.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/time_hold.h"
 #include "engine/scene/scenes.h"
@@ -28,11 +33,6 @@ CoreSystem& System() {
     return system ? *system : engine::Application::Current().AddSystem<CoreSystem>();
 }
 
-template <class Service>
-std::shared_ptr<Service> Published(std::string_view name) {
-    return Existing() ? std::static_pointer_cast<Service>(Existing()->Published(name)) : nullptr;
-}
-
 void StopServices(bool clearServiceInstances, const std::function<void()>& callback) {
     System().Deinitialize(clearServiceInstances, [callback] {
         System().isDeinitializing = false;
@@ -52,56 +52,32 @@ std::shared_ptr<Halvenir::Initialization::IRemoteConfigHandler> Core::RemoteConf
     return Existing() ? Existing()->RemoteConfigHandler() : nullptr;
 }
 
-std::shared_ptr<Halvenir::IActivityService> Core::Activity() {
-    return Published<Halvenir::IActivityService>("Halvenir.IActivityService");
-}
-
 std::shared_ptr<Halvenir::Advertisements::IAdvertsService> Core::Adverts() {
-    return Published<Halvenir::Advertisements::IAdvertsService>("Halvenir.Advertisements.IAdvertsService");
-}
-
-std::shared_ptr<Halvenir::Assets::IAssetsService> Core::Assets() {
-    return Published<Halvenir::Assets::IAssetsService>("Halvenir.Assets.IAssetsService");
+    return Published<Halvenir::Advertisements::IAdvertsService>();
 }
 
 std::shared_ptr<Halvenir::Audio::IAudioService> Core::Audio() {
-    return Published<Halvenir::Audio::IAudioService>("Halvenir.Audio.IAudioService");
-}
-
-std::shared_ptr<Halvenir::Data::IDataService> Core::Data() {
-    return Published<Halvenir::Data::IDataService>("Halvenir.Data.IDataService");
+    return Published<Halvenir::Audio::IAudioService>();
 }
 
 std::shared_ptr<Halvenir::Engine::IFrameHookHostService> Core::FrameHookHost() {
-    return Published<Halvenir::Engine::IFrameHookHostService>("Halvenir.Engine.IFrameHookHostService");
+    return Published<Halvenir::Engine::IFrameHookHostService>();
 }
 
 std::shared_ptr<Halvenir::Input::IInputService> Core::Input() {
-    return Published<Halvenir::Input::IInputService>("Halvenir.Input.IInputService");
-}
-
-std::shared_ptr<Halvenir::Localization::ILocalizationService> Core::Localization() {
-    return Published<Halvenir::Localization::ILocalizationService>("Halvenir.Localization.ILocalizationService");
+    return Published<Halvenir::Input::IInputService>();
 }
 
 std::shared_ptr<Halvenir::Logging::ILoggerConfiguratorService> Core::LoggerConfigurator() {
-    return Published<Halvenir::Logging::ILoggerConfiguratorService>("Halvenir.Logging.ILoggerConfiguratorService");
+    return Published<Halvenir::Logging::ILoggerConfiguratorService>();
 }
 
 std::shared_ptr<Halvenir::Plugins::IPluginsService> Core::Plugins() {
-    return Published<Halvenir::Plugins::IPluginsService>("Halvenir.Plugins.IPluginsService");
+    return Published<Halvenir::Plugins::IPluginsService>();
 }
 
-std::shared_ptr<Halvenir::States::IStateService> Core::States() {
-    return Published<Halvenir::States::IStateService>("Halvenir.States.IStateService");
-}
-
-std::shared_ptr<Halvenir::Store::IStoreService> Core::Store() {
-    return Published<Halvenir::Store::IStoreService>("Halvenir.Store.IStoreService");
-}
-
-std::shared_ptr<Halvenir::UI::IUIService> Core::UI() {
-    return Published<Halvenir::UI::IUIService>("Halvenir.UI.IUIService");
+std::shared_ptr<void> Core::PublishedAs(const engine::TypeInfo& identifyingType) {
+    return Existing() ? Existing()->Published(identifyingType) : nullptr;
 }
 
 std::span<const std::shared_ptr<Halvenir::ICoreService>> Core::Services() {

@@ -16,9 +16,13 @@ namespace Halvenir {
 
 namespace {
 
+/// Stands for the namespace `Core` among the types, so that content can call its functions by name.
+struct CoreFunctions {};
+
 void RegisterServiceTypes() {
     engine::TypeModule types("Core");
-    types.Add<Core>("Core", [](engine::Type<Core>& type) { type.Method("RequestBack", &Core::RequestBack); });
+    types.Add<CoreFunctions>("Core",
+                             [](engine::Type<CoreFunctions>& type) { type.Method("RequestBack", &Core::RequestBack); });
     types.Add<ICoreService>("Halvenir.ICoreService");
     types.Add<IAsyncCoreService>("Halvenir.IAsyncCoreService");
     types.Add<CoreService>("Halvenir.CoreService");

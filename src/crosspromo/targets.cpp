@@ -16,6 +16,7 @@ constexpr int Found = 302;
 constexpr std::string_view StoreWebHost = "play.google.com";
 
 /// Sends a GET for the handler, or fails at once for an address that is not to be fetched.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the owner goes unread.
 engine::Task<engine::HttpResponse> Get(engine::Tracked&, std::string url, bool followRedirects) {
     if (!IsFetchable(url)) {
         co_return engine::HttpResponse{.error = engine::HttpError::Transport,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "data/callbacks.h"
 #include "data/data_events.h"
 #include "data/profile.h"
@@ -146,3 +147,12 @@ protected:
 };
 
 }  // namespace Halvenir::Data
+
+namespace Core {
+
+/// The data service, or null when the core has none.
+inline std::shared_ptr<Halvenir::Data::IDataService> Data() {
+    return Published<Halvenir::Data::IDataService>();
+}
+
+}  // namespace Core

@@ -32,6 +32,7 @@ Profiles::Profile Profiles::GetProfileByIdentifier(const std::string& identifier
 
 std::vector<std::string> Profiles::GetProfilesKeys() const {
     std::vector<std::string> keys;
+    keys.reserve(profiles.size());
     for (const Profile& profile : profiles) keys.push_back(profile->Key());
     return keys;
 }

@@ -131,7 +131,7 @@ std::shared_ptr<State> StateService::SwitchStateOfType(const engine::TypeInfo& t
                                                        LoadingWindowBehaviour behaviour) {
     if (RefusesSwitchTo(type.FullName())) return nullptr;
     const std::string key = configReader->GetStateKeyForType(type, false);
-    const StatePointer state = key.empty() ? nullptr : GetStateInstance(key, StateKind::Main);
+    StatePointer state = key.empty() ? nullptr : GetStateInstance(key, StateKind::Main);
     if (state) StartSwitch({state, DataOf(*state), behaviour, std::move(callback)});
     return state;
 }
@@ -202,7 +202,7 @@ std::shared_ptr<State> StateService::GetStateInstance(const std::string& key, St
     if (!(isSubstate ? readType(configReader->GetSubstateData(key)) : readType(configReader->GetStateData(key)))) {
         return nullptr;
     }
-    const StatePointer state = Utility::ReflectionUtility::CreateInstance<State>(typeName);
+    StatePointer state = Utility::ReflectionUtility::CreateInstance<State>(typeName);
     if (!state || (isSubstate && !dynamic_cast<SubState*>(state.get()))) {
         Log::ErrorFormat("Can't create state instance of type: '{0}'", typeName);
         return nullptr;

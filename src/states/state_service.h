@@ -7,6 +7,7 @@
 
 #include "core/services/core_links.h"
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "states/state.h"
 
 namespace Halvenir::States {
@@ -106,3 +107,12 @@ protected:
 };
 
 }  // namespace Halvenir::States
+
+namespace Core {
+
+/// The state service, or null when the core has none.
+inline std::shared_ptr<Halvenir::States::IStateService> States() {
+    return Published<Halvenir::States::IStateService>();
+}
+
+}  // namespace Core

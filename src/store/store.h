@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "engine/reflection/containers.h"
 
 namespace Halvenir::Store {
@@ -141,3 +142,12 @@ private:
 };
 
 }  // namespace Halvenir::Store
+
+namespace Core {
+
+/// The store service, or null when the core has none.
+inline std::shared_ptr<Halvenir::Store::IStoreService> Store() {
+    return Published<Halvenir::Store::IStoreService>();
+}
+
+}  // namespace Core

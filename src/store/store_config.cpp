@@ -64,6 +64,7 @@ void StoreItem::Describe(engine::Type<StoreItem>& type) {
 
 std::vector<std::string> StoreItem::DependentItemIDs() const {
     std::vector<std::string> ids;
+    ids.reserve(dependentItems.size());
     for (const DependentItem& dependent : dependentItems) ids.push_back(dependent.itemID);
     return ids;
 }

@@ -51,8 +51,8 @@ void CoreInitializer::InitializeLocalConfig() {
         Config::ServicesFacadeConfigNode::ConfigKey);
 }
 
-std::shared_ptr<void> CoreInitializer::Published(std::string_view identifyingTypeName) const {
-    const auto entry = published.find(identifyingTypeName);
+std::shared_ptr<void> CoreInitializer::Published(const engine::TypeInfo& identifyingType) const {
+    const auto entry = published.find(&identifyingType);
     return entry == published.end() ? nullptr : entry->second;
 }
 
@@ -117,7 +117,7 @@ void CoreInitializer::InitializeServices() {
 
     services = std::move(*discovered);
     for (const auto& service : services) {
-        published[service->ServiceIdentifyingType().FullName()] = service->CreateServiceInstance();
+        published[&service->ServiceIdentifyingType()] = service->CreateServiceInstance();
         instances.push_back(service->ServiceInstance());
     }
     InitializeFrom(0);

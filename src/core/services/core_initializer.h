@@ -34,8 +34,8 @@ public:
     /// The instances, in initialization order.
     const std::vector<std::shared_ptr<ICoreService>>& Instances() const { return instances; }
 
-    /// The service whose identifying type has that name, as that type.
-    std::shared_ptr<void> Published(std::string_view identifyingTypeName) const;
+    /// The service whose identifying type that is, pointing at that type.
+    std::shared_ptr<void> Published(const engine::TypeInfo& identifyingType) const;
 
     void Initialize(std::function<void(bool hasSucceeded)> callback);
     void Deinitialize(bool clearServiceInstances, std::function<void()> callback);
@@ -70,7 +70,7 @@ private:
 
     ServiceList services;
     std::vector<std::shared_ptr<ICoreService>> instances;
-    std::map<std::string, std::shared_ptr<void>, std::less<>> published;
+    std::map<const engine::TypeInfo*, std::shared_ptr<void>> published;
     std::vector<engine::Ref<CoreServiceInitializer>> droppedServices;
     engine::Ref<IRemoteConfigHandler> droppedHandler;
 };

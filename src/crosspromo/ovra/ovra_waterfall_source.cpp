@@ -64,6 +64,7 @@ void OvraWaterfallSource::Deinitialize() {
     configNode.reset();
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the identifier goes unread.
 engine::Task<std::shared_ptr<IAdSignature>> OvraWaterfallSource::GetSkAdNetworkSignatureAsync(const std::string&,
                                                                                               AdUnit, std::uint32_t) {
     co_return std::make_shared<SignResponse>();

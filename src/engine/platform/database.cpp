@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 std::string Describe(int code, int systemError) {
-    const std::string text = sqlite3_errstr(code);
+    std::string text = sqlite3_errstr(code);
     if (systemError == 0) return text;
     return fmt::format("{} ({})", text, std::generic_category().message(systemError));
 }

@@ -94,7 +94,9 @@ private:
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         for (const auto& [name, value] : request.headers) {
-            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+            std::string line = name;
+            line.append(": ").append(value);
+            headers = curl_slist_append(headers, line.c_str());
         }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     }

@@ -119,6 +119,7 @@ FieldInfo& TypeInfo::AddField(std::string fieldName, const TypeInfo& type, std::
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> all;
+    all.reserve(fields.size());
     for (const FieldInfo& field : fields) all.push_back(&field);
     for (const Base& base : bases) {
         const std::vector<const FieldInfo*> inherited = base.type->AllFields();

@@ -20,6 +20,7 @@ public:
     EventBase() = default;
     /// A copy starts without subscribers.
     EventBase(const EventBase&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it keeps its own subscribers, so it copies nothing.
     EventBase& operator=(const EventBase&) { return *this; }
     ~EventBase();
 

@@ -193,7 +193,10 @@ engine::Task<bool> QNSDK::NextRemoteLoad() {
     auto& succeeded = IFirebaseRemoteConfigService::RemoteConfigLoadingSucceeded;
     auto& failed = IFirebaseRemoteConfigService::RemoteConfigLoadingFailed;
     const engine::TaskSource<bool> load;
+    // The lambdas are not coroutines.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     const engine::Subscription onSuccess = succeeded.Add(this, [load] { load.Complete(true); });
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
     const engine::Subscription onFailure = failed.Add(this, [load] { load.Complete(false); });
     const bool hasSucceeded = co_await load.GetTask();
     succeeded.Remove(onSuccess);

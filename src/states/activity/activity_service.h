@@ -6,6 +6,7 @@
 
 #include "core/host/semaphore.h"
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "states/state.h"
 
 namespace Halvenir {
@@ -81,3 +82,12 @@ private:
 };
 
 }  // namespace Halvenir
+
+namespace Core {
+
+/// The activity service, or null when the core has none.
+inline std::shared_ptr<Halvenir::IActivityService> Activity() {
+    return Published<Halvenir::IActivityService>();
+}
+
+}  // namespace Core

@@ -41,6 +41,7 @@ engine::Routine Benchmark::RunThenSwitch(std::function<void()> switchState) {
 
 engine::Routine Benchmark::RunBenchmarkInBackground() {
     // However the routine ends, a later one can run.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): its copy, not the routine, takes one.
     struct Run {
         Run() {
             isRunning = true;
@@ -79,6 +80,7 @@ engine::Routine Benchmark::BenchmarkMeasurements() {
     // Real time, because the game may have stopped its own clock by now.
     const double start = engine::Time::RealNow();
     Halvenir::Log::Info("Started Benchmark");
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the lambda is not a coroutine.
     const Measurements::Measurement::ResultHandler report = [](const std::string& parameterId, float value) {
         FinishedMeasurement.Raise(parameterId, value);
     };

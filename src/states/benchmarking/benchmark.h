@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/core.h"
 #include "engine/scene/component.h"
 #include "states/state_service.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/config/config.h"
+#include "core/core.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/runtime/log.h"
 #include "states/benchmarking/benchmark.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "engine/async/task.h"
 #include "ui/assets/asset_request.h"
 #include "ui/assets/assets_config_node.h"
@@ -142,3 +143,12 @@ private:
 };
 
 }  // namespace Halvenir::Assets
+
+namespace Core {
+
+/// The assets service, or null when the core has none.
+inline std::shared_ptr<Halvenir::Assets::IAssetsService> Assets() {
+    return Published<Halvenir::Assets::IAssetsService>();
+}
+
+}  // namespace Core

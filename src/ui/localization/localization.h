@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "ui/localization/localization_config_node.h"
 
 namespace engine {
@@ -79,3 +80,12 @@ public:
 };
 
 }  // namespace Halvenir::Localization
+
+namespace Core {
+
+/// The localization service, or null when the core has none.
+inline std::shared_ptr<Halvenir::Localization::ILocalizationService> Localization() {
+    return Published<Halvenir::Localization::ILocalizationService>();
+}
+
+}  // namespace Core

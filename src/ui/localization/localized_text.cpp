@@ -59,6 +59,7 @@ const std::string& LocalizedText::Value() {
 
 std::vector<std::string> LocalizedText::Parameters() const {
     std::vector<std::string> values;
+    values.reserve(localizedTextParams.size());
     for (const LocalizedEntry& parameter : localizedTextParams) values.push_back(parameter.Value());
     return values;
 }

@@ -82,6 +82,7 @@ void MessageDialog::ShowMessage(std::string titleText, std::string messageText, 
 void MessageDialog::ShowMessage(MessageDialogContent content, std::function<void(int)> dialogPressCallback) {
     content.OnValidate();
     std::vector<std::string> buttonsText;
+    buttonsText.reserve(content.buttonsContent.size());
     for (Localization::LocalizedText& button : content.buttonsContent) buttonsText.push_back(button.Value());
     Enqueue({content.titleContent.Value(), content.textContent.Value(), std::move(buttonsText),
              std::move(dialogPressCallback), content.buttonToPressWhenHiding});

@@ -71,6 +71,7 @@ protected:
     virtual void OnShown() { Shown.Raise(); }
     virtual void OnWillHide() { WillHide.Raise(); }
     virtual void OnHidden() { Hidden.Raise(); }
+    // NOLINTNEXTLINE(bugprone-virtual-near-miss): the hook of Enable(), which is not the object being activated.
     virtual void OnEnabled() { Enabled.Raise(); }
     virtual void OnDisabled() { Disabled.Raise(); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/services/core_service.h"
+#include "core/services/published.h"
 #include "ui/windows/window_kinds.h"
 
 namespace engine {
@@ -109,3 +110,12 @@ protected:
 };
 
 }  // namespace Halvenir::UI
+
+namespace Core {
+
+/// The window manager, or null when the core has none.
+inline std::shared_ptr<Halvenir::UI::IUIService> UI() {
+    return Published<Halvenir::UI::IUIService>();
+}
+
+}  // namespace Core

@@ -23,6 +23,7 @@ std::string ReadAll(const fs::path& file) {
 
 pid_t Spawn(std::vector<std::string> words, const fs::path& streams) {
     std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
     for (std::string& word : words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
 

@@ -96,11 +96,11 @@ TEST_F(HostThreadsTest, AnAsynchronousMethodIsAwaitedAndMayBeCancelled) {
     EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::HasSubstr("snapped later")));
 }
 
-engine::Task<> LoadAndUnload(std::vector<float>& progress, bool& wasLoaded) {
+engine::Task<> LoadAndUnload(std::vector<float>* progress, bool* wasLoaded) {
     WaitForSceneLoad load("Extra", engine::LoadMode::Additive);
-    load.ProgressChangedTo.AddUnowned([&](float share) { progress.push_back(share); });
+    load.ProgressChangedTo.AddUnowned([progress](float share) { progress->push_back(share); });
     co_await load;
-    wasLoaded = static_cast<bool>(engine::Scenes::Find("Extra"));
+    *wasLoaded = static_cast<bool>(engine::Scenes::Find("Extra"));
     co_await WaitForSceneUnload("Extra");
     co_await WaitForSceneLoad("Nowhere", engine::LoadMode::Additive);
 }
@@ -109,7 +109,7 @@ TEST_F(HostTest, SceneWaitsReportEachProgressOnceAndSkipAMissingScene) {
     WriteContent("scenes/Extra.json", R"({"objects": [{"name": "Thing"}]})");
     std::vector<float> progress;
     bool wasLoaded = false;
-    const auto task = LoadAndUnload(progress, wasLoaded);
+    const auto task = LoadAndUnload(&progress, &wasLoaded);
     ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }));
     EXPECT_TRUE(wasLoaded);
     EXPECT_FALSE(engine::Scenes::Find("Extra"));

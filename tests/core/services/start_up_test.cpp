@@ -192,6 +192,9 @@ TEST_F(StartUpTest, ServicesStartInDependencyOrderAndStopInReverse) {
     EXPECT_EQ(Core::GetService<Direct>()->servicesBefore, 2U);
     EXPECT_TRUE(Core::GetService<Tardy>()->isBeforeDirect);
     EXPECT_EQ(Core::GetService<ISlot<'B'>>(), Core::GetService<Slow>());
+    // Published under the interface that the configuration filled, and under no other type.
+    EXPECT_EQ(Core::Published<ISlot<'B'>>(), Core::GetService<Slow>());
+    EXPECT_FALSE(Core::Published<Slow>());
     EXPECT_TRUE(Core::LoggerConfigurator());
     EXPECT_FALSE(Core::Audio() || Core::Adverts() || Core::Plugins());
 

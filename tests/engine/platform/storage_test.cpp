@@ -215,7 +215,7 @@ TEST_F(KeyValueStoreTest, AStartOnAFileThatCannotBeWrittenIsRefusedAndLeavesItAl
         {[&] { return RefusalToAnotherUser(); }, "saves.db' cannot be written: Permission denied"},
         {[&] {
              fs::create_directory(File("-wal"));
-             const std::string message = Refusal();
+             std::string message = Refusal();
              fs::remove(File("-wal"));
              return message;
          },

@@ -34,7 +34,7 @@ void ReadBindings(Bindings& bindings, const ContentNode& node) {
 
 Boxed ReadArgument(const Binding& binding, const TypeInfo& type) {
     if (type.kind == Kind::String) return Box(*binding.argument);
-    const Boxed argument = type.Create();
+    Boxed argument = type.Create();
     const std::string text = type.kind == Kind::Enum ? '"' + *binding.argument + '"' : *binding.argument;
     ContentNode::Parse(text, binding.place).ReadInto(argument.View());
     return argument;

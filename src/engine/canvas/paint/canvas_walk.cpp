@@ -28,7 +28,7 @@ bool BelongsToParentCanvas(const Object& child) {
 Rect ClipTo(const Rectangle& mask, const Mat4& toScreen, const std::optional<Rect>& outer) {
     const Vec2 one(TransformPoint(toScreen, Vec3(mask.Area().min, 0)));
     const Vec2 other(TransformPoint(toScreen, Vec3(mask.Area().max, 0)));
-    const Rect own{glm::min(one, other), glm::max(one, other)};
+    Rect own{glm::min(one, other), glm::max(one, other)};
     if (!outer) return own;
     const Vec2 min = glm::max(own.min, outer->min);
     return {min, glm::max(min, glm::min(own.max, outer->max))};

@@ -148,12 +148,14 @@ Shape Box(Vec3 size, float bevel) {
     const std::vector<Vec2> outline{{-x, -innerY}, {-innerX, -y}, {innerX, -y}, {x, -innerY},
                                     {x, innerY},   {innerX, y},   {-innerX, y}, {-x, innerY}};
     std::vector<Vec2> ends;
+    ends.reserve(outline.size());
     for (const Vec2& point : outline) ends.push_back(glm::sign(point) * Vec2(innerX, innerY));
     return BevelledPrism(outline, ends, size.z, bevel);
 }
 
 Shape Lathe(const std::vector<Vec2>& profile, int sides) {
     std::vector<Ring> rings;
+    rings.reserve(profile.size());
     for (const Vec2& point : profile) rings.push_back(Circle({0, point.y, 0}, {point.x, 0, 0}, {0, 0, point.x}, sides));
     return Loft(rings);
 }
@@ -198,7 +200,7 @@ Shape Sheet(const Ring& outline) {
 float SignedArea(const std::vector<Vec2>& outline) {
     float area = 0;
     for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 next = outline[(i + 1) % outline.size()];
+        const Vec2& next = outline[(i + 1) % outline.size()];
         area += outline[i].x * next.y - outline[i].y * next.x;
     }
     return area;

@@ -141,7 +141,8 @@ engine::Routine LevelLoader::IELoadLevel(Request request) {
     co_await engine::NextFrame();
 
     if (request.index) co_await LoadEnvironment(Catalogue().GetEnvironmentScenePath(*request.index));
-    if ((failure = CreateLevel(request.id))) {
+    failure = CreateLevel(request.id);
+    if (failure) {
         // Not remembered, so that a broken file cannot keep the player out: the caller loads another level.
         Halvenir::Log::ErrorFormat("The level '{0}' cannot be loaded: {1}", request.id, *failure);
         co_return;

@@ -66,6 +66,7 @@ void VehiclesManager::PoolTemplate(VehicleRef botTemplate) {
 
 std::vector<VehicleRef> VehiclesManager::PooledTemplates() const {
     std::vector<VehicleRef> templates;
+    templates.reserve(pools.size());
     for (const Pool& pool : pools) templates.push_back(pool.botTemplate);
     return templates;
 }

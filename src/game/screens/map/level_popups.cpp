@@ -119,10 +119,11 @@ void LevelPopupBase::MoveWhenLaidOut() {
         return;
     }
     placement.Stop();
-    placement = Start([](LevelPopupBase& popup) -> engine::Routine {
+    // The popup owns the routine, so it outlives it.
+    placement = Start([](LevelPopupBase* popup) -> engine::Routine {
         co_await engine::NextFrame();
-        popup.MoveToTargetPosition();
-    }(*this));
+        popup->MoveToTargetPosition();
+    }(this));
 }
 
 void LevelPopupBase::MoveToTargetPosition() {
@@ -133,8 +134,8 @@ void LevelPopupBase::MoveToTargetPosition() {
 
     const auto valid = validPanelRect->WorldCorners();
     const auto corners = panelTransform->WorldCorners();
-    const engine::Vec3 low = corners[0];
-    const engine::Vec3 high = corners[2];
+    const engine::Vec3& low = corners[0];
+    const engine::Vec3& high = corners[2];
     const float scaleX = size.x > 0 ? (high.x - low.x) / size.x : 1;
     const float scaleY = size.y > 0 ? (high.y - low.y) / size.y : 1;
 

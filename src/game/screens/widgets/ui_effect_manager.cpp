@@ -48,6 +48,7 @@ engine::Task<> UIEffectManager::Animate(Vec3 collectedCoinPosition, int amount) 
 engine::Task<> UIEffectManager::Fly(engine::Ref<engine::Object> sprite, Vec3 from, Vec3 to) {
     sprite->SetActive(true);
     const float seconds = engine::Random.Range(minAnimDuration, maxAnimDuration);
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the lambda is not a coroutine.
     const auto move = [=, this](float time) { sprite->SetPosition(glm::mix(from, to, easeType.Evaluate(time))); };
     const engine::RoutineHandle flight =
         engine::Tween::Run(*this, seconds, move, {.ease = engine::Ease::Linear, .realTime = true});

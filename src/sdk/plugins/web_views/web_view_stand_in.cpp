@@ -142,6 +142,7 @@ engine::Task<> WebViewsStandIn::Play(WebViewKind kind, std::string id, std::stri
         StandInScreen::Open(isRewarded ? "web_view_rewarded" : "web_view_interstitial").As<AdScreen>();
     screen = view;
     ShowPicture(*view, "WebViewClick/Frame/Picture", ReadPicture(contents));
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the lambda is not a coroutine.
     view->Clicked.Add(this, [this, kind, id] { Send(kind, id, "click"); });
     Send(kind, id, "shown", "true");
 

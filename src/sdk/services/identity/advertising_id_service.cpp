@@ -29,7 +29,7 @@ void AdvertisingIdService::Describe(engine::Type<AdvertisingIdService>& type) {
 engine::Task<AdvertisingIdInfo> AdvertisingIdService::GetAdvertisingIdInfoAsync() {
     Log::InfoFormat("{0}::GetAdvertisingIdInfo", "AdvertisingIdService");
     if (pendingQuery) return pendingQuery->GetTask();
-    const engine::Task<AdvertisingIdInfo> query = pendingQuery.emplace().GetTask();
+    engine::Task<AdvertisingIdInfo> query = pendingQuery.emplace().GetTask();
     FetchAdvertisingIdInfo();
     return query;
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Fails when a file of src/ or tests/ includes a header of a layer above its own, and names each such include.
+# The layers, lowest first; the folders on one line form one layer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+layers='
+engine
+core
+data
+states
+ui
+store
+sdk/plugins
+sdk/services
+crosspromo
+sdk/publisher
+game sdk/facade
+app
+'
+
+find src tests \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 awk -v layers="$layers" '
+    function layer_of(path,    parts, n, first) {
+        n = split(path, parts, "/")
+        if (n < 2) return -1
+        first = parts[1]
+        if (first == "sdk" && n >= 3) first = "sdk/" parts[2]
+        return (first in rank) ? rank[first] : -1
+    }
+    BEGIN {
+        n = split(layers, lines, "\n")
+        level = 0
+        for (i = 1; i <= n; ++i) {
+            if (lines[i] == "") continue
+            count = split(lines[i], folders, " ")
+            for (j = 1; j <= count; ++j) rank[folders[j]] = level
+            ++level
+        }
+        bad = 0
+    }
+    FNR == 1 {
+        own = FILENAME
+        sub(/^(src|tests)\//, "", own)
+        own_level = layer_of(own)
+        # The game'"'"'s test support boots the program with its own list of types, so it stands on app.
+        if (FILENAME ~ /^tests\/game\/support\//) own_level = rank["app"]
+    }
+    /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+        header = $0
+        sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", header)
+        sub(/[">].*$/, "", header)
+        target = layer_of(header)
+        if (own_level >= 0 && target > own_level) {
+            printf "%s:%d: includes %s, which is in a layer above\n", FILENAME, FNR, header
+            bad = 1
+        }
+    }
+    END { exit bad }
+' || {
+    echo "An include points up a layer. The order is in $0." >&2
+    exit 1
+}
