@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "engine/animation/tween.h"
 #include "engine/scene/component.h"
 #include "engine/support/sandbox.h"
 
@@ -12,6 +13,16 @@ struct Counter : engine::Component {
             co_await engine::NextFrame();
             ++total;
         }
+    }
+
+    engine::Routine CountOnce() {
+        co_await engine::NextFrame();
+        ++total;
+    }
+
+    engine::Task<> CountLater() {
+        co_await engine::NextFrame();
+        ++total;
     }
 
     std::int64_t total = 0;
@@ -53,6 +64,22 @@ void FrameWithThousandRoutines(benchmark::State& state) {
     RunFrames(state, sandbox);
 }
 BENCHMARK(FrameWithThousandRoutines);
+
+/// What picking up gold does: a routine, a task and a tween, each started and run to its end.
+void StartAndEndCoroutines(benchmark::State& state) {
+    Sandbox sandbox;
+    const engine::Ref<Counter> counter = NewCounter();
+    const auto once = [&] {
+        counter->Start(counter->CountOnce());
+        counter->CountLater();
+        engine::Tween::Scale(counter->Owner(), engine::Vec3(2), 0.01f);
+        sandbox.RunFrames(2);
+    };
+    once();
+    const AllocationCounter allocations(state);
+    for (auto _ : state) once();
+}
+BENCHMARK(StartAndEndCoroutines);
 
 void FrameWithIdleObjects(benchmark::State& state) {
     Sandbox sandbox;

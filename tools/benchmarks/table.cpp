@@ -95,6 +95,7 @@ const Figure Figures[] = {
     {"Event raised to ten handlers: allocations", "RaiseEventWithTenHandlers", "allocations", "", 1, Bound::AtMost, 0},
     {"Ref followed: allocations", "FollowRef", "allocations", "", 1, Bound::AtMost, 0},
     {"Frame with 1,000 routines resumed: allocations", "FrameWithThousandRoutines", "allocations", "", 1, Bound::AtMost, 0},
+    {"A routine, a task and a tween started and ended: allocations", "StartAndEndCoroutines", "allocations", "", 1, Bound::AtMost, 0},
     {"Frame with 10,000 idle objects over none", "FrameWithIdleObjects/10000", "time", "%", 1, Bound::AtMost, Noise, "FrameWithIdleObjects/0"},
     {"Container of 1,000 properties saved", "SerializeContainer/1000", "time", "ms", Milliseconds, Bound::Under, 1},
     {"Container saved: cost per property at 100,000 over 1,000", "SerializeContainer/100000", "time", "x", 1, Bound::None, 0, "SerializeContainer/1000", 100},

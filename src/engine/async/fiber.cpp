@@ -113,7 +113,7 @@ std::suspend_always Routine::promise_type::final_suspend() noexcept {
 }
 
 std::shared_ptr<Fiber> Routine::IntoFiber(const Tracked& owner) && {
-    auto fiber = std::make_shared<Fiber>(coroutine, &owner);
+    auto fiber = MakePooled<Fiber>(coroutine, &owner);
     if (coroutine) std::exchange(coroutine, {}).promise().fiber = fiber.get();
     return fiber;
 }
@@ -160,7 +160,7 @@ std::suspend_always TaskPromiseBase::final_suspend() noexcept {
 }
 
 void TaskPromiseBase::Run(std::coroutine_handle<> coroutine) {
-    const auto started = std::make_shared<Fiber>(coroutine, owner);
+    const auto started = MakePooled<Fiber>(coroutine, owner);
     fiber = started.get();
     state->fiber = started;
     started->Run();

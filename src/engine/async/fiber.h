@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/block_pool.h"
 #include "engine/runtime/ref.h"
 
 namespace engine {
@@ -15,8 +16,12 @@ class Fiber;
 /// The places in a frame at which waiting coroutines go on.
 enum class ResumePoint { Frame, PhysicsStep, EndOfFrame };
 
-/// What the promises of routines and tasks share.
+/// What the promises of routines and tasks share. Their frames come from the pool, since the game starts coroutines
+/// all through play.
 struct FiberPromise {
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
+
     Fiber* fiber = nullptr;
 };
 

@@ -96,7 +96,7 @@ public:
         }
 
         Task get_return_object() {
-            auto result = std::make_shared<TaskResult<T>>();
+            auto result = MakePooled<TaskResult<T>>();
             this->state = result;
             return Task(std::move(result));
         }
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    std::shared_ptr<TaskResult<T>> result = std::make_shared<TaskResult<T>>();
+    std::shared_ptr<TaskResult<T>> result = MakePooled<TaskResult<T>>();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/application.h"
+#include "engine/runtime/block_pool.h"
 #include "engine/runtime/log.h"
 
 namespace engine {
@@ -46,16 +47,20 @@ Mixer::~Mixer() {
 
 std::shared_ptr<Voice> Mixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                                    Vec3 position) {
-    voices.push_back({std::make_shared<Voice>(Voice{std::move(clip), settings, position})});
+    voices.push_back({MakePooled<Voice>(Voice{std::move(clip), settings, position})});
     return voices.back().voice;
 }
 
 std::vector<std::shared_ptr<Voice>> Mixer::VoicesOf(const AudioClip& clip) const {
     std::vector<std::shared_ptr<Voice>> found;
+    VoicesOf(clip, found);
+    return found;
+}
+
+void Mixer::VoicesOf(const AudioClip& clip, std::vector<std::shared_ptr<Voice>>& found) const {
     for (const Playing& playing : voices) {
         if (playing.voice->playing && playing.voice->clip.get() == &clip) found.push_back(playing.voice);
     }
-    return found;
 }
 
 SoundDevice& Mixer::MixToMemory() {

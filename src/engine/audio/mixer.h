@@ -25,6 +25,8 @@ public:
     std::shared_ptr<Voice> Play(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings, Vec3 position);
     /// The voices that are playing this clip, the oldest first.
     std::vector<std::shared_ptr<Voice>> VoicesOf(const AudioClip& clip) const;
+    /// The same, added to `found`, so that a list kept for the purpose needs no new memory.
+    void VoicesOf(const AudioClip& clip, std::vector<std::shared_ptr<Voice>>& found) const;
     /// A pitch within `spread` of 1, drawn without disturbing the game's own chance.
     float RandomPitch(float spread) { return 1 + random.Range(-spread, spread); }
 

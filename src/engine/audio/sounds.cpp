@@ -13,9 +13,13 @@ constexpr std::string_view BankFolder = "sounds/banks/";
 const BankSound* Lookup(const SoundId& id) {
     const std::size_t slash = id.name.find('/');
     if (slash == std::string::npos) return nullptr;
-    const std::string bank = std::string(BankFolder) + id.name.substr(0, slash);
+    // Kept from one call to the next, since sounds start all through play and their names are seldom short.
+    static std::string bank;
+    static std::string name;
+    bank.assign(BankFolder).append(id.name, 0, slash);
     if (!Assets::Exists(bank)) return nullptr;
-    const BankSound* sound = Assets::Load<SoundBank>(bank)->sounds.Find(id.name.substr(slash + 1));
+    name.assign(id.name, slash + 1);
+    const BankSound* sound = Assets::Load<SoundBank>(bank)->sounds.Find(name);
     return sound && sound->clip ? sound : nullptr;
 }
 
@@ -31,12 +35,15 @@ const BankSound* LookupOrLog(const SoundId& id) {
 
 std::shared_ptr<Voice> Start(const BankSound& sound, std::optional<Vec3> position, bool loop) {
     Mixer& mixer = Mixer::Current();
-    const std::vector<std::shared_ptr<Voice>> earlier = mixer.VoicesOf(*sound.clip);
+    // Kept from one call to the next, so that starting a sound needs no new memory.
+    static std::vector<std::shared_ptr<Voice>> earlier;
+    mixer.VoicesOf(*sound.clip, earlier);
     if (std::ssize(earlier) >= sound.voices) {
         // A loop is left for its holder to stop.
         const auto oldest = std::ranges::find_if(earlier, [](const auto& voice) { return !voice->settings.loop; });
         if (oldest != earlier.end()) (*oldest)->playing = false;
     }
+    earlier.clear();
     const VoiceSettings settings{.loop = loop,
                                  .volume = sound.volume,
                                  .pitch = mixer.RandomPitch(sound.pitchSpread),
@@ -94,7 +101,12 @@ std::shared_ptr<SoundInstance> Sounds::TakeInstance(const SoundId& id) {
 
 bool Sounds::IsPlaying(const SoundId& id) {
     const BankSound* sound = Lookup(id);
-    return sound && !Mixer::Current().VoicesOf(*sound->clip).empty();
+    if (!sound) return false;
+    static std::vector<std::shared_ptr<Voice>> playing;
+    Mixer::Current().VoicesOf(*sound->clip, playing);
+    const bool isPlaying = !playing.empty();
+    playing.clear();
+    return isPlaying;
 }
 
 }  // namespace engine

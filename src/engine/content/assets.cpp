@@ -1,5 +1,6 @@
 #include "engine/content/assets.h"
 
+#include <array>
 #include <map>
 
 #include <fmt/core.h>
@@ -76,7 +77,14 @@ Ref<Object> Assets::LoadTemplate(std::string_view path) {
 }
 
 bool Assets::Exists(std::string_view path) {
-    const std::string file = fmt::format("{}.json", path);
+    // Asked in play, whenever a sound starts, so a short name is put together without new memory.
+    std::array<char, 256> shortName;
+    const auto written = fmt::format_to_n(shortName.data(), shortName.size(), "{}.json", path);
+    if (written.size > shortName.size()) {
+        const std::string file = fmt::format("{}.json", path);
+        return ContentNode::IsLoaded(file) || Paths::FindContent(file);
+    }
+    const std::string_view file(shortName.data(), written.size);
     return ContentNode::IsLoaded(file) || Paths::FindContent(file);
 }
 

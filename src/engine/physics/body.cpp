@@ -241,9 +241,13 @@ void Body::Show(float fraction) {
 void Body::Show(const Pose& pose) {
     PhysicsSystem& physics = PhysicsSystem::Current();
     physics.shownObject = &Owner();
-    Owner().SetPose(pose.position, pose.rotation);
+    Object& object = Owner();
+    object.SetPose(pose.position, pose.rotation);
     physics.shownObject = nullptr;
-    shown = {Owner().Position(), Owner().Rotation()};
+    // The world pose of a root is its own, so its matrix waits until someone reads it: the pose is written more often
+    // than read.
+    shown = object.Parent() ? Pose{object.Position(), object.Rotation()}
+                            : Pose{object.LocalPosition(), object.LocalRotation()};
 }
 
 }  // namespace engine

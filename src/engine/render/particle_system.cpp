@@ -93,6 +93,8 @@ void ParticleSystem::Restart() {
     if (!IsActiveAndEnabled() || (loop && isEmitting)) return;
     isPlaying = isEmitting = true;
     elapsed = 0;
+    // Room for the most that may live at once, so that the list does not grow in the middle of a crash.
+    particles.reserve(static_cast<std::size_t>(std::max(maxParticles, 0)));
     // The burst waits for the late hook: whoever plays an effect often places it only afterwards.
     owed = static_cast<float>(burst);
 }

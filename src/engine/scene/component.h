@@ -86,7 +86,8 @@ private:
     virtual void OnLateFrame() { hasHook[LateFrame] = false; }
 
     Object* owner = nullptr;
-    std::vector<RoutineHandle> routines;
+    /// From the pool, since the first routine of each of many pick-ups and pieces would otherwise take new memory.
+    std::vector<RoutineHandle, PoolAllocator<RoutineHandle>> routines;
     int order = 0;
     bool hasHook[PhaseCount] = {true, true, true};
     bool listed[PhaseCount] = {};

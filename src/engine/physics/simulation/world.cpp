@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "engine/physics/simulation/manifold_writer.h"
+#include "engine/runtime/block_pool.h"
 
 namespace engine::simulation {
 namespace {
@@ -110,10 +112,29 @@ void RoomySolver::MakeRoom() {
     m_tmpConstraintSizesPool.reserve(JointRows);
 }
 
+namespace {
+
+/// Bullet frees without a size, so each of its blocks keeps its own in front of it, in room that keeps the alignment.
+constexpr std::size_t SizeRoom = alignof(std::max_align_t);
+
+/// Bullet's memory comes from the pool, so that the many small blocks that a crash asks for and gives back are used
+/// again; and the pool's from where all other memory comes, so that it is counted with it.
+void* AllocateForBullet(std::size_t size) {
+    auto* block = static_cast<std::byte*>(BlockPool::Allocate(size + SizeRoom));
+    *reinterpret_cast<std::size_t*>(block) = size;
+    return block + SizeRoom;
+}
+
+void FreeForBullet(void* memory) {
+    if (!memory) return;
+    std::byte* block = static_cast<std::byte*>(memory) - SizeRoom;
+    BlockPool::Free(block, *reinterpret_cast<const std::size_t*>(block) + SizeRoom);
+}
+
+}  // namespace
+
 World::World(Filter filter) : filter(std::move(filter)) {
-    // Bullet's memory comes from where all other memory does, so that it is counted with it.
-    btAlignedAllocSetCustom([](std::size_t size) { return ::operator new(size); },
-                            [](void* memory) { ::operator delete(memory); });
+    btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
     solver.MakeRoom();
     solverInfo.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     solverInfo.m_linearSlop = RestingDepth;

@@ -23,8 +23,10 @@ void SpawnManager::OnFirstFrame() {
 
 Ref<Object> SpawnManager::GetFromPool(Ref<Object> original, bool autoEnable, const engine::Vec3& position,
                                       std::string poolName) {
-    if (poolName.empty()) poolName = original->Name() + "(Clone)";
-    const Ref<Object> object = pools.try_emplace(poolName, original, &Owner(), true).first->second.Get();
+    // Kept from one call to the next, since pick-ups ask for their particles all through play.
+    static std::string cloneName;
+    const std::string& name = poolName.empty() ? cloneName.assign(original->Name()).append("(Clone)") : poolName;
+    const Ref<Object> object = pools.try_emplace(name, original, &Owner(), true).first->second.Get();
     if (position != engine::Vec3(0)) object->SetPosition(position);
     if (autoEnable) object->SetActive(true);
     return object;
