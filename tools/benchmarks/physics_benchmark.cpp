@@ -85,6 +85,7 @@ void StepOfACrashAmongDebris(benchmark::State& state) {
     sandbox.Restart();
     AddRoad(RoadRows);
     std::vector<Ref<Body>> debris;
+    debris.reserve(12);
     for (int index = 0; index < 12; ++index) debris.push_back(AddFallingBox(Vec3(index - 6, 0.2f, 50), Vec3(0.4f)));
     const Ref<Body> cars[] = {AddFloatingBox({}, {1.8f, 0.7f, 4}), AddFloatingBox({}, {1.8f, 0.7f, 4})};
     for (auto _ : state) {

@@ -92,6 +92,7 @@ Ref<Object> Object::Child(int index) const {
 
 std::vector<Ref<Object>> Object::Children() const {
     std::vector<Ref<Object>> list;
+    list.reserve(children.size());
     for (const auto& child : children) list.push_back(child.get());
     return list;
 }

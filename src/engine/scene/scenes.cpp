@@ -58,6 +58,7 @@ Routine UnloadNextFrame(Ref<Scene> scene) {
 
 std::vector<Ref<Object>> Scene::Roots() const {
     std::vector<Ref<Object>> list;
+    list.reserve(roots.size());
     for (const auto& root : roots) list.push_back(root.get());
     return list;
 }
@@ -114,6 +115,7 @@ Ref<Scene> Scenes::Activate(std::string name, std::vector<std::unique_ptr<Object
     if (!active) SetActive(scene);
 
     std::vector<Object*> added;
+    added.reserve(roots.size());
     for (auto& root : roots) added.push_back(&Trees::Attach(std::move(root), *scene));
     Lifecycle::Introduce(added);
     Contain("a handler of a scene load", [&] { Loaded.Raise(scene, mode); });
@@ -158,6 +160,7 @@ void Scenes::UnloadAll() {
 
 std::vector<Ref<Scene>> Scenes::All() {
     std::vector<Ref<Scene>> list;
+    list.reserve(loaded.size());
     for (const auto& scene : loaded) list.push_back(scene.get());
     return list;
 }

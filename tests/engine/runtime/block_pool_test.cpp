@@ -30,6 +30,7 @@ TEST(BlockPool, HandsOutAFreedBlockAgainForAnySizeOfItsClassAndKeepsLargeOnesApa
 
 TEST(BlockPool, SharedPointersMadeOnOneThreadMayDieOnAnother) {
     std::vector<std::shared_ptr<std::string>> made;
+    made.reserve(100);
     for (int index = 0; index < 100; ++index) made.push_back(MakePooled<std::string>(40, 'x'));
     std::thread([taken = std::move(made)]() mutable { taken.clear(); }).join();
     for (int index = 0; index < 100; ++index) EXPECT_EQ(*MakePooled<std::string>(40, 'y'), std::string(40, 'y'));

@@ -29,7 +29,7 @@ void Geometry::SetCapsule(float radius, float height) {
 void Geometry::SetHull(const Mesh& mesh, Vec3 scale) {
     if (mesh.Vertices().empty()) return Clear();
     auto& hull = form.emplace<btConvexHullShape>();
-    for (Vec3 point : mesh.Vertices()) hull.addPoint(ToBullet(point * scale), false);
+    for (const Vec3& point : mesh.Vertices()) hull.addPoint(ToBullet(point * scale), false);
     hull.optimizeConvexHull();
     hull.setMargin(0);
     hull.recalcLocalAabb();
@@ -39,7 +39,7 @@ void Geometry::SetHull(const Mesh& mesh, Vec3 scale) {
 void Geometry::SetTriangles(const Mesh& mesh, Vec3 scale) {
     if (mesh.Faces().empty()) return Clear();
     auto set = std::make_unique<TriangleSet>();
-    for (Vec3 point : mesh.Vertices()) set->triangles.findOrAddVertex(ToBullet(point * scale), false);
+    for (const Vec3& point : mesh.Vertices()) set->triangles.findOrAddVertex(ToBullet(point * scale), false);
     for (const Face& face : mesh.Faces()) {
         const auto& corners = face.corners;
         set->triangles.addTriangleIndices(static_cast<int>(corners[0]), static_cast<int>(corners[1]),

@@ -154,6 +154,7 @@ engine::Routine PathIndicator::CreateMarkers() {
     co_await engine::RealSeconds(MarkerDelay);
 
     // A marker is hidden until it has a place; a pooled one still stands where the last level left it.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the lambda is not a coroutine.
     const auto take = [](Markers& markers, int count, Ref<Object> original, const char* pool) {
         while (std::ssize(markers) < count) {
             markers.push_back(SpawnManager::Instance->GetFromPool(original, false, {}, pool));
