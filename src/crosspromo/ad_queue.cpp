@@ -117,7 +117,7 @@ void AdQueue::QueueNextAdForDownload() {
 
 void AdUnitControllerBase::SetWaterfallsData(const std::vector<WaterfallEntry>& entries) {
     const std::string_view unit = NameOf(SupportedAdUnit());
-    Log::InfoFormat(fmt::format("[CP] Received waterfalls for {}. Entries: {{0}}", unit), entries.size());
+    Log::InfoFormat("[CP] Received waterfalls for {0}. Entries: {1}", unit, entries.size());
     placementQueues.clear();
     for (const WaterfallEntry& entry : entries) {
         const auto content = entry.contentAssetsUrl.find("video");

@@ -40,6 +40,7 @@ public:
 
     void Add(std::shared_ptr<AdData> campaign) { queue.push_back(std::move(campaign)); }
     std::shared_ptr<AdData> GetNextReadyQueueElement(bool requireHostContent, bool requireAssetContent);
+    /// A selection like any other: it lists the campaigns that the cursor passes and moves the cursor past them.
     bool IsNextAdAvailable(bool requireHostContent, bool requireAssetContent) {
         return GetNextReadyQueueElement(requireHostContent, requireAssetContent) != nullptr;
     }

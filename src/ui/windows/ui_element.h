@@ -38,7 +38,8 @@ public:
     void Disable();
 
     bool IsInitialized() const { return isInitialized; }
-    /// Whether it takes input. This hides the component's own switch of the same name.
+    /// Whether it takes input, which the window manager's lock also sets. It hides the component's own switch of the
+    /// same name, which stays `engine::Component::IsEnabled()`.
     bool IsEnabled() const { return isEnabled; }
     bool IsDisabled() const { return !isEnabled; }
     bool IsShowing() const final { return isShowing; }
