@@ -62,7 +62,7 @@ Ref<Object> TestTrack::Spawn(const std::string& text) {
 
 Ref<TestTrack::Vehicle> TestTrack::PlaceCar(const std::string& model, Ref<RoutixSource> path, float distance) {
     const Ref<Vehicle> car = Load(model)->Get<Vehicle>();
-    const Vec3 place = path->Path().GetPointAtDistance(distance) - Axis::Up * path->pathOffsetY;
+    const Vec3 place = path->Path().GetPointAtDistance(distance) - Axis::Up * path->PathOffsetY();
     car->Owner().SetPose(place, LookRotation(path->Path().GetDirectionAtDistance(distance)));
     car->ResetAll(false, true);
     car->SnapToGround();

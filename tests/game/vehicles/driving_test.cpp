@@ -322,7 +322,7 @@ TEST_F(Driving, EveryLapBurnsFuel) {
         const float before = Fuel();
         ASSERT_TRUE(RunUntil([&] { return Distance() < 50; }));
         ASSERT_TRUE(RunUntil([&] { return Distance() > 130; }));
-        EXPECT_NEAR(before - Fuel(), track->road->Path().length / 5 * 0.01f, 0.06f);
+        EXPECT_NEAR(before - Fuel(), track->road->Path().Length() / 5 * 0.01f, 0.06f);
     }
 }
 

@@ -49,11 +49,13 @@ public:
     void AddSegmentRow() { offsetRange.emplace_back(); }
     /// Builds the path's samples ahead of their first use.
     void PrepareNewPath() const;
+    /// Stretches the first row over the whole path at one speed, and drops the others.
+    void SetSpeedThroughout(int kilometresPerHour);
+
+private:
+    void OnAttach() override;
 
     /// The path on the same object, unless content names another.
     engine::Ref<Routix::RoutixSource> routixSource;
     std::vector<CourseSpline::OffsetRange> offsetRange;
-
-private:
-    void OnAttach() override;
 };
