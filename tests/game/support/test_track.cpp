@@ -50,7 +50,7 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
 
     Load("game/input");
     Load("cameras/rig");
-    VehicleCameraFollow::Instance->cameraPath = Spawn(R"({"components": {)" + source + "}}")->Get<RoutixSource>();
+    VehicleCameraFollow::Instance->SetCameraPath(Spawn(R"({"components": {)" + source + "}}")->Get<RoutixSource>());
     sandbox.RunFrames(1);
 }
 
