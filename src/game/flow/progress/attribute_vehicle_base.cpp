@@ -26,7 +26,7 @@ void AttributeVehicleBase::Init() {
     // The structure's parts are listed only to be repaired.
     if (attributeType == AttributeTypeVehicle::Structure) return;
     for (const auto& part : vehiclePartsList) {
-        if (part->attributeTypeVehicle == attributeType) part->OnDamage.Add(this, &AttributeVehicleBase::Damage);
+        if (part->PartType() == attributeType) part->OnDamage.Add(this, &AttributeVehicleBase::Damage);
     }
 }
 

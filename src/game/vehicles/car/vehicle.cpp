@@ -278,7 +278,7 @@ void Vehicle::RestoreDetachedParts() {
 
 void Vehicle::RepairPart(PartType partType, float repairValue) {
     for (const auto& panel : deformableParts) {
-        if (panel->partType == partType) panel->Repair(repairValue);
+        if (panel->PartType() == partType) panel->Repair(repairValue);
     }
 }
 
