@@ -115,7 +115,7 @@ TEST_F(HazardsSlow, APropActsOnTheCarOfEachHitAndNotWhileDisarmed) {
     DriveTo(260);
     fence->Restore();
     fence->Owner().SetPosition(inPlayersLane);
-    fence->isEnabled = false;
+    fence->Disarm();
     DriveTo(290);
     EXPECT_FALSE(fence->WasHit());
     EXPECT_TRUE(fence->Owner().IsActive());
@@ -218,7 +218,7 @@ TEST_F(HazardsSlow, ABarePropCanBeStoodOnTheRoadAndGivenItsTrigger) {
     EXPECT_NEAR(prop->Owner().Position().y, 0, 0.05f);
     StartRun();
     DriveTo(75);
-    EXPECT_TRUE(prop->wasTriggered);
+    EXPECT_TRUE(prop->WasTriggered());
 }
 
 TEST_F(HazardsSlow, ATrainWithoutPartsIsReportedAndSkipped) {
