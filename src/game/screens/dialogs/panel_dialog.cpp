@@ -85,8 +85,8 @@ void PanelDialog::ShowDialog(DialogPresetType presetType, std::string_view text,
         if (face) face->Owner().SetActive(false);
     }
     if (const auto preset = config->GetDialogPreset(presetType)) {
-        if (preset->backgroundColor != DialogPreset::NoColor) background->SetColor(preset->backgroundColor);
-        textDialog->SetColor(preset->textColor);
+        if (preset->BackgroundColor() != DialogPreset::NoColor) background->SetColor(preset->BackgroundColor());
+        textDialog->SetColor(preset->TextColor());
     }
     textDialog->SetText(text);
     FitToLines(*engine::Rectangle::Of(*dialogObj), *textDialog);
