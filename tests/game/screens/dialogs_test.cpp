@@ -24,7 +24,7 @@ engine::Object& InHub(std::string_view path) {
 
 class SpeechTest : public GameTest {
 protected:
-    static PanelDialog& Bubble() { return *HUDManager::Instance->panelDialog.As<PanelDialog>(); }
+    static PanelDialog& Bubble() { return *HUDManager::Instance->PanelDialog().As<PanelDialog>(); }
     static engine::Object& Shape() { return InHub("Backdrop/Speech/Bubble"); }
     static bool Says(std::string_view text) {
         return Shape().IsActive() && Shape().GetInChildren<engine::Text>()->GetText() == text;

@@ -137,7 +137,7 @@ TEST_F(HazardsSlow, SpecialCratesRepairTheCarAndScore) {
     EXPECT_LT(Player().GetHP(), FullHealth);
     DriveTo(210);
     EXPECT_EQ(Player().GetHP(), FullHealth);
-    EXPECT_EQ(HUDManager::Instance->enemiesIcons->Owner().GetInChildren<UI::ScoreDisplay>()->GetScore(), 10);
+    EXPECT_EQ(HUDManager::Instance->EnemiesIcons()->Owner().GetInChildren<UI::ScoreDisplay>()->GetScore(), 10);
 }
 
 TEST_F(HazardsSlow, ADummyFliesOffInOnePieceAndStandsUpAfterItsTrap) {

@@ -55,7 +55,7 @@ void AttributeVehicleBase::Calculate() {
     const GlobalConfigSO& config = *GameManager::Instance->config;
     const float yellow = config.YellowIconThreshold(GetCurrLevel());
     const float red = config.RedIconThreshold(GetCurrLevel());
-    PlayerBar& bar = *HUDManager::Instance->playerHPSlider;
+    PlayerBar& bar = *HUDManager::Instance->PlayerHPSlider();
 
     currentProcHP01 = GetCurrValue() / MaxValue;
     if (currentProcHP01 < red) {

@@ -158,7 +158,7 @@ void TriggerShowDialog::ResetCounterRuntimeOnly() {
 void TriggerShowDialog::OnTriggerEnter(engine::Collider& other) {
     const engine::Object& car = other.Owner();
     const bool isAwaited = (onBot && car.HasTag(GlobalString::Bot)) || (onPlayer && car.HasTag(GlobalString::Player));
-    const auto bubble = HUDManager::Instance->panelDialog.As<PanelDialog>();
+    const auto bubble = HUDManager::Instance->PanelDialog().As<PanelDialog>();
     if (!isAwaited || !bubble || !CheckIf_CanActive()) return;
 
     const auto counter = UsedCounter(uniqueID);

@@ -250,7 +250,7 @@ void Vehicle::ResetHP() {
     OnRepair.Raise();
     if (const Ref<HUDManager> hud = HUDManager::Instance; isPlayer && hud) {
         hud->UpdateHp();
-        if (hud->playerHPSlider) hud->playerHPSlider->HideAllIcons();
+        if (hud->PlayerHPSlider()) hud->PlayerHPSlider()->HideAllIcons();
     }
     SetAllEnabled(componentsDisabledOnDestroyVeh, true);
 }
