@@ -29,7 +29,6 @@ public:
     void AdjustTrigger();
     /// Stands it on the track below, if there is one.
     void SnapToGround();
-    /// Cars pass through one that is not armed.
     void Arm() { isEnabled = true; }
     void Disarm() { isEnabled = false; }
     bool WasTriggered() const { return wasTriggered; }

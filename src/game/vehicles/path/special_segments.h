@@ -49,7 +49,7 @@ public:
     void AddSegmentRow() { offsetRange.emplace_back(); }
     /// Builds the path's samples ahead of their first use.
     void PrepareNewPath() const;
-    /// Stretches the first row over the whole path at one speed, and drops the others.
+    /// Leaves one row, the first or else a new one, stretched over the whole path at one speed.
     void SetSpeedThroughout(int kilometresPerHour);
 
 private:
