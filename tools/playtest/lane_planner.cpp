@@ -63,7 +63,7 @@ class Outlook {
 public:
     Outlook(Vehicle& car, Routix::RoutixSource& road)
         : road(road),
-          sideLanes(road.pathLines),
+          sideLanes(road.PathLines()),
           distance(car.spline->distOnPath),
           speed(std::max(car.currSpeed / 3.6f, SlowestPlannedSpeed)),
           worth(2 * sideLanes + 1) {}
@@ -78,7 +78,7 @@ public:
         const Vec3 pace = engine::Inverse(heading) * velocity;
 
         float gap = place - distance;
-        if (road.Path().isClosedLoop) gap = engine::Repeat(gap + SightMetres, road.Path().length) - SightMetres;
+        if (road.Path().IsClosedLoop()) gap = engine::Repeat(gap + SightMetres, road.Path().Length()) - SightMetres;
         // Danger is given a margin on both sides; a prize counts once.
         const float margin = value < 0 ? 4 + engine::Length(collider.WorldBounds().Extents()) / 2 : 0;
         for (int slot = 0; slot < SlotCount; ++slot) {

@@ -171,7 +171,8 @@ TEST_F(LevelFlowTest, TasksOfferTheStickAndDismissTheHintWhenItIsDraggedTheRight
         {"$type": "TaskDisableTutorial", "invokeType": "OnStartLoop", "activeOnUp": true}]})");
     StartRun();
     const auto pad = engine::Object::Create("Stick", &HUDManager::Instance->PanelTutorial()->Owner());
-    const auto stick = HUDManager::Instance->joystickObj = pad->Add<engine::Joystick>();
+    const auto stick = pad->Add<engine::Joystick>();
+    HUDManager::Instance->AttachJoystick(stick);
     Level().config->RunTasks(InvokeType::OnStartLevel);
     EXPECT_EQ(stick->Axes(), engine::JoystickAxes::Vertical);
 

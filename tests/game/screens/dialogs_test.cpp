@@ -24,7 +24,7 @@ engine::Object& InHub(std::string_view path) {
 
 class SpeechTest : public GameTest {
 protected:
-    static PanelDialog& Bubble() { return *HUDManager::Instance->panelDialog.As<PanelDialog>(); }
+    static PanelDialog& Bubble() { return *HUDManager::Instance->PanelDialog().As<PanelDialog>(); }
     static engine::Object& Shape() { return InHub("Backdrop/Speech/Bubble"); }
     static bool Says(std::string_view text) {
         return Shape().IsActive() && Shape().GetInChildren<engine::Text>()->GetText() == text;
@@ -106,19 +106,21 @@ protected:
         GameTest::SetUp();
         BootLevel();
         stage = GetParam() ? &Core::UI()->GetWindow("Dialog")->Owner() : &InHub("DialogPanel");
-        Talk().onDialogEnd = [this] { ++endCount; };
+        Talk().NotifyOnEnd([this] { ++endCount; });
     }
 
     Conversation& Talk() const { return *stage->Get<Conversation>(); }
 
     void Begin(float readingTime) {
         for (const SideType side : {SideType::left, SideType::right}) Talk().ShowText(side, "");
-        const auto script = std::make_shared<FullScreenDialogSO>();
-        script->personOnRight = FaceType::T;
-        script->personOnLeft = FaceType::B;
-        script->dialog = {{FaceType::T, "one", readingTime},
-                          {FaceType::Skid, "two", readingTime},
-                          {FaceType::T, "three", readingTime}};
+        // Each script has a file of its own, since an asset is loaded only once.
+        const std::string path = fmt::format("dialogs/test{}", ++scripts);
+        WriteContent(path + ".json", fmt::format(R"({{"personOnRight": "T", "personOnLeft": "B", "dialog": [
+            {{"faceType": "T", "text": "one", "delay_ToRead": {0}}},
+            {{"faceType": "Skid", "text": "two", "delay_ToRead": {0}}},
+            {{"faceType": "T", "text": "three", "delay_ToRead": {0}}}]}})",
+                                                 readingTime));
+        const auto script = engine::Assets::Load<FullScreenDialogSO>(path);
         if (const auto panel = stage->Get<PanelFullScreenDialog>()) return panel->Init(script);
         stage->Get<UI::Windows::DialogWindow>()->Init(script, true);
     }
@@ -139,6 +141,7 @@ protected:
 
     engine::Ref<engine::Object> stage;
     int endCount = 0;
+    int scripts = 0;
 };
 
 TEST_P(ConversationTest, LinesOpenOnTheirSidesInOrder) {
@@ -225,8 +228,8 @@ TEST_F(ExtrasTest, NotificationsAreCancelledAndTheirHoursSetRemotely) {
     const auto node = Core::Config()->GetDeserializedPropertyTree<NotificationsConfig>(NotificationsConfig::ConfigKey);
     Halvenir::Firebase::IRemoteValueSource::RemoteConfigLoadingSucceeded.Raise(
         {{"NOTIFICATIONS_MORNING_HOUR", "early"}, {"NOTIFICATIONS_NIGHT_HOUR", "21"}});
-    EXPECT_EQ(node->morningHour, 0);
-    EXPECT_EQ(node->nightHour, 21);
+    EXPECT_EQ(node->MorningHour(), 0);
+    EXPECT_EQ(node->NightHour(), 21);
 
     const auto service = Core::GetService<NotificationService>();
     EXPECT_TRUE(service->RegisteredNotifications().empty());

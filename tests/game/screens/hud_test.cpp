@@ -92,7 +92,7 @@ TEST_F(HudTest, ShowsSpeedGoldAndDamagedParts) {
     EXPECT_TRUE(Part("Run/Side/Collected").IsActiveInHierarchy());
     EXPECT_EQ(TextOf("Run/Side/Collected/Label"), "5");
 
-    PlayerBar& bar = *Hub().playerHPSlider;
+    PlayerBar& bar = *Hub().PlayerHPSlider();
     const engine::Object& lamp = Part("Dashboard/Health/Parts/Bumper");
     bar.SetColorPartIcon(AttributeTypeVehicle::Attack, ColorType::Red);
     EXPECT_TRUE(lamp.IsActiveInHierarchy());
@@ -107,7 +107,7 @@ TEST_F(HudTest, ScoreLevelCountsEachCarAndTiesFavourThePlayer) {
     WriteContent("cars/scorer.json", R"({"template": "cars/bot", "components": {"Vehicle": {"vehicleID": 2}}})");
     BootIntoRun(R"({"template": "levels/kit/oncoming", "with": {"distance": 300, "lane": 2, "car": "@cars/scorer"}})",
                 R"("rules": {"levelType": "GetScore", "loopCountMax": 1})");
-    EnemiesIcons& scores = *Hub().enemiesIcons;
+    EnemiesIcons& scores = *Hub().EnemiesIcons();
     EXPECT_EQ(TextOf("Run/Side/Scores/Rival2/Label"), "0");
     EXPECT_FALSE(Part("Run/Side/Scores/Rival1").IsActive());
 
@@ -127,7 +127,7 @@ TEST_F(HudTest, ScoreLevelCountsEachCarAndTiesFavourThePlayer) {
 TEST_F(HudTest, HidingWaitsForTheSpeechBubbleWhichAHiddenHintSendsAway) {
     BootIntoRun();
     const auto bubble = engine::Object::Create("Bubble")->Add<TalkingBubble>();
-    Hub().panelDialog = bubble;
+    Hub().AttachSpeechBubble(bubble);
     Hub().HideWindow(PanelsType::HUD);
     Hub().PanelTutorial()->HideActiveObject();
     RunFor(0.9);
@@ -147,7 +147,7 @@ TEST_F(HudTest, JoystickFollowsTheFreeAxes) {
     using engine::JoystickAxes;
     BootLevel();
     const auto stick = engine::Object::Create("Stick")->Add<engine::Joystick>();
-    Hub().joystickObj = stick;
+    Hub().AttachJoystick(stick);
     Hub().SetJoystick(true, false, true);
     EXPECT_EQ(stick->Axes(), JoystickAxes::Vertical);
     Hub().SetJoystick(true, true, true);

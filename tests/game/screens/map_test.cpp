@@ -34,7 +34,7 @@ protected:
     }
 
     static Levels::UI::ChapterWindow& Map() { return *Core::UI()->GetWindow<Levels::UI::ChapterWindow>(); }
-    static LevelButtonSpecial& Special() { return *Map().levelButtonSpecial; }
+    static LevelButtonSpecial& Special() { return *Map().LevelButtonSpecial(); }
     static Levels::UI::LevelPopupWindow& Popup() { return *Core::UI()->GetWindow<Levels::UI::LevelPopupWindow>(); }
     static engine::Object& PopupPart(std::string_view path) { return *Popup().Owner().Find(path); }
     static std::string PopupText(std::string_view path) { return PopupPart(path).Get<engine::Text>()->GetText(); }

@@ -151,7 +151,7 @@ TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
     BootLevel();
     StartRun();
     HUDManager::Instance->OnToggleChangeTimescale(true);
-    const float usualHeight = VehicleCameraFollow::Instance->upCamera;
+    const float usualHeight = VehicleCameraFollow::Instance->UpCamera();
     GameManager::Instance->SetTimeScalePercent(0.3f, 1);
     Tap("Settings");
     Await("Settings");
@@ -166,7 +166,7 @@ TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
 
     HUDManager::Instance->RestartLevel();
     AwaitLevel();
-    EXPECT_GT(VehicleCameraFollow::Instance->upCamera, usualHeight);
+    EXPECT_GT(VehicleCameraFollow::Instance->UpCamera(), usualHeight);
 }
 
 TEST_F(WindowsTest, LoadingWindowRunsItsDotsAndFadesWhileTimeStands) {

@@ -50,7 +50,7 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
 
     Load("game/input");
     Load("cameras/rig");
-    VehicleCameraFollow::Instance->cameraPath = Spawn(R"({"components": {)" + source + "}}")->Get<RoutixSource>();
+    VehicleCameraFollow::Instance->SetCameraPath(Spawn(R"({"components": {)" + source + "}}")->Get<RoutixSource>());
     sandbox.RunFrames(1);
 }
 
@@ -62,7 +62,7 @@ Ref<Object> TestTrack::Spawn(const std::string& text) {
 
 Ref<TestTrack::Vehicle> TestTrack::PlaceCar(const std::string& model, Ref<RoutixSource> path, float distance) {
     const Ref<Vehicle> car = Load(model)->Get<Vehicle>();
-    const Vec3 place = path->Path().GetPointAtDistance(distance) - Axis::Up * path->pathOffsetY;
+    const Vec3 place = path->Path().GetPointAtDistance(distance) - Axis::Up * path->PathOffsetY();
     car->Owner().SetPose(place, LookRotation(path->Path().GetDirectionAtDistance(distance)));
     car->ResetAll(false, true);
     car->SnapToGround();

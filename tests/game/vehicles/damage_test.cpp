@@ -103,7 +103,8 @@ TEST_F(Damage, FaultySetUpsAreReportedAndDoNoHarm) {
     const Ref<Object> wheel = Fit(R"("VehiclePartWheel": {"wheelIndex": 4})");
     ExpectError("no wheel 4");
 
-    Player().deformSetup->radius = 0;
+    WriteContent("flat_dents.json", R"({"radius": 0})");
+    Player().deformSetup = Assets::Load<MeshDeformerSetup>("flat_dents");
     Hit(Player(), 1000, {});
     EXPECT_EQ(VerticesOf(*panel), intact);
     EXPECT_TRUE(std::ranges::all_of(VerticesOf(Piece("Body")), engine::IsFinite));

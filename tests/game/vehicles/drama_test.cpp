@@ -102,7 +102,7 @@ TEST_F(Drama, ACameraZoneMovesTheCameraOnItsLapsOnly) {
         {"distance": 60, "back": 14}, {"distance": 80, "back": 30, "fromLap": 2}]})");
     StartRun();
     WaitFor("the car", [] { return Player().Owner().Position().z > 100; });
-    EXPECT_EQ(VehicleCameraFollow::Instance->backCamera, 14);
+    EXPECT_EQ(VehicleCameraFollow::Instance->BackCamera(), 14);
 }
 
 TEST_F(Drama, APatrolCarFlashesAndWailsUntilAZoneStopsIt) {

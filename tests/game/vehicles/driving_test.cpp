@@ -322,7 +322,7 @@ TEST_F(Driving, EveryLapBurnsFuel) {
         const float before = Fuel();
         ASSERT_TRUE(RunUntil([&] { return Distance() < 50; }));
         ASSERT_TRUE(RunUntil([&] { return Distance() > 130; }));
-        EXPECT_NEAR(before - Fuel(), track->road->Path().length / 5 * 0.01f, 0.06f);
+        EXPECT_NEAR(before - Fuel(), track->road->Path().Length() / 5 * 0.01f, 0.06f);
     }
 }
 
@@ -425,18 +425,18 @@ TEST_F(DrivingCamera, AfterTheSlowMotionViewItIsBackBehindTheCar) {
     CarCameraManager& cameras = *car->carCameraManager;
     cameras.SetActiveSlowMotionCamera(true);
     EXPECT_FALSE(main->IsActiveAndEnabled());
-    EXPECT_TRUE(cameras.slowMotionCamera->IsActiveAndEnabled());
+    EXPECT_TRUE(cameras.SlowMotionCamera()->IsActiveAndEnabled());
     RunFor(2);
     cameras.SetActiveSlowMotionCamera(false);
-    EXPECT_FALSE(cameras.slowMotionCamera->IsActiveAndEnabled());
+    EXPECT_FALSE(cameras.SlowMotionCamera()->IsActiveAndEnabled());
     EXPECT_TRUE(IsCarInView());
     EXPECT_LT(engine::Distance(main->Owner().Position(), car->Owner().Position()), 20);
 
     for (const int expected : {1, 0, 1}) {
         cameras.NextCamera();
-        EXPECT_EQ(cameras.currentIndex, expected);
+        EXPECT_EQ(cameras.CurrentIndex(), expected);
         EXPECT_EQ(main->IsActiveAndEnabled(), expected == 0);
-        EXPECT_EQ(cameras.cameraList[1]->IsActiveAndEnabled(), expected == 1);
+        EXPECT_EQ(cameras.CameraList()[1]->IsActiveAndEnabled(), expected == 1);
     }
 }
 

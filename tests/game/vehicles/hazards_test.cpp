@@ -115,7 +115,7 @@ TEST_F(HazardsSlow, APropActsOnTheCarOfEachHitAndNotWhileDisarmed) {
     DriveTo(260);
     fence->Restore();
     fence->Owner().SetPosition(inPlayersLane);
-    fence->isEnabled = false;
+    fence->Disarm();
     DriveTo(290);
     EXPECT_FALSE(fence->WasHit());
     EXPECT_TRUE(fence->Owner().IsActive());
@@ -137,7 +137,7 @@ TEST_F(HazardsSlow, SpecialCratesRepairTheCarAndScore) {
     EXPECT_LT(Player().GetHP(), FullHealth);
     DriveTo(210);
     EXPECT_EQ(Player().GetHP(), FullHealth);
-    EXPECT_EQ(HUDManager::Instance->enemiesIcons->Owner().GetInChildren<UI::ScoreDisplay>()->GetScore(), 10);
+    EXPECT_EQ(HUDManager::Instance->EnemiesIcons()->Owner().GetInChildren<UI::ScoreDisplay>()->GetScore(), 10);
 }
 
 TEST_F(HazardsSlow, ADummyFliesOffInOnePieceAndStandsUpAfterItsTrap) {
@@ -218,7 +218,7 @@ TEST_F(HazardsSlow, ABarePropCanBeStoodOnTheRoadAndGivenItsTrigger) {
     EXPECT_NEAR(prop->Owner().Position().y, 0, 0.05f);
     StartRun();
     DriveTo(75);
-    EXPECT_TRUE(prop->wasTriggered);
+    EXPECT_TRUE(prop->WasTriggered());
 }
 
 TEST_F(HazardsSlow, ATrainWithoutPartsIsReportedAndSkipped) {

@@ -206,7 +206,8 @@ TEST_F(Paths, ALevelPlacesThingsAndPathsByDistanceAndLane) {
     for (const auto& [distance, offset] : {std::pair(10, 9), {11, 4}, {40, 4}, {50, 5}, {70, 9}}) {
         EXPECT_EQ(segments->GetOffset(distance), offset) << distance;
     }
-    EXPECT_EQ(segments->LastRowAt(40), &segments->offsetRange[1]);
+    ASSERT_NE(segments->LastRowAt(40), nullptr);
+    EXPECT_EQ(segments->LastRowAt(40)->start, 30);
     EXPECT_EQ(segments->LastRowAt(70), nullptr);
 }
 

@@ -117,7 +117,7 @@ void TriggerSound::OnTriggerEnter(engine::Collider& other) {
 }
 
 bool TriggerSound::CheckIf_CanBeActivated() const {
-    const auto wasHit = [](const engine::Ref<Destroyable>& prop) { return prop->wasTriggered; };
+    const auto wasHit = [](const engine::Ref<Destroyable>& prop) { return prop->WasTriggered(); };
     return !isInUse && !(checkDestroyable && std::ranges::any_of(destroyableList, wasHit));
 }
 

@@ -129,7 +129,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
         case EndReason::PlayerDestroyedByCar:
         case EndReason::PlayerDead: return FinishLevel_End(endReason);
         case EndReason::FinishLap: {
-            const bool leads = !isScored || HUDManager::Instance->enemiesIcons->CheckIf_playerWin();
+            const bool leads = !isScored || HUDManager::Instance->EnemiesIcons()->CheckIf_playerWin();
             return FinishLevel_End(leads ? EndReason::Win : EndReason::FinishLap);
         }
         case EndReason::Win:

@@ -33,7 +33,7 @@ void TaskDisableTutorial::Describe(engine::Type<TaskDisableTutorial>& type) {
 }
 
 void TaskDisableTutorial::DoTask() {
-    const auto stick = HUDManager::Instance->joystickObj;
+    const auto stick = HUDManager::Instance->JoystickObj();
     if (stick && stick->IsFingerOnScreen()) stick->Dragged.Add(this, &TaskDisableTutorial::IsDraging);
 }
 
@@ -44,7 +44,7 @@ bool TaskDisableTutorial::CheckIf_CanActive(engine::Vec2 direction) const {
 
 void TaskDisableTutorial::IsDraging(engine::Vec2 direction) {
     if (!CheckIf_CanActive(direction)) return;
-    HUDManager::Instance->joystickObj->Dragged.Remove(this, &TaskDisableTutorial::IsDraging);
+    HUDManager::Instance->JoystickObj()->Dragged.Remove(this, &TaskDisableTutorial::IsDraging);
     HUDManager::Instance->PanelTutorial()->HideActiveObject();
 }
 

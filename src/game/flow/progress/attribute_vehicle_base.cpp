@@ -26,7 +26,7 @@ void AttributeVehicleBase::Init() {
     // The structure's parts are listed only to be repaired.
     if (attributeType == AttributeTypeVehicle::Structure) return;
     for (const auto& part : vehiclePartsList) {
-        if (part->attributeTypeVehicle == attributeType) part->OnDamage.Add(this, &AttributeVehicleBase::Damage);
+        if (part->PartType() == attributeType) part->OnDamage.Add(this, &AttributeVehicleBase::Damage);
     }
 }
 
@@ -55,7 +55,7 @@ void AttributeVehicleBase::Calculate() {
     const GlobalConfigSO& config = *GameManager::Instance->config;
     const float yellow = config.YellowIconThreshold(GetCurrLevel());
     const float red = config.RedIconThreshold(GetCurrLevel());
-    PlayerBar& bar = *HUDManager::Instance->playerHPSlider;
+    PlayerBar& bar = *HUDManager::Instance->PlayerHPSlider();
 
     currentProcHP01 = GetCurrValue() / MaxValue;
     if (currentProcHP01 < red) {

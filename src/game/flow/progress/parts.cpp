@@ -14,8 +14,8 @@ void Parts::Init() {
     if (!vehicle->isPlayer) return;
 
     for (const auto& part : vehicle->partsList) {
-        const bool hasGroup = part->attributeTypeVehicle != AttributeTypeVehicle::None;
-        const auto attribute = GetAttribute(hasGroup ? part->attributeTypeVehicle : AttributeTypeVehicle::Structure);
+        const bool hasGroup = part->PartType() != AttributeTypeVehicle::None;
+        const auto attribute = GetAttribute(hasGroup ? part->PartType() : AttributeTypeVehicle::Structure);
         if (attribute) attribute->vehiclePartsList.push_back(part);
     }
     for (AttributeVehicleBase& attribute : attributesList) attribute.Init();

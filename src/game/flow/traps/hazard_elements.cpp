@@ -93,12 +93,12 @@ void TrapElementDestroyableAnim::OnFirstFrame() {
 void TrapElementDestroyableAnim::Activate() {
     if (std::exchange(animUsed, true)) return;
     if (animation) animation->Play();
-    if (destroyable) destroyable->isEnabled = true;
+    if (destroyable) destroyable->Arm();
     PlaySound();
 }
 
 void TrapElementDestroyableAnim::OnTrapExit() {
-    if (destroyable) destroyable->isEnabled = false;
+    if (destroyable) destroyable->Disarm();
 }
 
 void TrapElementDestroyableAnim::OnResetTrap() {

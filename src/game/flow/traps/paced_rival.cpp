@@ -53,8 +53,8 @@ bool IsClearOfPlayer(const engine::Component& bot) {
 }
 
 float RoadSpeedAt(const PathPlacement& place) {
-    const auto segments = place.along->Get<SpecialSegments>();
-    const CourseSpline::OffsetRange* row = segments ? segments->LastRowAt(place.distance) : nullptr;
+    const auto segments = place.Along()->Get<SpecialSegments>();
+    const CourseSpline::OffsetRange* row = segments ? segments->LastRowAt(place.Distance()) : nullptr;
     return row && row->speedDefault > 0 ? static_cast<float>(row->speedDefault) : UsualSpeed;
 }
 
@@ -71,8 +71,8 @@ void TrapSpan::Describe(engine::Type<TrapSpan>& type) {
 
 void TrapSpan::OnCreate() {
     const PathPlacement& place = *Get<PathPlacement>();
-    const int playerStart = place.along->Path().GetDistanceKDTree1(LevelManager::Instance->playerSpawn->Position());
-    const float room = place.distance - static_cast<float>(playerStart) - StartClearance;
+    const int playerStart = place.Along()->Path().GetDistanceKDTree1(LevelManager::Instance->playerSpawn->Position());
+    const float room = place.Distance() - static_cast<float>(playerStart) - StartClearance;
     if (room > 0) lead = std::min(lead, room);
     Stand(*start, -lead);
     Stand(*end, tail);
@@ -85,7 +85,7 @@ void TrapSpan::ExtendTo(float metres) {
 
 void TrapSpan::Stand(engine::Object& trigger, float further) const {
     const PathPlacement& place = *Get<PathPlacement>();
-    place.Place(trigger, further, -place.lane);
+    place.Place(trigger, further, -place.Lane());
 }
 
 void PacedRival::Describe(engine::Type<PacedRival>& type) {
@@ -110,7 +110,7 @@ void PacedRival::OnCreate() {
     if (approach == Approach::Oncoming) span.ExtendTo(runUp + OutOfSight);
 
     const std::vector<engine::Vec2> stations = Stations(runUp);
-    const engine::RoutePoint from = meeting.along->SurfaceAt(stations[0].x, stations[0].y);
+    const engine::RoutePoint from = meeting.Along()->SurfaceAt(stations[0].x, stations[0].y);
     const engine::Vec3 headings[] = {-from.forward, from.forward, engine::Cross(from.up, from.forward),
                                      engine::Cross(from.forward, from.up)};
     way->Owner().SetPose(from.position, engine::LookRotation(headings[static_cast<int>(approach)], from.up));
@@ -122,10 +122,11 @@ void PacedRival::OnCreate() {
 
 std::vector<engine::Vec2> PacedRival::Stations(float runUp) const {
     const PathPlacement& meeting = *parentTrap->Get<PathPlacement>();
-    const float distance = meeting.distance;
-    const float lane = meeting.lane;
+    const float distance = meeting.Distance();
+    const float lane = meeting.Lane();
     if (approach == Approach::Left || approach == Approach::Right) {
-        const float lanesPerMetre = (approach == Approach::Left ? 1.0f : -1.0f) / meeting.along->GetDistBetweenLines();
+        const float lanesPerMetre =
+            (approach == Approach::Left ? 1.0f : -1.0f) / meeting.Along()->GetDistBetweenLines();
         const float reach = SideRoadReach * std::abs(lanesPerMetre);
         return {{distance, engine::Clamp(lane - runUp * lanesPerMetre, -reach, reach)},
                 {distance, SideRoadReach * lanesPerMetre}};
@@ -173,11 +174,7 @@ engine::Routine PacedRival::ShakeOff(VehicleRef bot) {
 }
 
 void PacedRival::SetSpeed(float kilometresPerHour) {
-    auto& rows = way->Get<SpecialSegments>()->offsetRange;
-    rows.resize(1);
-    rows[0].start = -engine::Infinity;
-    rows[0].end = engine::Infinity;
-    rows[0].speedDefault = engine::RoundToInt(kilometresPerHour);
+    way->Get<SpecialSegments>()->SetSpeedThroughout(engine::RoundToInt(kilometresPerHour));
 }
 
 engine::Routine PacedRival::Drive(VehicleRef bot) {
@@ -189,7 +186,7 @@ engine::Routine PacedRival::Drive(VehicleRef bot) {
     bot->spline->UpdateSpline(true);
 
     while (bot && player) {
-        if (bot->spline->distOnPath > way->Path().length - StoppingMargin) {
+        if (bot->spline->distOnPath > way->Path().Length() - StoppingMargin) {
             // Stopping its engine would make a wall of it.
             SetSpeed(0);
             co_return;

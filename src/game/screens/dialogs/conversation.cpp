@@ -64,8 +64,8 @@ void Conversation::UnbindButtons(engine::Tracked& owner) {
 void Conversation::Begin(std::shared_ptr<FullScreenDialogSO> script) {
     config = std::move(script);
     ResetData();
-    personIconRight->SetSprite(dialogElement->GetFullBodySprite(config->personOnRight));
-    personIconLeft->SetSprite(dialogElement->GetFullBodySprite(config->personOnLeft));
+    personIconRight->SetSprite(dialogElement->GetFullBodySprite(config->PersonOnRight()));
+    personIconLeft->SetSprite(dialogElement->GetFullBodySprite(config->PersonOnLeft()));
     for (const auto& image : imagesColor1) image->SetColor(config->GetColor1(image->Alpha()));
     for (const auto& image : imagesColor2) image->SetColor(config->GetColor2(image->Alpha()));
     if (init_DialogHeight == 0) {
@@ -87,7 +87,7 @@ void Conversation::SkipButton() {
 
 void Conversation::SkipDialog() {
     const bool isLineOpen = SideOf(SideType::left).textAreaIsVisible || SideOf(SideType::right).textAreaIsVisible;
-    if (isLineOpen && currentDialogIndex < config->dialog.size() && !isDuringSkipDialog) Replace(SkipLine());
+    if (isLineOpen && currentDialogIndex < config->Dialog().size() && !isDuringSkipDialog) Replace(SkipLine());
 }
 
 void Conversation::ShowPerson(bool state, SideType side) {
@@ -113,8 +113,8 @@ engine::Routine Conversation::Open() {
 }
 
 engine::Routine Conversation::Converse() {
-    for (; currentDialogIndex < config->dialog.size(); ++currentDialogIndex) {
-        co_await Say(config->dialog[currentDialogIndex]);
+    for (; currentDialogIndex < config->Dialog().size(); ++currentDialogIndex) {
+        co_await Say(config->Dialog()[currentDialogIndex]);
     }
     co_await Close();
 }

@@ -51,8 +51,8 @@ public:
     void ShowText(SideType side, std::string_view text);
     void ResetData();
     bool IsTalking() const { return lastCorr.IsRunning(); }
-
-    std::function<void()> onDialogEnd;
+    /// Nothing in the game asks for this; a host may.
+    void NotifyOnEnd(std::function<void()> callback) { onDialogEnd = std::move(callback); }
 
 protected:
     /// Starts the script from its first line. The persons and their text areas must be out of sight.
@@ -101,6 +101,7 @@ private:
     float delay_ShowTextArea = 0;
     float delay_HideTextArea = 0;
 
+    std::function<void()> onDialogEnd;
     engine::RoutineHandle lastCorr;
     std::size_t currentDialogIndex = 0;
     bool isDuringClose = false;

@@ -58,7 +58,7 @@ std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetEnemyIconSprite(FaceTy
 }
 
 std::shared_ptr<DialogPreset> DialogElementConfigSO::GetDialogPreset(DialogPresetType presetType) const {
-    const auto found = std::ranges::find(dialogPresets, presetType, &DialogPreset::presetType);
+    const auto found = std::ranges::find(dialogPresets, presetType, &DialogPreset::PresetType);
     return found == dialogPresets.end() ? nullptr : *found;
 }
 

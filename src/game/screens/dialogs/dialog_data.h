@@ -64,6 +64,11 @@ public:
     /// As a background, it leaves the bubble the colour that it has.
     static constexpr engine::Color NoColor{0, 0, 0, 0};
 
+    DialogPresetType PresetType() const { return presetType; }
+    engine::Color BackgroundColor() const { return backgroundColor; }
+    engine::Color TextColor() const { return textColor; }
+
+private:
     DialogPresetType presetType{};
     engine::Color backgroundColor = NoColor;
     engine::Color textColor;
@@ -85,11 +90,11 @@ public:
     static std::shared_ptr<engine::Sprite> GetDriverIcon(FaceType faceType);
     static std::shared_ptr<engine::Sprite> GetVehicleIcon(FaceType faceType);
 
-    std::vector<PersonData> personSpriteList;
-    std::vector<std::shared_ptr<DialogPreset>> dialogPresets;
-
 private:
     const PersonData& PersonOf(FaceType faceType) const;
+
+    std::vector<PersonData> personSpriteList;
+    std::vector<std::shared_ptr<DialogPreset>> dialogPresets;
 };
 
 /// The script of a full-screen dialog.
@@ -103,7 +108,11 @@ public:
     SideType SideOf(const DialogData& line) const {
         return line.faceType == personOnRight ? SideType::right : SideType::left;
     }
+    FaceType PersonOnRight() const { return personOnRight; }
+    FaceType PersonOnLeft() const { return personOnLeft; }
+    const std::vector<DialogData>& Dialog() const { return dialog; }
 
+private:
     engine::Color color1;
     engine::Color color2;
     FaceType personOnRight{};

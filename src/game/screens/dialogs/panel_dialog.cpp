@@ -85,8 +85,8 @@ void PanelDialog::ShowDialog(DialogPresetType presetType, std::string_view text,
         if (face) face->Owner().SetActive(false);
     }
     if (const auto preset = config->GetDialogPreset(presetType)) {
-        if (preset->backgroundColor != DialogPreset::NoColor) background->SetColor(preset->backgroundColor);
-        textDialog->SetColor(preset->textColor);
+        if (preset->BackgroundColor() != DialogPreset::NoColor) background->SetColor(preset->BackgroundColor());
+        textDialog->SetColor(preset->TextColor());
     }
     textDialog->SetText(text);
     FitToLines(*engine::Rectangle::Of(*dialogObj), *textDialog);
@@ -158,7 +158,7 @@ void TriggerShowDialog::ResetCounterRuntimeOnly() {
 void TriggerShowDialog::OnTriggerEnter(engine::Collider& other) {
     const engine::Object& car = other.Owner();
     const bool isAwaited = (onBot && car.HasTag(GlobalString::Bot)) || (onPlayer && car.HasTag(GlobalString::Player));
-    const auto bubble = HUDManager::Instance->panelDialog.As<PanelDialog>();
+    const auto bubble = HUDManager::Instance->PanelDialog().As<PanelDialog>();
     if (!isAwaited || !bubble || !CheckIf_CanActive()) return;
 
     const auto counter = UsedCounter(uniqueID);

@@ -64,6 +64,11 @@ void NotificationsConfig::Describe(engine::Type<NotificationsConfig>& type) {
     type.Field("trackers", &NotificationsConfig::trackers);
 }
 
+void NotificationsConfig::ReadHours(const plugins::TextMap& values) {
+    ReadHour(values, morningHourKey, morningHour);
+    ReadHour(values, nightHourKey, nightHour);
+}
+
 std::vector<std::shared_ptr<INotificationTracker>> NotificationsConfig::Trackers() const {
     engine::OrderedMap<std::type_index, std::vector<std::shared_ptr<INotificationTracker>>> byKind;
     for (const auto& tracker : trackers) {
@@ -104,10 +109,9 @@ void NotificationService::RegisterNotification(const std::string& localizationKe
 }
 
 void NotificationService::OnRemoteConfigLoaded(const plugins::TextMap& values) {
-    ReadHour(values, config->morningHourKey, config->morningHour);
-    ReadHour(values, config->nightHourKey, config->nightHour);
-    Log::InfoFormat("NotificationsController NOTIFICATIONS_MORNING_HOUR : {0}", config->morningHour);
-    Log::InfoFormat("NotificationsController NOTIFICATIONS_NIGHT_HOUR : {0}", config->nightHour);
+    config->ReadHours(values);
+    Log::InfoFormat("NotificationsController NOTIFICATIONS_MORNING_HOUR : {0}", config->MorningHour());
+    Log::InfoFormat("NotificationsController NOTIFICATIONS_NIGHT_HOUR : {0}", config->NightHour());
 }
 
 void NotificationService::OnApplicationPause(bool isPaused) {

@@ -52,13 +52,16 @@ public:
     std::string Key() const override { return ConfigKey; }
     /// One source of each kind, picked at random where there are several.
     std::vector<std::shared_ptr<INotificationTracker>> Trackers() const;
+    int MorningHour() const { return morningHour; }
+    int NightHour() const { return nightHour; }
+    /// Takes the hours that remote values give under their keys. One that is no number counts as 0.
+    void ReadHours(const plugins::TextMap& values);
 
+private:
     int morningHour = 10;
     std::string morningHourKey = "NOTIFICATIONS_MORNING_HOUR";
     int nightHour = 22;
     std::string nightHourKey = "NOTIFICATIONS_NIGHT_HOUR";
-
-private:
     std::vector<std::shared_ptr<INotificationTracker>> trackers;
 };
 

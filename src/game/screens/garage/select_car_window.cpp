@@ -114,7 +114,12 @@ void SelectCarWindow::OnDisable() {
 
 void SelectCarWindow::SetIsPressedOnButtons(bool state) {
     for (const auto& button : buttonList) {
-        if (button) button->buttonIsPressed = state;
+        if (!button) continue;
+        if (state) {
+            button->BlockPresses();
+        } else {
+            button->AllowPresses();
+        }
     }
 }
 

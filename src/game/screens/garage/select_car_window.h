@@ -26,13 +26,14 @@ public:
     bool CheckIf_available() const;
     bool CheckIf_NeedUnlock() const;
     bool CheckIf_NeedUnlockRV() const;
-
-    /// A choice is under way in its window.
-    bool buttonIsPressed = false;
+    /// While a choice is under way in its window, it takes no presses.
+    void BlockPresses() { buttonIsPressed = true; }
+    void AllowPresses() { buttonIsPressed = false; }
 
 private:
     void Grant() const;
 
+    bool buttonIsPressed = false;
     /// Its row in the roster.
     int index = 0;
     engine::Ref<engine::Button> button;

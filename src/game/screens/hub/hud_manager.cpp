@@ -255,7 +255,7 @@ void HUDManager::BeforeLevelUnload() {
 }
 
 void HUDManager::AfterLevelUnload() {
-    enemiesIcons->isPrepared = false;
+    enemiesIcons->ForgetLevel();
     for (const auto& arrow : {leftArrowAnim, rightArrowAnim}) arrow->Get<engine::Image>()->SetAlpha(0);
     ResetWarnings();
 }

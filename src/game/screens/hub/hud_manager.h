@@ -93,13 +93,17 @@ public:
     engine::Ref<UI::Windows::TutorialWindow> PanelTutorial() const;
     void SetPanelTutorial(engine::Ref<UI::Windows::TutorialWindow> window) { panelTutorial = window; }
 
-    /// May be left out.
-    engine::Ref<engine::Joystick> joystickObj;
-    engine::Ref<PlayerBar> playerHPSlider;
-    engine::Ref<EnemiesIcons> enemiesIcons;
-    /// May be left out.
-    engine::Ref<ISpeechBubble> panelDialog;
-    engine::Ref<engine::Button> settingButton;
+    /// May be empty.
+    const engine::Ref<engine::Joystick>& JoystickObj() const { return joystickObj; }
+    /// Takes a stick that was made after the HUD.
+    void AttachJoystick(engine::Ref<engine::Joystick> stick) { joystickObj = stick; }
+    const engine::Ref<PlayerBar>& PlayerHPSlider() const { return playerHPSlider; }
+    const engine::Ref<::EnemiesIcons>& EnemiesIcons() const { return enemiesIcons; }
+    /// May be empty.
+    const engine::Ref<ISpeechBubble>& PanelDialog() const { return panelDialog; }
+    /// Takes a bubble that was made after the HUD.
+    void AttachSpeechBubble(engine::Ref<ISpeechBubble> bubble) { panelDialog = bubble; }
+    const engine::Ref<engine::Button>& SettingButton() const { return settingButton; }
 
 private:
     void OnCreate() override;
@@ -115,6 +119,11 @@ private:
     void OnChangeLine(bool toRight);
     void OnUpdateCounter();
 
+    engine::Ref<engine::Joystick> joystickObj;
+    engine::Ref<PlayerBar> playerHPSlider;
+    engine::Ref<::EnemiesIcons> enemiesIcons;
+    engine::Ref<ISpeechBubble> panelDialog;
+    engine::Ref<engine::Button> settingButton;
     engine::Ref<ValueDisplayStages> hpStages;
     engine::Ref<ValueDisplayStages> fuelStages;
     engine::Ref<engine::Image> fuelBar;

@@ -9,6 +9,7 @@ public:
 
     virtual void ShowPanel(bool state) { Owner().SetActive(state); }
 
+private:
     PanelsType panelType = PanelsType::Start;
 };
 

@@ -92,21 +92,21 @@ void EnemiesIcons::Prepare() {
 
 void EnemiesIcons::Reset() {
     for (const auto& entry : toggleEnemyList) {
-        entry->toggle->Owner().SetActive(false);
-        entry->scoreDisplay->SetActiveScore(false);
-        entry->toggle->SetOn(false);
+        entry->Toggle()->Owner().SetActive(false);
+        entry->ScoreDisplay()->SetActiveScore(false);
+        entry->Toggle()->SetOn(false);
     }
 }
 
 void EnemiesIcons::AddScore(int vehId, int addValue) {
-    Entry(vehId).scoreDisplay->AddScore(addValue);
+    Entry(vehId).ScoreDisplay()->AddScore(addValue);
 }
 
 bool EnemiesIcons::CheckIf_playerWin() const {
     return std::ranges::none_of(toggleEnemyList, [this](const auto& entry) {
         // A row that this level does not use may still hold the score of an earlier one.
-        const UI::ScoreDisplay& score = *entry->scoreDisplay;
-        return score.Owner().IsActive() && score.GetScore() > Entry(PlayerId).scoreDisplay->GetScore();
+        const UI::ScoreDisplay& score = *entry->ScoreDisplay();
+        return score.Owner().IsActive() && score.GetScore() > Entry(PlayerId).ScoreDisplay()->GetScore();
     });
 }
 
@@ -126,7 +126,7 @@ void EnemiesIcons::CreateNewToggleEnemyListRecord() {
 }
 
 void EnemiesIcons::SetIconToAlive(int carID) {
-    if (Owner().IsActiveInHierarchy()) Entry(carID).toggle->SetOn(false);
+    if (Owner().IsActiveInHierarchy()) Entry(carID).Toggle()->SetOn(false);
 }
 
 EnemiesIconsElement& EnemiesIcons::Entry(int vehId) const {
@@ -134,6 +134,6 @@ EnemiesIconsElement& EnemiesIcons::Entry(int vehId) const {
 }
 
 void EnemiesIcons::ShowEntry(int vehId) {
-    Entry(vehId).toggle->Owner().SetActive(true);
-    Entry(vehId).scoreDisplay->SetActiveScore(true);
+    Entry(vehId).Toggle()->Owner().SetActive(true);
+    Entry(vehId).ScoreDisplay()->SetActiveScore(true);
 }

@@ -46,6 +46,10 @@ class EnemiesIconsElement final : public engine::Component {
 public:
     static void Describe(engine::Type<EnemiesIconsElement>& type);
 
+    const engine::Ref<engine::Toggle>& Toggle() const { return toggle; }
+    const engine::Ref<UI::ScoreDisplay>& ScoreDisplay() const { return scoreDisplay; }
+
+private:
     /// On for a car that is out of the race.
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<engine::Image> iconVehicle;
@@ -70,13 +74,14 @@ public:
     void SetNewIcon();
     void CreateNewToggleEnemyListRecord();
     void SetIconToAlive(int carID);
-
-    bool isPrepared = false;
+    /// Lets `SetNewIcon` prepare the list anew, for the level that is loaded by then.
+    void ForgetLevel() { isPrepared = false; }
 
 private:
     EnemiesIconsElement& Entry(int vehId) const;
     void ShowEntry(int vehId);
 
+    bool isPrepared = false;
     engine::Ref<engine::Object> panel;
     std::vector<engine::Ref<EnemiesIconsElement>> toggleEnemyList;
     engine::Ref<engine::Image> lvlTypeIcon;

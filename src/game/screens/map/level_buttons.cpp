@@ -116,13 +116,12 @@ void LevelButtonSpecial::SetLevelPopup() {
     const bool isLocked = !isAvailableByTimer;
     popup->SetTargetLevelIdentifier(id);
     popup->SetIsSpecial(true);
-    popup->showVideoIcon = popup->showTimer = isLocked;
-    if (isLocked) popup->blockByVideo = !VideoIsAvailable();
-    popup->customPlayLabel_text = "Play now";
+    popup->PresentLock(isLocked, isLocked && VideoIsAvailable());
+    popup->OverridePlayLabel("Play now");
     // The button and the popup lie on different objects, so the target is its centre in the popup's space.
     popup->AimAt(Owner());
-    popup->OnPressPlay.emplace_back([this] { OnPressPlay(); });
-    popup->OnHide.emplace_back([this] { OnHideLevelPopup(); });
+    popup->AddOnPressPlay([this] { OnPressPlay(); });
+    popup->AddOnHide([this] { OnHideLevelPopup(); });
     if (popup->IsVisible()) {
         popup->SetWindow();
     } else {

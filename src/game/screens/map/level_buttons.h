@@ -31,9 +31,13 @@ class LevelButton final : public engine::Button {
 public:
     static void Describe(engine::Type<LevelButton>& type);
 
+    const std::string& Id() const { return id; }
+    /// Its number, written by the map.
+    const engine::Ref<engine::Text>& Label() const { return label; }
+
+private:
     /// Of the level in the catalogue.
     std::string id;
-    /// Its number, written by the map.
     engine::Ref<engine::Text> label;
 };
 

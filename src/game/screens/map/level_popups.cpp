@@ -241,7 +241,7 @@ void LevelPopupWindow::Reset() {
 
 void LevelPopupWindow::Play() {
     const auto map = Core::UI()->GetWindow<ChapterWindow>();
-    const auto special = map ? map->levelButtonSpecial : nullptr;
+    const auto special = map ? map->LevelButtonSpecial() : nullptr;
     const bool isLocked = special && special->Id() == targetLevelIdentifier && !special->IsAvailableByTimer();
     if (ShowsSpecialLevel() && isLocked) return special->UnlockForVideo();
 
@@ -328,8 +328,8 @@ void InfoPopupWindow::Play() {
     const bool isSpecialLevel = ShowsSpecialLevel();
     LoadTarget();
     RunOnPressPlay();
-    if (isSpecialLevel && chapterWindow && chapterWindow->levelButtonSpecial)
-        chapterWindow->levelButtonSpecial->UpdateLevelsOrder();
+    if (isSpecialLevel && chapterWindow && chapterWindow->LevelButtonSpecial())
+        chapterWindow->LevelButtonSpecial()->UpdateLevelsOrder();
     if (IsVisible()) Hide();
 }
 

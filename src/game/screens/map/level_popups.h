@@ -51,9 +51,10 @@ public:
     virtual void Play() = 0;
     const Data::CurrencySpriteProvider& GetSpriteProvider() const { return spriteProvider; }
     const Data::BonusSpriteProvider& GetSpriteProviderBonus() const { return spriteProviderBonus; }
-
-    std::vector<std::function<void()>> OnPressPlay;
-    std::string customPlayLabel_text;
+    /// Runs once, after the next press of play.
+    void AddOnPressPlay(std::function<void()> handler) { OnPressPlay.push_back(std::move(handler)); }
+    /// Takes the place of the play and replay texts until the popup is reset.
+    void OverridePlayLabel(std::string text) { customPlayLabel_text = std::move(text); }
 
 protected:
     void Initialize() override;
@@ -69,6 +70,8 @@ protected:
     /// Loads the level shown, in the way of its kind.
     void LoadTarget() const;
 
+    std::vector<std::function<void()>> OnPressPlay;
+    std::string customPlayLabel_text;
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Image> titleBackground;
     engine::Ref<engine::Rectangle> panelTransform;
@@ -110,17 +113,23 @@ public:
     /// Unlocks the locked special level, or else loads the level and hides the popups.
     void Play() override;
     void UpdateTimer(float seconds);
-
-    std::vector<std::function<void()>> OnHide;
-    bool showVideoIcon = false;
-    bool blockByVideo = false;
-    bool showTimer = false;
+    /// Runs once, when the popup is about to hide.
+    void AddOnHide(std::function<void()> handler) { OnHide.push_back(std::move(handler)); }
+    /// Shows the video icon and the timer of a locked special level. Play waits for the video unless it is ready.
+    void PresentLock(bool isLocked, bool isVideoReady) {
+        showVideoIcon = showTimer = isLocked;
+        if (isLocked) blockByVideo = !isVideoReady;
+    }
 
 private:
     void OnWillShow() override;
     void OnWillHide() override;
     void OnHidden() override;
 
+    std::vector<std::function<void()>> OnHide;
+    bool showVideoIcon = false;
+    bool blockByVideo = false;
+    bool showTimer = false;
     engine::Ref<engine::Object> videoIcon;
     engine::Ref<engine::Object> timerPanel;
     engine::Ref<engine::Text> timerText;

@@ -36,7 +36,7 @@ void ClosePopups() {
 
 void AllowSettings(bool isAllowed) {
     const auto hub = HUDManager::Instance;
-    if (hub && hub->settingButton) hub->settingButton->SetInteractable(isAllowed);
+    if (hub && hub->SettingButton()) hub->SettingButton()->SetInteractable(isAllowed);
 }
 
 }  // namespace

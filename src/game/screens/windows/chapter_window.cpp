@@ -49,9 +49,9 @@ void ChapterWindow::OnWillShow() {
     const LevelsHelper& levels = LevelsHelper::Instance();
     const int reached = ReachedIndex();
     for (const auto& button : levelButtons) {
-        const int index = levels.Config().GetMainIndex(button->id);
-        button->SetInteractable(index >= 0 && index <= reached && levels.IsLevelInteractive(button->id));
-        if (button->label) button->label->SetText(fmt::to_string(index));
+        const int index = levels.Config().GetMainIndex(button->Id());
+        button->SetInteractable(index >= 0 && index <= reached && levels.IsLevelInteractive(button->Id()));
+        if (button->Label()) button->Label()->SetText(fmt::to_string(index));
     }
     for (const RoadConnection& connection : roads) {
         const bool isOpen = levels.Config().GetMainIndex(connection.Destination()) <= reached;
@@ -70,7 +70,7 @@ void ChapterWindow::OnWillShow() {
 void ChapterWindow::ShowLevelPopup(const LevelButton& button) {
     const auto popup = Core::UI()->GetWindow<LevelPopupWindow>();
     if (!popup) return;
-    popup->SetTargetLevelIdentifier(button.id);
+    popup->SetTargetLevelIdentifier(button.Id());
     popup->SetIsSpecial(false);
     popup->AimAt(button.Owner());
     if (popup->IsHidden()) {

@@ -14,8 +14,7 @@ public:
     static void Describe(engine::Type<ChapterWindow>& type);
 
     void ProcessBackRequest() override {}
-
-    engine::Ref<LevelButtonSpecial> levelButtonSpecial;
+    const engine::Ref<Levels::UI::LevelButtonSpecial>& LevelButtonSpecial() const { return levelButtonSpecial; }
 
 private:
     void Initialize() override;
@@ -26,6 +25,7 @@ private:
     /// The furthest level of the main list that the player has reached.
     static int ReachedIndex();
 
+    engine::Ref<Levels::UI::LevelButtonSpecial> levelButtonSpecial;
     std::vector<engine::Ref<LevelButton>> levelButtons;
     std::vector<RoadConnection> roads;
 };

@@ -71,7 +71,7 @@ void CameraWindow::ApplyView() {
     const auto view = std::ranges::find_if(views, [](const CameraView& each) { return each.toggle->IsOn(); });
     if (!camera || view == views.end()) return;
     camera->Reset();
-    camera->SetOffset(camera->backCamera + view->back, camera->upCamera + view->up, camera->rightCamera);
+    camera->SetOffset(camera->BackCamera() + view->back, camera->UpCamera() + view->up, camera->RightCamera());
 }
 
 void PlayAgainWindow::Describe(engine::Type<PlayAgainWindow>& type) {

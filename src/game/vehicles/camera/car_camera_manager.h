@@ -20,14 +20,18 @@ public:
     /// Lets the number keys choose a slot. The game does not call this; a host may, once a frame.
     void UpdateInput();
 
-    engine::Ref<engine::Camera> slowMotionCamera;
-    /// The first slot is for the main camera.
-    std::vector<engine::Ref<engine::Camera>> cameraList;
-    int currentIndex = 0;
+    const engine::Ref<engine::Camera>& SlowMotionCamera() const { return slowMotionCamera; }
+    const std::vector<engine::Ref<engine::Camera>>& CameraList() const { return cameraList; }
+    int CurrentIndex() const { return currentIndex; }
 
 private:
     void OnFirstFrame() override { FindMainCamera(); }
     void FindMainCamera();
+
+    engine::Ref<engine::Camera> slowMotionCamera;
+    /// The first slot is for the main camera.
+    std::vector<engine::Ref<engine::Camera>> cameraList;
+    int currentIndex = 0;
 
     engine::Ref<engine::Camera> mainCamera;
 };

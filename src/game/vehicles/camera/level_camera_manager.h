@@ -28,14 +28,14 @@ public:
     void ChangeCameraTo(engine::Ref<engine::Camera> camera);
     void DisableCurrentCamera();
 
+private:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void FindMetaCamera();
+
     /// The first slot is for the main camera.
     std::vector<engine::Ref<engine::Camera>> cameraList;
     engine::Ref<engine::Camera> currentCamera;
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Camera> metaCamera;
-
-private:
-    void OnCreate() override;
-    void OnFirstFrame() override;
-    void FindMetaCamera();
 };

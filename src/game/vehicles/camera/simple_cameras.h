@@ -14,13 +14,12 @@ class CameraFollowPath : public engine::Component {
 public:
     static void Describe(engine::Type<CameraFollowPath>& type);
 
-    engine::Ref<engine::Object> target;
-
 private:
     void OnEnable() override { TakeOver(); }
     void OnFrame() override;
     engine::Task<> TakeOver();
 
+    engine::Ref<engine::Object> target;
     engine::Ref<Routix::RoutixSource> routixSourceCamera;
     bool findPlayer = false;
     float offsetBack = 0;
@@ -40,11 +39,10 @@ public:
 
     void SetTargetToPlayer();
 
-    engine::Ref<engine::Object> target;
-
 private:
     void OnFrame() override;
 
+    engine::Ref<engine::Object> target;
     float forward = 0;
     float up = 0;
     float right = 0;
@@ -59,12 +57,11 @@ public:
 
     void SetTargetToPlayer();
 
-    engine::Ref<engine::Object> target;
-
 private:
     void OnEnable() override;
     void OnFrame() override;
 
+    engine::Ref<engine::Object> target;
     /// The share of the remaining turn that it makes in a frame.
     float rotSpeed = 1.5f;
     bool findPlayer = false;

@@ -108,7 +108,7 @@ void VehicleCameraFollow::EaseSettings() {
     live = {engine::Lerp(live.back, backCamera, OffsetEasing), engine::Lerp(live.up, upCamera, OffsetEasing),
             engine::Lerp(live.right, rightCamera, OffsetEasing)};
     liveLookPointPercent = engine::Lerp(liveLookPointPercent, lookPointPercent, lookPointPercentSpeed);
-    const bool isNearBorder = playerSpline->distToPath > playerPath->splineOffset - BorderNearness;
+    const bool isNearBorder = playerSpline->distToPath > playerPath->SplineOffset() - BorderNearness;
     lookPointPercent = isNearBorder ? BorderLookShare : UsualLookShare;
 }
 
@@ -150,7 +150,7 @@ float VehicleCameraFollow::FindPlaceOnPath(int stepBack) {
 Vec3 VehicleCameraFollow::PointOnPath(float distance) const {
     using End = Routix::EndOfPathInstruction;
     const Routix::VertexPath& path = cameraPath->Path();
-    return path.GetPointAtDistance(distance, path.isClosedLoop ? End::Loop : End::Stop) + engine::Axis::Up * live.up;
+    return path.GetPointAtDistance(distance, path.IsClosedLoop() ? End::Loop : End::Stop) + engine::Axis::Up * live.up;
 }
 
 Vec3 VehicleCameraFollow::RightOfPath() const {

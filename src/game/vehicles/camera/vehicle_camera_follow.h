@@ -61,14 +61,9 @@ public:
     float CameraShift() const;
     engine::Vec3 LookAtShift() const;
 
-    engine::Ref<QNVehiclePhysics::VehicleSplineFollow> playerSpline;
-    engine::Ref<Routix::RoutixSource> playerPath;
-    engine::Ref<Routix::RoutixSource> cameraPath;
-    engine::Ref<engine::Camera> cam;
-    /// The offsets that it is asked to use.
-    float backCamera = 0;
-    float upCamera = 0;
-    float rightCamera = 0;
+    float BackCamera() const { return backCamera; }
+    float UpCamera() const { return upCamera; }
+    float RightCamera() const { return rightCamera; }
 
 private:
     void OnCreate() override;
@@ -90,6 +85,14 @@ private:
     void JumpTo(const engine::Vec3& place);
     engine::Vec3 LookTarget(float further = 0) const;
 
+    engine::Ref<QNVehiclePhysics::VehicleSplineFollow> playerSpline;
+    engine::Ref<Routix::RoutixSource> playerPath;
+    engine::Ref<Routix::RoutixSource> cameraPath;
+    engine::Ref<engine::Camera> cam;
+    /// The offsets that it is asked to use.
+    float backCamera = 0;
+    float upCamera = 0;
+    float rightCamera = 0;
     float offsetForwardLookAt = 0;
     /// Whether it looks straight at the road ahead, or at a point between the car and that.
     bool lookATCenter = true;

@@ -250,7 +250,7 @@ void Vehicle::ResetHP() {
     OnRepair.Raise();
     if (const Ref<HUDManager> hud = HUDManager::Instance; isPlayer && hud) {
         hud->UpdateHp();
-        if (hud->playerHPSlider) hud->playerHPSlider->HideAllIcons();
+        if (hud->PlayerHPSlider()) hud->PlayerHPSlider()->HideAllIcons();
     }
     SetAllEnabled(componentsDisabledOnDestroyVeh, true);
 }
@@ -278,7 +278,7 @@ void Vehicle::RestoreDetachedParts() {
 
 void Vehicle::RepairPart(PartType partType, float repairValue) {
     for (const auto& panel : deformableParts) {
-        if (panel->partType == partType) panel->Repair(repairValue);
+        if (panel->PartType() == partType) panel->Repair(repairValue);
     }
 }
 

@@ -44,7 +44,7 @@ void VehicleFuelModule::UpdateFuel() {
         }
     } else {
         const float distance = veh->spline->GetDistOnPath();
-        const bool hasStartedNewLap = lastCheckDist - distance > veh->spline->routixSource->Path().length / 2;
+        const bool hasStartedNewLap = lastCheckDist - distance > veh->spline->routixSource->Path().Length() / 2;
         if (hasStartedNewLap) lastCheckDist = 0;
         if (distance - lastCheckDist >= level.fuelUpdateEveryDistance) {
             if (lastCheckDist == 0) {

@@ -160,7 +160,7 @@ int VehicleSplineFollow::GetSideOnRoad() const {
 }
 
 float VehicleSplineFollow::GetMaxPathOffset() const {
-    return isInSegment ? segmentMaxOffset : routixSource->splineOffset;
+    return isInSegment ? segmentMaxOffset : routixSource->SplineOffset();
 }
 
 bool VehicleSplineFollow::CheckIf_IsOutBorder() const {

@@ -48,8 +48,8 @@ public:
 
     void ClickDamage();
     void TotalRestore() { Repair(1); }
+    ::PartType PartType() const { return partType; }
 
-    PartType partType{};
     engine::Event<> OnHpUpdate;
 
 protected:
@@ -58,6 +58,7 @@ protected:
     engine::Ref<Vehicle> vehicle;
 
 private:
+    ::PartType partType{};
     float currentHP = 1;
     float savedHP = 1;
     float colRadius = 0;

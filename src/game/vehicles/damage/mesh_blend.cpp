@@ -114,7 +114,7 @@ void MeshBlendManager::OnCreate() {
 
 void MeshBlendManager::OnFirstFrame() {
     if (const auto state = vehicle ? vehicle->Get<PersistentBlendState>() : nullptr) {
-        savedState = state->persistentDataObject;
+        savedState = state->PersistentDataObject();
     }
     ApplyPersistentState();
 }

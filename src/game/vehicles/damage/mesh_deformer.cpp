@@ -49,12 +49,12 @@ void MeshDeformer::OnCreate() {
 void MeshDeformer::OnVehicleCollision(const CollisionInfo& info) {
     if (!renderer || !vehicle || !vehicle->deformSetup || !IsCollisionLegit(info.collPoint)) return;
     const MeshDeformerSetup& setup = *vehicle->deformSetup;
-    if (setup.radius == 0) return;
+    if (setup.Radius() == 0) return;
 
     const Vec3 point = Owner().PointToLocal(info.collPoint);
-    const float depth = info.hitForce * forceMod * setup.deformMultiplier * engine::Time::Delta();
+    const float depth = info.hitForce * forceMod * setup.DeformMultiplier() * engine::Time::Delta();
     const Vec3 push = Owner().DirectionToLocal(info.collNormal) * depth;
-    const float falloff = 1 / (setup.radius * setup.radius);
+    const float falloff = 1 / (setup.Radius() * setup.Radius());
 
     std::vector<Vec3> vertices = renderer->OwnMesh()->Vertices();
     engine::ParallelFor(vertices.size(), VertexBatch, [&](std::size_t index) {
@@ -131,7 +131,7 @@ void MeshBlendShape::Describe(engine::Type<MeshBlendShape>& type) {
 
 void MeshBlendShape::OnCreate() {
     BaseDeformable::OnCreate();
-    SetColRadius(BlendRadiusOf(partType));
+    SetColRadius(BlendRadiusOf(PartType()));
 }
 
 void MeshBlendShape::Damage(float force) {

@@ -18,6 +18,10 @@ class MeshDeformerSetup : public engine::Asset {
 public:
     static void Describe(engine::Type<MeshDeformerSetup>& type);
 
+    float Radius() const { return radius; }
+    float DeformMultiplier() const { return deformMultiplier; }
+
+private:
     /// The distance from a hit at which the dent is half as deep.
     float radius = 0.2f;
     float deformMultiplier = 1;

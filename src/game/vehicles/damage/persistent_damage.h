@@ -69,6 +69,9 @@ public:
     void SetBlendWeights(std::string_view id, std::span<const float> weights) const;
     void Save() const;
 
+    const std::shared_ptr<PersistentBlendDataObject>& PersistentDataObject() const { return persistentDataObject; }
+
+private:
     std::shared_ptr<PersistentBlendDataObject> persistentDataObject;
 };
 

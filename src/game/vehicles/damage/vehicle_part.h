@@ -76,13 +76,12 @@ public:
     /// Gives back that share of its health; 1 is all of it.
     void Repair(float percent) override { RestoreHPbyPercent(percent); }
 
-    AttributeTypeVehicle attributeTypeVehicle{};
-
 private:
     void OnCreate() override;
     void Detach();
     void ShowFragileObjects(bool isShown);
 
+    AttributeTypeVehicle attributeTypeVehicle{};
     float hpMax = 100;
     /// Hits count within this many metres; with 0 all do.
     float colRadius = 0;

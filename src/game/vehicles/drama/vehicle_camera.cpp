@@ -48,7 +48,7 @@ void VehicleCamera::SetCrashCamera(float time, engine::Ref<engine::Object> pose,
         if (!pose) return;
         Owner().SetPosition(pose->Position());
     }
-    if (trigger) trigger->enableTrigger = true;
+    if (trigger) trigger->BeginRamp();
     CrashCameraRoutine(time, trigger);
 }
 
@@ -67,7 +67,7 @@ engine::Task<> VehicleCamera::CrashCameraRoutine(float time, engine::Ref<Trigger
         co_await engine::NextFrame();
     }
     SetScaleUnlessPaused(RestingScale());
-    if (trigger) trigger->enableTrigger = false;
+    if (trigger) trigger->EndRamp();
     --runningRamps;
 }
 

@@ -42,12 +42,15 @@ class TriggerCrashCamera final : public engine::Component, public engine::Trigge
 public:
     static void Describe(engine::Type<TriggerCrashCamera>& type);
 
-    /// From its firing to the end of the ramp.
-    bool enableTrigger = false;
+    /// The slow-motion ramp that it fired has begun, or has ended.
+    void BeginRamp() { enableTrigger = true; }
+    void EndRamp() { enableTrigger = false; }
 
 private:
     void OnTriggerEnter(engine::Collider& other) override;
 
+    /// From its firing to the end of the ramp.
+    bool enableTrigger = false;
     float duration = 2;
     engine::Ref<engine::Object> cameraPosition;
 };

@@ -78,7 +78,7 @@ void PathIndicator::CacheLocations() {
         here.rotation = engine::LookRotation(samples.GetPos_AtDistKD(distance + 1) - center);
         here.rightBorder = DropOntoTrack(center - toBorder, config->offsetY);
         here.leftBorder = DropOntoTrack(center + toBorder, config->offsetY);
-        for (int line = 0; line <= path->pathLines; ++line) {
+        for (int line = 0; line <= path->PathLines(); ++line) {
             const Vec3 toLine = left * (laneWidth * (static_cast<float>(line) + 0.5f));
             here.lines.push_back(DropOntoTrack(center - toLine, config->offsetYPointsOnLine));
             here.lines.push_back(DropOntoTrack(center + toLine, config->offsetYPointsOnLine));
@@ -88,7 +88,7 @@ void PathIndicator::CacheLocations() {
 
 float PathIndicator::GetOffset(int distance) const {
     const auto segments = Get<SpecialSegments>();
-    return segments ? segments->GetOffset(distance) : path->splineOffset;
+    return segments ? segments->GetOffset(distance) : path->SplineOffset();
 }
 
 void PathIndicator::SetPointersAtStart() {

@@ -71,5 +71,5 @@ void PathProgress::OnDestroy() {
 float PathProgress::FromStart(float distance) const {
     const float way = distance - static_cast<float>(startDistance);
     const Routix::VertexPath& road = path->Path();
-    return road.isClosedLoop ? engine::Repeat(way, road.length) : way;
+    return road.IsClosedLoop() ? engine::Repeat(way, road.Length()) : way;
 }

@@ -86,7 +86,7 @@ void Destroyable::ManageDestroyEffect() {
             return;
         case DestroyEffect::AddScore:
             if (const auto car = vehTransform->GetInParents<Vehicle>()) {
-                HUDManager::Instance->enemiesIcons->AddScore(car->vehicleID, engine::ToInt(destroyEffectValue));
+                HUDManager::Instance->EnemiesIcons()->AddScore(car->vehicleID, engine::ToInt(destroyEffectValue));
             }
             return;
         case DestroyEffect::AddToCollected:

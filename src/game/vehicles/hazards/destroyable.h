@@ -24,7 +24,7 @@ public:
     static void Describe(engine::Type<Destroyable>& type);
 
     float GetDamageValue() const override { return damage; }
-    bool WasHit() const override { return wasTriggered; }
+    bool WasHit() const override { return WasTriggered(); }
     DestroyEffect Effect() const { return destroyEffect; }
     /// Also calls off a disappearance.
     void Restore() override;

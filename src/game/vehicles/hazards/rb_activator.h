@@ -29,12 +29,11 @@ public:
     void AdjustTrigger();
     /// Stands it on the track below, if there is one.
     void SnapToGround();
+    void Arm() { isEnabled = true; }
+    void Disarm() { isEnabled = false; }
+    bool WasTriggered() const { return wasTriggered; }
 
     engine::Event<> OnHitted;
-
-    /// Whether it is armed; cars pass through one that is not.
-    bool isEnabled = true;
-    bool wasTriggered = false;
 
 protected:
     void OnCreate() override;
@@ -61,6 +60,9 @@ private:
     void SetActiveRigidBody(bool state);
     void SetIntactShown(bool state);
 
+    /// Whether it is armed; cars pass through one that is not.
+    bool isEnabled = true;
+    bool wasTriggered = false;
     /// Whether `Restore` puts it and its pieces back where they were created.
     bool useRestorePos = false;
     /// For a prop that no trap looks after.

@@ -45,8 +45,14 @@ public:
     /// In degrees, the global angle included.
     float GetNormalAngle(int anchor) const;
 
+    const std::vector<engine::Vec3>& Points() const { return points; }
+    bool IsClosed() const { return isClosed; }
+    PathSpace Space() const { return space; }
+    bool FlipNormals() const { return flipNormals; }
+
     engine::Event<> OnModified;
 
+private:
     /// Anchor, control, control, anchor and so on. The last two of a closed path lead back to the first.
     std::vector<engine::Vec3> points;
     bool isClosed = false;

@@ -16,13 +16,17 @@ public:
     std::pair<engine::Vec3, engine::Quat> PoseAt(float further, float lanesRight) const;
     void Place(engine::Object& object, float further = 0, float lanesRight = 0) const;
 
+    const engine::Ref<RoutixSource>& Along() const { return along; }
+    float Distance() const { return distance; }
+    float Lane() const { return lane; }
+
+private:
+    void OnAttach() override;
+
     /// The level's road, unless content names another path.
     engine::Ref<RoutixSource> along;
     float distance = 0;
     float lane = 0;
-
-private:
-    void OnAttach() override;
 
     /// Metres above the surface.
     float height = 0;

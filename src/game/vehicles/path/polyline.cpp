@@ -56,19 +56,19 @@ Polyline::Polyline(const BezierPath& path, float maxAngleError, float minVertexS
     Cut(path, maxAngleError, std::max(minVertexSpacing, MinVertexSpacing));
     up = bounds.Size().z > bounds.Size().y ? engine::Axis::Up : -engine::Axis::Forward;
 
-    if (path.space == PathSpace::xyz) {
+    if (path.Space() == PathSpace::xyz) {
         CarryNormalAlong();
-        if (path.isClosed) CloseNormals();
+        if (path.IsClosed()) CloseNormals();
         TwistNormals(path);
     } else {
         for (Vertex& vertex : vertices) vertex.normal = -engine::Cross(vertex.tangent, up);
     }
-    if (!path.flipNormals) return;
+    if (!path.FlipNormals()) return;
     for (Vertex& vertex : vertices) vertex.normal = -vertex.normal;
 }
 
 void Polyline::Cut(const BezierPath& path, float maxAngleError, float minVertexSpacing) {
-    AddVertex(path.points.front(), Cubic(path.GetPointsInSegment(0)).TangentAt(0));
+    AddVertex(path.Points().front(), Cubic(path.GetPointsInSegment(0)).TangentAt(0));
     anchorVertices.push_back(0);
     float walked = 0;
     for (int segment = 0; segment < path.NumSegments(); ++segment) {

@@ -29,11 +29,15 @@ void RoutixSourceData::Describe(engine::Type<RoutixSourceData>& type) {
 void RoutixSourceData::Read(RoutixSourceData& data, const engine::ContentNode& node) {
     if (node.IsRecord() && node.Find("bezierPath")) return node.ReadFields(engine::ValueOf(data));
     node.ReadInto(engine::ValueOf(data.bezierPath));
-    data.vertexPathMaxAngleError = SmoothAngleError;
+    data.CutFinely();
+}
+
+void RoutixSourceData::CutFinely() {
+    vertexPathMaxAngleError = SmoothAngleError;
 }
 
 void RoutixSourceData::Initialize(bool defaultIs2D) {
-    if (bezierPath.points.empty()) ResetBezierPath({}, defaultIs2D);
+    if (bezierPath.Points().empty()) ResetBezierPath({}, defaultIs2D);
     vertexPathUpToDate = false;
     bezierPath.OnModified.RemoveAll(this);
     bezierPath.OnModified.Add(this, &RoutixSourceData::BezierPathEdited);
@@ -125,16 +129,16 @@ void RoutixSource::FollowStations() {
             addAnchor(engine::Lerp(from.x, to.x, share), engine::SmoothStep(from.y, to.y, share));
         }
     }
-    editorData.vertexPathMaxAngleError = SmoothAngleError;
+    editorData.CutFinely();
     editorData.GetBezierPath().SetAnchors(anchors);
 }
 
 engine::RoutePoint RoutixSource::SurfaceAt(float distance, float lane) {
     const VertexPath& path = Path();
-    const auto end = path.isClosedLoop ? EndOfPathInstruction::Loop : EndOfPathInstruction::Stop;
+    const auto end = path.IsClosedLoop() ? EndOfPathInstruction::Loop : EndOfPathInstruction::Stop;
     const Vec3 forward = engine::Normalize(path.GetDirectionAtDistance(distance, end));
     const Vec3 right = engine::Normalize(engine::Cross(engine::Axis::Up, forward));
-    const float beyond = path.isClosedLoop ? 0 : distance - engine::Clamp(distance, 0, path.length);
+    const float beyond = path.IsClosedLoop() ? 0 : distance - engine::Clamp(distance, 0, path.Length());
     const Vec3 shift = forward * beyond + right * (lane * GetDistBetweenLines()) - engine::Axis::Up * pathOffsetY;
     return {path.GetPointAtDistance(distance, end) + shift, forward, engine::Cross(forward, right)};
 }
@@ -144,7 +148,7 @@ void RoutixSource::AdjustPathY() {
     const Vec3 up = engine::Axis::Up;
     BezierPath& path = GetBezierPath();
     for (int anchor = 0; anchor < path.NumAnchorPoints(); ++anchor) {
-        const Vec3 above = Owner().PointToWorld(path.points[anchor * 3]) + up * ProbeHeight;
+        const Vec3 above = Owner().PointToWorld(path.Points()[anchor * 3]) + up * ProbeHeight;
         if (const auto hit = engine::Raycast({above, -up}, engine::Infinity, track)) {
             path.MoveAnchor(anchor, Owner().PointToLocal(hit->point + up * pathOffsetY));
         }

@@ -26,15 +26,17 @@ public:
     void VertexPathSettingsChanged() { BezierPathEdited(); }
     void PathModifiedByUndo() { BezierPathEdited(); }
     void PathTransformed() { BezierOrVertexPathModified.Raise(); }
+    /// Cuts the vertex path as finely as a road needs.
+    void CutFinely();
 
     engine::Event<> BezierOrVertexPathModified;
     engine::Event<> BezierCreated;
 
-    float vertexPathMaxAngleError = 2;
-    float vertexPathMinVertexSpacing = 1;
-
 private:
     static void Read(RoutixSourceData& data, const engine::ContentNode& node);
+
+    float vertexPathMaxAngleError = 2;
+    float vertexPathMinVertexSpacing = 1;
 
     BezierPath bezierPath;
     std::optional<VertexPath> vertexPath;
@@ -68,14 +70,21 @@ public:
     /// The place on the surface at a distance and a lane. It never leans sideways, and past the ends of an open path
     /// it runs straight on.
     engine::RoutePoint SurfaceAt(float distance, float lane = 0);
-    float RouteLength() override { return Path().length; }
+    float RouteLength() override { return Path().Length(); }
     engine::RoutePoint RouteAt(float distance) override { return SurfaceAt(distance); }
-    bool IsLoop() override { return Path().isClosedLoop; }
+    bool IsLoop() override { return Path().IsClosedLoop(); }
 
     /// Sets each anchor `pathOffsetY` above the track that lies under it.
     void AdjustPathY();
 
+    float SplineOffset() const { return splineOffset; }
+    float PathOffsetY() const { return pathOffsetY; }
+    int PathLines() const { return pathLines; }
+
     engine::Event<> PathUpdated;
+
+private:
+    void FollowStations();
 
     /// How far a car may stray from the path where no segment says otherwise.
     float splineOffset = 9;
@@ -83,9 +92,6 @@ public:
     float pathOffsetY = 1;
     /// The lanes on each side of the middle one.
     int pathLines = 2;
-
-private:
-    void FollowStations();
 
     RoutixSourceData editorData;
     /// In place of anchors: distances and lanes on another path, through which this one runs in their order.

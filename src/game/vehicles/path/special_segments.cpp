@@ -1,5 +1,6 @@
 #include "game/vehicles/path/special_segments.h"
 
+#include "engine/math/scalar.h"
 #include "game/vehicles/path/routix_source.h"
 
 using CourseSpline::OffsetRange;
@@ -27,7 +28,7 @@ float SpecialSegments::GetOffset(int distance) const {
     for (const OffsetRange& row : offsetRange) {
         if (row.Contains(static_cast<float>(distance))) return row.maxOffset;
     }
-    return routixSource->splineOffset;
+    return routixSource->SplineOffset();
 }
 
 const OffsetRange* SpecialSegments::LastRowAt(float distance) const {
@@ -35,6 +36,13 @@ const OffsetRange* SpecialSegments::LastRowAt(float distance) const {
         if (row->Contains(distance)) return &*row;
     }
     return nullptr;
+}
+
+void SpecialSegments::SetSpeedThroughout(int kilometresPerHour) {
+    offsetRange.resize(1);
+    offsetRange[0].start = -engine::Infinity;
+    offsetRange[0].end = engine::Infinity;
+    offsetRange[0].speedDefault = kilometresPerHour;
 }
 
 void SpecialSegments::PrepareNewPath() const {

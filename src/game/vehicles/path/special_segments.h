@@ -49,11 +49,13 @@ public:
     void AddSegmentRow() { offsetRange.emplace_back(); }
     /// Builds the path's samples ahead of their first use.
     void PrepareNewPath() const;
+    /// Leaves one row, the first or else a new one, stretched over the whole path at one speed.
+    void SetSpeedThroughout(int kilometresPerHour);
+
+private:
+    void OnAttach() override;
 
     /// The path on the same object, unless content names another.
     engine::Ref<Routix::RoutixSource> routixSource;
     std::vector<CourseSpline::OffsetRange> offsetRange;
-
-private:
-    void OnAttach() override;
 };

@@ -23,7 +23,7 @@ float WithinPath(float time, EndOfPathInstruction end) {
 
 VertexPath::VertexPath(const BezierPath& path, const engine::Mat4& localToWorld, float maxAngleError,
                        float minVertexSpacing)
-    : space(path.space), isClosedLoop(path.isClosed) {
+    : space(path.Space()), isClosedLoop(path.IsClosed()) {
     Polyline line(path, maxAngleError, minVertexSpacing);
     bounds = line.bounds;
     up = line.up;

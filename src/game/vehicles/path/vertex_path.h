@@ -98,12 +98,8 @@ public:
     /// Moves the window a hundred metres back.
     void ResetKDTree2();
 
-    PathSpace space;
-    bool isClosedLoop;
-    float length = 0;
-    /// Both in the path's own space.
-    engine::Bounds bounds;
-    engine::Vec3 up;
+    bool IsClosedLoop() const { return isClosedLoop; }
+    float Length() const { return length; }
 
 private:
     static constexpr int None = -1;
@@ -114,6 +110,13 @@ private:
     int LastHit() const { return std::max(lastPointID, 0); }
     int Fit(std::int64_t index) const;
     int SearchWindow(const engine::Vec3& position);
+
+    PathSpace space;
+    bool isClosedLoop;
+    float length = 0;
+    /// Both in the path's own space.
+    engine::Bounds bounds;
+    engine::Vec3 up;
 
     std::vector<Polyline::Vertex> vertices;
     TimeOnPathData data;
