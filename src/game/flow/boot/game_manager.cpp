@@ -69,7 +69,7 @@ engine::Routine GameManager::StartFirstLevel() {
     co_await engine::Seconds(FirstStartDelay);
     // On a slow device the level may still be on its way.
     const auto& level = Managers::LevelManager::Instance;
-    while (!level || !level->playerVehicle) co_await engine::NextFrame();
+    while (!level || !level->GetPlayer()) co_await engine::NextFrame();
     HUDManager::Instance->CloseAllPanels();
     level->StartLevel();
 }
@@ -151,11 +151,16 @@ engine::Routine GameManager::Fade(float target, float fadeTime) {
 void GameManager::ResetLevelData() {
     const auto level = Managers::LevelManager::Instance;
     if (config->resetLevelsOnComplete) {
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
+        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
+        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
         generalAttributes->GetAttribute(AttributeType::GoldMult)->ResetCurrLevel();
     }
     level->ResetData();
+}
+
+void GameManager::NoteRunEnded(EndReason reason) {
+    firstRunInSession = false;
+    lastEndReason = reason;
 }
 
 void GameManager::IncrementStartCount() {

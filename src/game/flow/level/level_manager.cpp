@@ -32,7 +32,7 @@ float AtLeastOneCoin(float value) {
 }
 
 const GlobalConfigSO& Settings() {
-    return *GameManager::Instance->config;
+    return *GameManager::Instance->Config();
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void LevelManager::OnFirstFrame() {
     VehiclesManager::Instance->AssignPlayer();
 
     HUDManager& hub = *HUDManager::Instance;
-    if (GameManager::Instance->showPanelOnStart) hub.OpenWindow(PanelsType::General);
+    if (GameManager::Instance->ShowPanelOnStart()) hub.OpenWindow(PanelsType::General);
     hub.OpenWindow(PanelsType::TopHud);
     if (const auto group = hub.Get<engine::CanvasGroup>()) group->SetAlpha(1);
     GameManager::OnNewLevelManager();
@@ -86,7 +86,11 @@ int LevelManager::FinishOnLoop() const {
 }
 
 void LevelManager::SetPlayer() {
-    playerVehicle = VehiclesManager::Instance->InstantiatePlayerCar();
+    AdoptPlayer(VehiclesManager::Instance->InstantiatePlayerCar());
+}
+
+void LevelManager::AdoptPlayer(engine::Ref<QNVehiclePhysics::Vehicle> car) {
+    playerVehicle = car;
     playerSplineFollow = playerVehicle->spline;
     playerSplineFollow->SetPath(playerRoutixSource);
     playerSplineFollow->Reset();
@@ -152,13 +156,15 @@ void LevelManager::StartLevel_Part2() {
     OnLevelStart.Raise();
     GameManager::OnLevelStart();
     const auto hints = HUDManager::Instance->PanelTutorial();
-    if (GameManager::Instance->firstRunInSession && hints) hints->ShowObject(UI::Windows::TutorialWindow::SteeringHint);
+    if (GameManager::Instance->FirstRunInSession() && hints)
+        hints->ShowObject(UI::Windows::TutorialWindow::SteeringHint);
 }
 
 void LevelManager::InitDistances() {
     Routix::VertexPath& path = playerRoutixSource->Path();
     startDistance = path.GetDistanceKDTree1(playerSpawn->Position());
-    metaDistance = static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->trapMeta->Owner().Position()));
+    metaDistance =
+        static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->GetTrapMeta()->Owner().Position()));
     levelDistance = metaDistance - static_cast<float>(startDistance);
 }
 
@@ -230,7 +236,7 @@ void LevelManager::SetRecordMarker() {
         return;
     }
     if (!recordMarker) {
-        const auto original = GameManager::Instance->references->recordMarkerTemplate3D;
+        const auto original = GameManager::Instance->References()->recordMarkerTemplate3D;
         recordMarker = engine::Instantiate(original, {.parent = &Owner()});
     }
     Routix::VertexPath& path = playerRoutixSource->Path();

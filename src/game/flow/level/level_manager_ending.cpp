@@ -74,7 +74,7 @@ void LevelManager::OnLoopEnd(LoopEndInfo info) {
 
 engine::Task<> LevelManager::EnterPitStop() {
     isInPitStop = true;
-    ++loopCount;
+    CountLap();
     TrapManager::Instance->OnLoopEnd();
     co_await SetMetaViewTask();
     OnLevelLoopEnd.Raise();
@@ -90,7 +90,7 @@ engine::Routine LevelManager::SetMetaViewTask() {
     if (!hasEnded) {
         LevelCameraManager::Instance->DisableCurrCamera();
         HUDManager::Instance->OpenWindow(PanelsType::Meta);
-        TrapManager::Instance->trapMeta->MoveCarsToMetaPoint();
+        TrapManager::Instance->GetTrapMeta()->MoveCarsToMetaPoint();
         LevelCameraManager::Instance->EnableMetaCamera();
     }
 
@@ -112,7 +112,7 @@ void LevelManager::StartNextLap() {
     LevelCameraManager::Instance->EnablePlayerCamera();
     TrapManager::Instance->OnReset();
     TrapManager::Instance->OnLevelStart();
-    TrapManager::Instance->trapMeta->EnableMeta(true, RearmDelay);
+    TrapManager::Instance->GetTrapMeta()->EnableMeta(true, RearmDelay);
     playerVehicle->StartEngine();
     OnLevelNewLoop.Raise();
 }
@@ -144,7 +144,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
 }
 
 void LevelManager::CheckIf_Lose() {
-    const auto sharedTank = GameManager::Instance->generalAttributes->GetAttribute(AttributeType::Fuel);
+    const auto sharedTank = GameManager::Instance->GeneralAttributes()->GetAttribute(AttributeType::Fuel);
     if ((sharedTank ? sharedTank->GetCurrValue() : playerVehicle->attHolder->GetFuelValue()) > 0) return;
     playerVehicle->StopEngine();
     FinishLevel_End(EndReason::NoFuel);
@@ -154,8 +154,7 @@ void LevelManager::FinishLevel_End(EndReason endReason) {
     if (std::exchange(hasEnded, true)) return;
     isResultPending = true;
     endReason_temp = endReason;
-    GameManager::Instance->firstRunInSession = false;
-    GameManager::Instance->lastEndReason = endReason;
+    GameManager::Instance->NoteRunEnded(endReason);
     OpenEndScreen();
 
     const auto firstRun = Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun);
@@ -167,7 +166,7 @@ void LevelManager::FinishLevel_End(EndReason endReason) {
 }
 
 engine::Task<> LevelManager::OpenEndScreen() {
-    co_await engine::RealSeconds(GameManager::Instance->config->timeToShowEndPanel);
+    co_await engine::RealSeconds(GameManager::Instance->Config()->timeToShowEndPanel);
     // The level is on its way out, and its destruction records the result.
     if (LevelLoader::Instance->IsBusy()) co_return;
 

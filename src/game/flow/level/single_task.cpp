@@ -71,7 +71,7 @@ bool TotalRepairPlayer::CheckIf_CanActive() const {
 void TotalRepairPlayer::DoTask() {
     // A holder is also enabled and disabled while levels come and go, when there is no car.
     const auto level = Managers::LevelManager::Instance;
-    if (level && level->playerVehicle && CheckIf_CanActive()) level->playerVehicle->RepairAll();
+    if (level && level->GetPlayer() && CheckIf_CanActive()) level->GetPlayer()->RepairAll();
 }
 
 void SingleTaskHolder::Describe(engine::Type<SingleTaskHolder>& type) {

@@ -94,7 +94,7 @@ void AttributeHolder::Describe(engine::Type<AttributeHolder>& type) {
 void AttributeHolder::OnCreate() {
     for (AttributeBasic& attribute : attributesList) {
         attribute.Init(Get<QNVehiclePhysics::Vehicle>());
-        if (attribute.resetOnStart) attribute.ResetCurrValue();
+        if (attribute.ResetOnStart()) attribute.ResetCurrValue();
     }
 }
 
@@ -103,7 +103,7 @@ void AttributeHolder::OnDisable() {
 }
 
 engine::Ref<AttributeBasic> AttributeHolder::GetAttribute(AttributeType attributeType) {
-    const auto found = std::ranges::find(attributesList, attributeType, &AttributeBasic::attributeType);
+    const auto found = std::ranges::find(attributesList, attributeType, &AttributeBasic::GetAttributeType);
     return found == attributesList.end() ? nullptr : &*found;
 }
 

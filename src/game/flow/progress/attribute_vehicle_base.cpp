@@ -22,7 +22,7 @@ void AttributeVehicleBase::Describe(engine::Type<AttributeVehicleBase>& type) {
 
 void AttributeVehicleBase::Init() {
     if (std::exchange(isInitialized, true)) return;
-    LoadData(GameManager::Instance->references->playerCar->vehicleName);
+    LoadData(GameManager::Instance->References()->playerCar->vehicleName);
     // The structure's parts are listed only to be repaired.
     if (attributeType == AttributeTypeVehicle::Structure) return;
     for (const auto& part : vehiclePartsList) {
@@ -52,7 +52,7 @@ bool AttributeVehicleBase::HasDamage() const {
 }
 
 void AttributeVehicleBase::Calculate() {
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     const float yellow = config.YellowIconThreshold(GetCurrLevel());
     const float red = config.RedIconThreshold(GetCurrLevel());
     PlayerBar& bar = *HUDManager::Instance->playerHPSlider;

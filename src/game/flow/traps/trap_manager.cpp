@@ -67,7 +67,7 @@ void TrapManager::OnCreate() {
 void TrapManager::OnFirstFrame() {
     VehiclesManager& vehicles = *VehiclesManager::Instance;
     for (const auto& element : trapElementVehicleList) {
-        for (const EnemySpawnPoint& point : element->enemiesList) vehicles.PoolTemplate(point.enemyTemplate);
+        for (const EnemySpawnPoint& point : element->EnemiesList()) vehicles.PoolTemplate(point.enemyTemplate);
     }
     // Each car waits at the next place that wants it in this lap. One parked for a later lap would stand on the road
     // in this one, so a car that no place of this lap wants stays in the pool.
@@ -110,7 +110,7 @@ void TrapManager::SetActiveTraps(bool state) {
 }
 
 TrapManager::VehicleRef TrapManager::GetPlayerVehicle() {
-    if (LevelManager::Instance) return LevelManager::Instance->playerVehicle;
+    if (LevelManager::Instance) return LevelManager::Instance->GetPlayer();
     return engine::Scenes::FindTagged(GlobalString::Player)->Get<QNVehiclePhysics::Vehicle>();
 }
 

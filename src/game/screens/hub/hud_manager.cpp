@@ -77,7 +77,7 @@ engine::Ref<Halvenir::UI::Window> WindowOf(PanelsType panelType) {
 
 bool StartsWithScoreScreen() {
     const LevelManager& level = *LevelManager::Instance;
-    const LevelType type = level.config->startWindowType;
+    const LevelType type = level.Config()->startWindowType;
     return (type == LevelType::None ? level.GetLevelType() : type) == LevelType::GetScore;
 }
 
@@ -176,7 +176,7 @@ engine::Ref<UI::Windows::TutorialWindow> HUDManager::PanelTutorial() const {
 
 void HUDManager::UpdateHp() {
     if (!LevelManager::Instance) return;
-    if (!veh) veh = LevelManager::Instance->playerVehicle;
+    if (!veh) veh = LevelManager::Instance->GetPlayer();
     if (!veh) return;
     if (playerHPSlider) playerHPSlider->SetFill(veh->GetHP(), veh->GetMaxHP());
     if (hpStages) hpStages->SetValue(veh->GetHP());
@@ -218,11 +218,11 @@ void HUDManager::ChangeLine(int value) {
 }
 
 void HUDManager::Repair(PartType partType, float repairValue) {
-    LevelManager::Instance->playerVehicle->RepairPart(partType, repairValue);
+    LevelManager::Instance->GetPlayer()->RepairPart(partType, repairValue);
 }
 
 void HUDManager::RepairAll() {
-    LevelManager::Instance->playerVehicle->RepairAll();
+    LevelManager::Instance->GetPlayer()->RepairAll();
 }
 
 void HUDManager::RestartLevel() {
@@ -267,7 +267,7 @@ void HUDManager::OnAfterLevelLoad() {
     if (collectedCounterParent) collectedCounterParent->SetActive(false);
     if (laps) laps->OnLevelLoad();
     settingButton->SetInteractable(true);
-    veh = LevelManager::Instance->playerVehicle;
+    veh = LevelManager::Instance->GetPlayer();
     LevelManager::OnUpdateCounter.Remove(this, &HUDManager::OnUpdateCounter);
     LevelManager::OnUpdateCounter.Add(this, &HUDManager::OnUpdateCounter);
 }
