@@ -39,6 +39,7 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
             "LevelManager": {"config": {"levelType": "Run", "fuelLostEveryDist": 0}, "playerRoutixSource": "../Road"}}}]})");
     const Ref<Object> managers = track->Find("Managers");
     HUDManager::Instance = managers->Add<HUDManager>();
+    IScreenHub::Instance = HUDManager::Instance;
     const auto game = GameManager::Instance = managers->Get<GameManager>();
     global = game->Config();
     const auto level = Managers::LevelManager::Instance = managers->Get<Managers::LevelManager>();

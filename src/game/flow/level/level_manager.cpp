@@ -6,13 +6,12 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/windows/tutorial_window.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -65,10 +64,10 @@ void LevelManager::OnFirstFrame() {
     VehiclesManager::Instance->ClearManager();
     VehiclesManager::Instance->AssignPlayer();
 
-    HUDManager& hub = *HUDManager::Instance;
+    IScreenHub& hub = *IScreenHub::Instance;
     if (GameManager::Instance->ShowPanelOnStart()) hub.OpenWindow(PanelsType::General);
     hub.OpenWindow(PanelsType::TopHud);
-    if (const auto group = hub.Get<engine::CanvasGroup>()) group->SetAlpha(1);
+    if (const auto group = IScreenHub::Instance.As<engine::Component>()->Get<engine::CanvasGroup>()) group->SetAlpha(1);
     GameManager::OnNewLevelManager();
 }
 
@@ -133,7 +132,7 @@ void LevelManager::SetSpawnPointPlayerToInit() {
 void LevelManager::StartLevel() {
     if (std::exchange(hasStarted, true)) return;
     OnLevelStartPart1.Raise();
-    HUDManager::Instance->OpenWindow(PanelsType::HUD);
+    IScreenHub::Instance->OpenWindow(PanelsType::HUD);
     StartLevel_Part2();
 }
 
@@ -155,9 +154,8 @@ void LevelManager::StartLevel_Part2() {
 
     OnLevelStart.Raise();
     GameManager::OnLevelStart();
-    const auto hints = HUDManager::Instance->PanelTutorial();
-    if (GameManager::Instance->FirstRunInSession() && hints)
-        hints->ShowObject(UI::Windows::TutorialWindow::SteeringHint);
+    const auto hints = IScreenHub::Instance->TutorialHints();
+    if (GameManager::Instance->FirstRunInSession() && hints) hints->ShowObject(ITutorialHints::SteeringHint, 0);
 }
 
 void LevelManager::InitDistances() {
@@ -214,7 +212,7 @@ void LevelManager::UpdateCounter_Hit(float value) {
 
 void LevelManager::UpdateCounter_Collected(float value) {
     counter_collected += AtLeastOneCoin(value);
-    HUDManager::Instance->UpdateCollectedCounter(engine::RoundToInt(counter_collected));
+    IScreenHub::Instance->UpdateCollectedCounter(engine::RoundToInt(counter_collected));
     OnUpdateCounter.Raise();
 }
 
@@ -249,7 +247,7 @@ void LevelManager::ResetData() {
     drivenDist = 0;
     drivenDistRecord = 0;
     counter_collected = 0;
-    HUDManager::Instance->UpdateCollectedCounter(0);
+    IScreenHub::Instance->UpdateCollectedCounter(0);
 }
 
 }  // namespace Managers

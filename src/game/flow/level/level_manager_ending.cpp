@@ -6,6 +6,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
@@ -14,9 +15,6 @@
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/enemies_icons.h"
-#include "game/screens/windows/loading_window.h"
 #include "game/vehicles/camera/level_camera_manager.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -81,7 +79,7 @@ engine::Task<> LevelManager::EnterPitStop() {
 }
 
 engine::Routine LevelManager::SetMetaViewTask() {
-    const auto curtain = Core::UI()->GetWindow<UI::LoadingWindow>();
+    const auto curtain = Core::UI()->GetWindow<ICurtain>();
     curtain->ShowBlackScreen();
     curtain->Show();
     co_await engine::RealSeconds(curtain->ShowTransitionTime());
@@ -89,7 +87,7 @@ engine::Routine LevelManager::SetMetaViewTask() {
     // A car that was wrecked on the line gets the end screen instead.
     if (!hasEnded) {
         LevelCameraManager::Instance->DisableCurrCamera();
-        HUDManager::Instance->OpenWindow(PanelsType::Meta);
+        IScreenHub::Instance->OpenWindow(PanelsType::Meta);
         TrapManager::Instance->GetTrapMeta()->MoveCarsToMetaPoint();
         LevelCameraManager::Instance->EnableMetaCamera();
     }
@@ -129,7 +127,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
         case EndReason::PlayerDestroyedByCar:
         case EndReason::PlayerDead: return FinishLevel_End(endReason);
         case EndReason::FinishLap: {
-            const bool leads = !isScored || HUDManager::Instance->enemiesIcons->CheckIf_playerWin();
+            const bool leads = !isScored || IScreenHub::Instance->ScoreList()->CheckIf_playerWin();
             return FinishLevel_End(leads ? EndReason::Win : EndReason::FinishLap);
         }
         case EndReason::Win:
@@ -161,7 +159,7 @@ void LevelManager::FinishLevel_End(EndReason endReason) {
     if (firstRun->Value() <= 0) firstRun->SetValue(firstRun->Value() + 1);
     VehiclesManager::Instance->StopEngineAllVehicles();
     QNSDKWrapper::SendEndEvent(endReason);
-    HUDManager::Instance->HideWindow(PanelsType::HUD);
+    IScreenHub::Instance->HideWindow(PanelsType::HUD);
     UpdateDrivenRecord(engine::ToInt(playerSplineFollow->GetDistOnPath()));
 }
 
@@ -172,7 +170,7 @@ engine::Task<> LevelManager::OpenEndScreen() {
 
     // The end screen pays the reward, and a kill after that must not take the win away.
     if (endReason_temp == EndReason::Win) LevelLoader::Instance->SaveWin();
-    HUDManager::Instance->OpenWindow(PanelsType::End);
+    IScreenHub::Instance->OpenWindow(PanelsType::End);
     OnLevelFinishStatus.Raise(endReason_temp);
     GameManager::OnLevelEnded();
     RecordResult();

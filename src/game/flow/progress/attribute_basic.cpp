@@ -2,8 +2,8 @@
 
 #include "core/core.h"
 #include "engine/platform/key_value_store.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/progress/attribute_holder.h"
-#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
 
@@ -109,5 +109,5 @@ engine::Ref<AttributeBasic> AttributeHolder::GetAttribute(AttributeType attribut
 
 void AttributeHolder::AddHealth(float value) {
     GetAttribute(AttributeType::Health)->AddValue(value);
-    if (HUDManager::Instance) HUDManager::Instance->UpdateHp();
+    if (IScreenHub::Instance) IScreenHub::Instance->UpdateHp();
 }

@@ -7,8 +7,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/player_bar.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/vehicle_part.h"
 #include "store/saturating.h"
@@ -55,7 +54,7 @@ void AttributeVehicleBase::Calculate() {
     const GlobalConfigSO& config = *GameManager::Instance->Config();
     const float yellow = config.YellowIconThreshold(GetCurrLevel());
     const float red = config.RedIconThreshold(GetCurrLevel());
-    PlayerBar& bar = *HUDManager::Instance->playerHPSlider;
+    IPartIcons& bar = *IScreenHub::Instance->PartIcons();
 
     currentProcHP01 = GetCurrValue() / MaxValue;
     if (currentProcHP01 < red) {

@@ -7,11 +7,11 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/trap_element_vehicle.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/windows/loading_window.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -173,7 +173,7 @@ void TrapManager::SavePlayerStage() {
 
 void TrapManager::SetSavedStage() {
     GameManager::Instance->PauseTime();
-    const auto loading = Core::UI()->GetWindow<::UI::LoadingWindow>();
+    const auto loading = Core::UI()->GetWindow<ICurtain>();
     loading->Show();
 
     const VehicleRef car = GetPlayerVehicle();

@@ -111,6 +111,7 @@ void HUDManager::Describe(engine::Type<HUDManager>& type) {
 
 void HUDManager::OnCreate() {
     Instance = this;
+    IScreenHub::Instance = this;
     GameManager::BeforeLevelUnload.Add(this, &HUDManager::BeforeLevelUnload);
     GameManager::AfterLevelLoad.Add(this, &HUDManager::OnAfterLevelLoad);
     GameManager::AfterLevelUnload.Add(this, &HUDManager::AfterLevelUnload);
@@ -172,6 +173,18 @@ void HUDManager::HideHud() {
 
 engine::Ref<UI::Windows::TutorialWindow> HUDManager::PanelTutorial() const {
     return panelTutorial ? panelTutorial : Core::UI()->GetWindow<UI::Windows::TutorialWindow>();
+}
+
+engine::Ref<ITutorialHints> HUDManager::TutorialHints() const {
+    return PanelTutorial();
+}
+
+engine::Ref<IPartIcons> HUDManager::PartIcons() const {
+    return playerHPSlider;
+}
+
+engine::Ref<IScoreList> HUDManager::ScoreList() const {
+    return enemiesIcons;
 }
 
 void HUDManager::UpdateHp() {
