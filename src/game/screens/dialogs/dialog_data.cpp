@@ -10,6 +10,9 @@
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/car/vehicle.h"
 
+// For the shared references, which point to this asset without knowing it.
+template const engine::TypeInfo& engine::TypeOf<std::shared_ptr<DialogElementConfigSO>>();
+
 using Managers::LevelManager;
 
 void DialogPart::Describe(engine::Type<DialogPart>& type) {
