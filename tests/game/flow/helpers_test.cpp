@@ -51,7 +51,8 @@ TEST_F(FlowHelpersTest, ASecondSingletonRemovesItself) {
 }
 
 TEST_F(FlowHelpersTest, ATaskRunsAtItsOwnMoments) {
-    static std::array<int, 4> runs{};
+    static std::array<int, 4> runs;
+    runs.fill(0);
     struct TaskCounter : SingleTask {
         static void Describe(engine::Type<TaskCounter>& type) {
             type.Base<SingleTask>();
