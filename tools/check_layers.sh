@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a file of src/ or tests/ includes a header of a layer above its own, and names each such include.
+# Fails when a file of src/ or tests/ includes a header of a layer above its own, and names each such include. Inside
+# the game, the flow and the vehicles count as lying below the screens.
 # The layers, lowest first; the folders on one line form one layer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,7 +51,8 @@ find src tests \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 awk -v laye
         sub(/^[ \t]*#[ \t]*include[ \t]*["<]/, "", header)
         sub(/[">].*$/, "", header)
         target = layer_of(header)
-        if (own_level >= 0 && target > own_level) {
+        below_screens = FILENAME ~ /^src\/game\/(flow|vehicles)\// && header ~ /^game\/screens\//
+        if ((own_level >= 0 && target > own_level) || below_screens) {
             printf "%s:%d: includes %s, which is in a layer above\n", FILENAME, FNR, header
             bad = 1
         }

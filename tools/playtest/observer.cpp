@@ -109,7 +109,7 @@ bool IsUnderRoad(Vehicle& car) {
     constexpr float Depth = 1.5f;
     constexpr float HalfWidth = 7;
     const Ref<Routix::RoutixSource> road =
-        LevelManager::Instance ? LevelManager::Instance->playerRoutixSource : nullptr;
+        LevelManager::Instance ? LevelManager::Instance->PlayerRoutixSource() : nullptr;
     if (!road || !car.Owner().IsActiveInHierarchy()) return false;
     const engine::Vec3 position = car.Owner().Position();
     const engine::RoutePoint place = road->SurfaceAt(static_cast<float>(road->Path().GetDistanceKDTree1(position)));
@@ -125,12 +125,12 @@ int ErrorCount() {
 }  // namespace
 
 Ref<Vehicle> PlayerCar() {
-    return LevelManager::Instance ? LevelManager::Instance->playerVehicle : nullptr;
+    return LevelManager::Instance ? LevelManager::Instance->GetPlayer() : nullptr;
 }
 
 Ref<AttributeBasic> FindAttribute(AttributeType type) {
     if (type == AttributeType::GoldMult) {
-        return GameManager::Instance ? GameManager::Instance->generalAttributes->GetAttribute(type) : nullptr;
+        return GameManager::Instance ? GameManager::Instance->GeneralAttributes()->GetAttribute(type) : nullptr;
     }
     return PlayerCar() ? PlayerCar()->attHolder->GetAttribute(type) : nullptr;
 }
@@ -212,7 +212,7 @@ std::string Observer::DescribeState() const {
     text += fmt::format(
         R"("lane": {}, "offset": {:.3f}, "speed": {:.2f}, "distance": {}, "lap": {}, "car": {}, "parts": {}, )",
         InputManager::Instance ? engine::ToInt(InputManager::Instance->currentLine) : 0, car ? OffsetFromPath(*car) : 0,
-        car ? car->currSpeed : 0, car ? car->spline->distOnPath : 0, level ? level->loopCount : 0,
+        car ? car->currSpeed : 0, car ? car->spline->distOnPath : 0, level ? level->LoopCount() : 0,
         Quote(car ? car->Name() : ""), DescribeParts(car));
     return text + fmt::format(R"("timeScale": {:.3f}, "endReason": {}, "objects": {})", engine::Time::Scale(),
                               Quote(engine::TypeOf<EndReason>().FindEnumerator(static_cast<int>(reason))->name),

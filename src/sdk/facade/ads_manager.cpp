@@ -197,7 +197,7 @@ engine::Routine AdsManager::WaitForOutcome() {
 }
 
 bool AdsManager::CheckIf_showAdvertWindow() {
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     if (!config.advertWindowEnable) return false;
     ++interstitialDisplayedCount;
     return config.showEveryInterstitial != 0 && interstitialDisplayedCount % config.showEveryInterstitial == 0;

@@ -1,3 +1,4 @@
+#include "engine/content/content_node.h"
 #include "engine/scene/instantiate.h"
 #include "game/flow/boot/singleton.h"
 #include "game/flow/helpers/extension_methods.h"
@@ -50,20 +51,27 @@ TEST_F(FlowHelpersTest, ASecondSingletonRemovesItself) {
 }
 
 TEST_F(FlowHelpersTest, ATaskRunsAtItsOwnMoments) {
-    struct Counter : SingleTask {
-        void DoTask() override { ++runs; }
-        int runs = 0;
+    static std::array<int, 4> runs;
+    runs.fill(0);
+    struct TaskCounter : SingleTask {
+        static void Describe(engine::Type<TaskCounter>& type) {
+            type.Base<SingleTask>();
+            type.Field("slot", &TaskCounter::slot);
+        }
+        void DoTask() override { ++runs.at(slot); }
+        std::size_t slot = 0;
     };
+    engine::TypeModule("Tests").Add<TaskCounter>("TaskCounter", &TaskCounter::Describe);
     const auto holder = Object::Create("Holder")->Add<SingleTaskHolder>();
-    std::vector<std::shared_ptr<Counter>> tasks;
-    for (const int flags : {0, 1, 16, 48}) {
-        tasks.push_back(std::make_shared<Counter>());
-        tasks.back()->invokeType = static_cast<InvokeType>(flags);
-        holder->tasks.push_back(tasks.back());
-    }
+    engine::ContentNode::Parse(R"({"tasks": [{"$type": "TaskCounter", "slot": 0},
+        {"$type": "TaskCounter", "slot": 1, "invokeType": "OnStartLevel"},
+        {"$type": "TaskCounter", "slot": 2, "invokeType": "OnEnable"},
+        {"$type": "TaskCounter", "slot": 3, "invokeType": ["OnEnable", "OnDisable"]}]})",
+                               "holder")
+        .ReadFields(engine::ValueOf(*holder));
     holder->SetEnabled(false);
     holder->SetEnabled(true);
-    EXPECT_THAT((std::vector{tasks[0]->runs, tasks[1]->runs, tasks[2]->runs, tasks[3]->runs}), ElementsAre(0, 0, 1, 2));
+    EXPECT_THAT(runs, ElementsAre(0, 0, 1, 2));
 }
 
 TEST_F(FlowHelpersTest, TheInputHubServesTheFirstButtonOfAnAction) {

@@ -57,7 +57,7 @@ TEST_F(LevelFlowTest, ANewPlayerWaitsOnTheRoadOfTheFirstLevel) {
 
     WaitFor("the state of play", [] { return Core::States()->Active()->Identifier() == "gameplay"; });
     EXPECT_TRUE(CanTap("Play"));
-    EXPECT_LT(engine::Distance(Player().Owner().Position(), Level().playerSpawn->Position()), 1.5f);
+    EXPECT_LT(engine::Distance(Player().Owner().Position(), Level().PlayerSpawn()->Position()), 1.5f);
 }
 
 TEST_F(LevelFlowTest, AWinAndItsRewardSurviveAKill) {
@@ -82,7 +82,7 @@ TEST_F(LevelFlowTest, AWinAndItsRewardSurviveAKill) {
     AwaitEndScreen();
     EXPECT_EQ(Level().GetEndReason(), EndReason::Win);
     BootGameAfterKill();
-    EXPECT_EQ(Loader().currentLvlID, std::min(2, LevelsHelper::Instance().GetMaxLvlCount() - 1));
+    EXPECT_EQ(Loader().GetCurrLevelID(), std::min(2, LevelsHelper::Instance().GetMaxLvlCount() - 1));
     EXPECT_NEAR(Progress().GetDrivenRecord(), 90, 5);
 }
 
@@ -124,10 +124,10 @@ TEST_F(LevelFlowSlow, TheLevelsTypeDecidesWhatEndsARun) {
     BootLevel();
     EXPECT_THROW(Level().CheckIf_Win(NoFuel), std::out_of_range);
     for (const auto& [type, reason, end] : cases) {
-        Level().config->levelType = type;
+        Level().Config()->levelType = type;
         Level().CheckIf_Win(reason);
         EXPECT_EQ(Level().HasEnded() ? std::optional(Level().GetEndReason()) : std::nullopt, end);
-        Level().config->levelType = LevelType::Run;
+        Level().Config()->levelType = LevelType::Run;
         Level().RestartLevel();
         AwaitLevel();
     }
@@ -173,7 +173,7 @@ TEST_F(LevelFlowTest, TasksOfferTheStickAndDismissTheHintWhenItIsDraggedTheRight
     const auto pad = engine::Object::Create("Stick", &HUDManager::Instance->PanelTutorial()->Owner());
     const auto stick = pad->Add<engine::Joystick>();
     HUDManager::Instance->AttachJoystick(stick);
-    Level().config->RunTasks(InvokeType::OnStartLevel);
+    Level().Config()->RunTasks(InvokeType::OnStartLevel);
     EXPECT_EQ(stick->Axes(), engine::JoystickAxes::Vertical);
 
     using UI::Windows::TutorialWindow;
@@ -184,7 +184,7 @@ TEST_F(LevelFlowTest, TasksOfferTheStickAndDismissTheHintWhenItIsDraggedTheRight
         return hints.IsObjectEnabled(TutorialWindow::SteeringHint);
     };
     stick->OnPointerDown({});
-    Level().config->RunTasks(InvokeType::OnStartLoop);
+    Level().Config()->RunTasks(InvokeType::OnStartLoop);
     EXPECT_TRUE(survives({1, -1}));
     EXPECT_FALSE(survives({0, 1}));
     EXPECT_TRUE(survives({0, 1}));
@@ -193,12 +193,12 @@ TEST_F(LevelFlowTest, TasksOfferTheStickAndDismissTheHintWhenItIsDraggedTheRight
 TEST_F(LevelFlowTest, GoldBelowOneCoinCountsAsOne) {
     BootLevel({}, R"("rules": {"levelType": "Run", "pickupToCoinLevel": 0.5, "dmgToCoinLevel": 2})");
     Level().UpdateCounter_Pickup(0.3f);
-    EXPECT_EQ(Level().counter_GoldFromPickup, 0.5f);
-    EXPECT_EQ(Level().counter_collected, 1);
+    EXPECT_EQ(Level().Counter_GoldFromPickup(), 0.5f);
+    EXPECT_EQ(Level().Counter_collected(), 1);
     Level().UpdateCounter_Hit(0);
     Level().UpdateCounter_Hit(40);
     Level().UpdateCounter_Fuel();
-    EXPECT_EQ(Level().counter_collected, 1 + 80 * Game().config->dmgToCoin);
+    EXPECT_EQ(Level().Counter_collected(), 1 + 80 * Game().Config()->dmgToCoin);
 }
 
 TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
@@ -207,7 +207,7 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
     for (const auto& [stored, resumed] : {std::pair{-3, 1}, {0, 1}, {999, last}}) {
         KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, stored);
         BootGame();
-        EXPECT_EQ(Loader().currentLvlID, resumed);
+        EXPECT_EQ(Loader().GetCurrLevelID(), resumed);
         EXPECT_EQ(LevelsHelper::Instance().GetCurrentIndex(), resumed);
     }
 
@@ -224,7 +224,7 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
     Loader().LoadLevel_Special("extra");
     AwaitLevel();
     EXPECT_EQ(LevelsHelper::Instance().CurrentLevelId(), "extra");
-    EXPECT_EQ(Loader().currentLvlID, last);
+    EXPECT_EQ(Loader().GetCurrLevelID(), last);
     EXPECT_EQ(engine::Scenes::FindAll<LevelManager>().size(), 1);
 }
 
@@ -255,7 +255,7 @@ TEST_F(LevelFlowTest, ALevelThatCannotBeLoadedIsNotRememberedAndTheLastOneThatLo
     // The start goes on with the first level, and names the file and the line.
     BootGame();
     ExpectError("levels/market_day.json:2");
-    EXPECT_EQ(Loader().currentLvlID, LevelLoader::FirstLevel);
+    EXPECT_EQ(Loader().GetCurrLevelID(), LevelLoader::FirstLevel);
     EXPECT_EQ(KeyValueStore::GetInt(GlobalString::user_lastPlayedLevelIndex), LevelLoader::FirstLevel);
     EXPECT_EQ(engine::Scenes::FindAll<LevelManager>().size(), 1);
 
@@ -265,11 +265,11 @@ TEST_F(LevelFlowTest, ALevelThatCannotBeLoadedIsNotRememberedAndTheLastOneThatLo
     Loader().LoadLevel(2);
     AwaitLevel();
     ExpectError("levels/market_day.json:2");
-    EXPECT_EQ(Loader().currentLvlID, 3);
+    EXPECT_EQ(Loader().GetCurrLevelID(), 3);
     StartRun();
     WaitFor("the run", [] { return Level().HasStarted(); });
     BootGame();
-    EXPECT_EQ(Loader().currentLvlID, 3);
+    EXPECT_EQ(Loader().GetCurrLevelID(), 3);
 }
 
 TEST_F(LevelFlowTest, WhenNoLevelCanBeLoadedTheProgramEndsAndSaysWhy) {
@@ -341,7 +341,7 @@ TEST_F(LevelFlowTest, TheTimeScaleAlwaysFindsItsWayBack) {
     Game().SetTimeScalePercent(1, 0.5f);
     RunFor(0.6);
     EXPECT_EQ(Time::Scale(), normal);
-    EXPECT_FALSE(Game().isInSlowMotion);
+    EXPECT_FALSE(Game().IsInSlowMotion());
 
     Game().SetTimeScalePercent(0.5f, 0);
     Game().PauseTime();

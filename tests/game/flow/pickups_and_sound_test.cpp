@@ -26,7 +26,7 @@ TEST_F(PickUpTest, EachKindPaysOnceAndComesBackWhole) {
                  {"template": "levels/kit/fuel", "with": {"distance": 90}},
                  {"template": "levels/kit/parts", "with": {"distance": 100}})",
               R"("rules": {"levelType": "Run", "fuelLostEveryDist": 0})");
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     AttributeHolder& attributes = *Player().attHolder;
     StartRun();
     Player().SetHP(1);
@@ -35,7 +35,7 @@ TEST_F(PickUpTest, EachKindPaysOnceAndComesBackWhole) {
     coin->SetValue(7.9f);
 
     WaitFor("the last pickup", [] { return Player().Owner().Position().z > 150; });
-    EXPECT_FLOAT_EQ(Level().counter_GoldFromPickup, 7 + 2 * config.sceneryMoney_Value);
+    EXPECT_FLOAT_EQ(Level().Counter_GoldFromPickup(), 7 + 2 * config.sceneryMoney_Value);
     EXPECT_FLOAT_EQ(attributes.GetFuelValue(), 1 + config.sceneryFuel_Value);
     EXPECT_FLOAT_EQ(Player().GetHP(), 1 + config.sceneryParts_Value);
     EXPECT_EQ(Scenes::FindAll<PickUp>().size(), 5u);
@@ -48,9 +48,9 @@ TEST_F(PickUpTest, EachKindPaysOnceAndComesBackWhole) {
 
 TEST_F(PickUpTest, ARammedRivalDropsPickupsThatGoBackToThePoolWithTheLevel) {
     BootLevel(R"({"template": "levels/kit/slower", "with": {"distance": 150}})");
-    auto& pool = *SpawnManager::Instance->pickUpPool;
+    auto& pool = *SpawnManager::Instance->PickUpPool();
     StartRun();
-    WaitFor("a dropped coin to be collected", [] { return Level().counter_GoldFromPickup > 0; });
+    WaitFor("a dropped coin to be collected", [] { return Level().Counter_GoldFromPickup() > 0; });
 
     const Ref<PickUp> leftOver = pool.Get();
     leftOver->Enable({6, 1, 300});
@@ -85,11 +85,11 @@ TEST_F(PickUpTest, AThrownPickupLandsAndCanBeThrownAgain) {
 
 TEST_F(PickUpTest, APickupThatIsTakenInFlightDoesNotFlyOnWhenItIsReused) {
     BootLevel();
-    const Ref<PickUp> coin = SpawnManager::Instance->pickUpPool->Get();
+    const Ref<PickUp> coin = SpawnManager::Instance->PickUpPool()->Get();
     coin->Enable({0, 1, 100}, engine::Vec3(0, 1, 300));
     RunFrames(5);
     coin->CollectObject();
-    ASSERT_EQ(SpawnManager::Instance->pickUpPool->Get(), coin);
+    ASSERT_EQ(SpawnManager::Instance->PickUpPool()->Get(), coin);
     coin->Enable({3, 1, 80});
     RunFrames(5);
     EXPECT_EQ(coin->Owner().Position(), engine::Vec3(3, 1, 80));

@@ -63,7 +63,7 @@ TEST_F(ProgressTest, AnUpgradeSurvivesAKillAndAWildLevelIsBroughtIntoTheTable) {
     BootGameAfterKill();
     EXPECT_EQ(Core::Store()->GetCurrencyCount(), 7);
     EXPECT_EQ(Health().GetCurrLevel(), 2);
-    EXPECT_EQ(Player().GetHP(), Health().levelsList[1].maxValue);
+    EXPECT_EQ(Player().GetHP(), Health().LevelsList()[1].maxValue);
 
     for (const auto& [stored, level] : {std::pair{-4, 1}, {0, 1}, {99, Health().GetMaxLvl()}}) {
         engine::KeyValueStore::SetInt("user car Scrapper Health currentLvl", stored);
@@ -93,7 +93,7 @@ TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
         Tap("UpgradeHealth");
     }
     EXPECT_EQ(levels.GetTotalCountRaces(), Most);
-    EngineGroup().currentLvl->SetValue(Most);
+    Core::Data()->SetPropertyValue<int>("Scrapper_Engine_", Most);
     EngineGroup().UpgradeLevel();
     EXPECT_EQ(EngineGroup().GetCurrLevel(), Most);
     engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, Most);
@@ -107,14 +107,14 @@ TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
 
 TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {
     BootLevel();
-    GlobalConfigSO& config = *GameManager::Instance->config;
+    GlobalConfigSO& config = *GameManager::Instance->Config();
     config.showYellowIconBelow_lvl = {0, 0.6f};
     config.showRedIconBelow_lvl = {0, 0.3f};
     // Far past the end of both lists.
-    EngineGroup().currentLvl->SetValue(9);
+    Core::Data()->SetPropertyValue<int>("Scrapper_Engine_", 9);
 
     for (const auto& [damage, modifier] : {std::pair{30.0f, 1.0f}, {25.0f, 0.75f}, {500.0f, 0.5f}}) {
-        EngineGroup().vehiclePartsList.at(0)->Damage(damage);
+        EngineGroup().VehiclePartsList().at(0)->Damage(damage);
         EXPECT_FLOAT_EQ(EngineGroup().GetCurrModValue(), modifier);
     }
     EXPECT_EQ(EngineGroup().GetCurrValue(), 0);
@@ -129,7 +129,7 @@ TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {
 TEST_F(ProgressTest, AChosenCarThatIsNoLongerInTheRosterGivesTheFirst) {
     BootLevel();
     const std::string first = Player().Name();
-    GameManager::Instance->references->playerCarsList->SetCurrentCarIndex(99);
+    GameManager::Instance->References()->playerCarsList->SetCurrentCarIndex(99);
     BootGame();
     EXPECT_EQ(Player().Name(), first);
 }

@@ -36,7 +36,7 @@ protected:
 
     static TrapManager& Traps() { return *TrapManager::Instance; }
     static Ref<Vehicle> RivalOf(int element) {
-        return Traps().trapElementVehicleList.at(element)->enemiesList[0].currVeh;
+        return Traps().TrapElementVehicleList().at(element)->EnemiesList()[0].currVeh;
     }
     static int RivalCount() { return static_cast<int>(Scenes::FindAll<Vehicle>(engine::Inactive::Include).size()) - 1; }
 };
@@ -117,8 +117,8 @@ TEST_F(TrapsTest, ARivalThatIsPushedAlongIsThrownAside) {
 TEST_F(TrapsTest, ARelayBackToTheSameElementHolds) {
     BootLevel(Kit("oncoming", R"({"distance": 110, "lane": 2})"));
     StartRun();
-    WaitFor("the trap", [] { return static_cast<bool>(Traps().currentTrap); });
-    WaitFor("its end", [] { return !Traps().currentTrap; });
+    WaitFor("the trap", [] { return static_cast<bool>(Traps().CurrentTrap()); });
+    WaitFor("its end", [] { return !Traps().CurrentTrap(); });
     ASSERT_TRUE(RivalOf(0));
     EXPECT_FALSE(RivalOf(0)->isDriving);
     EXPECT_LT(RivalOf(0)->Owner().Position().z, Player().Owner().Position().z - 15);
@@ -129,11 +129,11 @@ TEST_F(TrapsTest, TrapsAheadComeFirstAndOnlyThoseOfThisLapAreChosen) {
                               {"distance": 100, "lead": 0, "fromLap": 2, "untilLap": 3}])"));
     Traps().SortTrapsByPlayerPos();
     std::vector<float> distances;
-    for (const auto& trap : Traps().traps) distances.push_back(trap->GetDistOnPath());
+    for (const auto& trap : Traps().Traps()) distances.push_back(trap->GetDistOnPath());
     EXPECT_THAT(distances, ElementsAre(100, 300, 10, 30));
 
     for (const auto& [lap, next] : {std::pair(1, 300), {2, 100}, {3, 300}, {99, 100}}) {
-        Level().loopCount = lap;
+        while (Level().LoopCount() < lap) Level().CountLap();
         EXPECT_EQ(Traps().GetNextTrap()->GetDistOnPath(), next) << "in lap " << lap;
     }
 }
@@ -168,8 +168,8 @@ TEST_F(TrapsTest, ZonesActOnlyOnTheCarsThatTheyAreFor) {
               Kit("rescue_zone", R"({"distance": 200, "lane": 2, "size": [3, 4, 30]})"));
     std::string heard;
     const auto events = Scenes::FindFirst<TriggerEvent>();
-    events->onTriggerEnterEvent = [&] { heard += "in "; };
-    events->onTriggerExitEvent = [&] { heard += "out "; };
+    events->CallOnEnter([&] { heard += "in "; });
+    events->CallOnExit([&] { heard += "out "; });
     GameManager::VehicleTeleported.Add(&Level(), [&] { heard += "rescued"; });
 
     StartRun();
@@ -194,7 +194,7 @@ TEST_F(TrapsTest, TheFinishIgnoresRivalsAndHasAPlaceForThePitStop) {
     StartRun();
     WaitFor("the end", [] { return Level().HasEnded(); });
     EXPECT_NEAR(Player().Owner().Position().z, 200, 4);
-    Traps().trapMeta->MoveCarsToMetaPoint();
+    Traps().GetTrapMeta()->MoveCarsToMetaPoint();
     RunFor(0.5);
     EXPECT_NEAR(Player().Owner().Position().z, 214, 0.5);
 }
@@ -204,7 +204,7 @@ TEST_F(TrapsTest, ARivalIsOnTimeAgainInTheNextLap) {
         "path": {"anchors": [[0, 1, 0], [0, 1, 200, 0], [60, 1, 260], [120, 1, 200, 180], [120, 1, 0, 180], [60, 1, -60]],
                  "isClosed": true},
         "rules": {"levelType": "Run", "fuelLostEveryDist": 0})");
-    Traps().trapMeta->EnableMeta(false, 0);
+    Traps().GetTrapMeta()->EnableMeta(false, 0);
     StartRun();
     WaitFor("the way round", [] { return Player().Owner().Position().z < -30; });
     DriveTo(150);
@@ -232,7 +232,7 @@ TEST_F(TrapsTest, AStartDelaySetsAnElementOffOnceMore) {
         return !boulder.IsKinematic();
     };
     for (int entry = 0; entry < 2; ++entry) {
-        Traps().traps.front()->OnTrapEnter();
+        Traps().Traps().front()->OnTrapEnter();
         EXPECT_FALSE(boulder.IsKinematic());
         EXPECT_FALSE(isReleasedWithin(0.9));
         EXPECT_TRUE(isReleasedWithin(0.2));
@@ -247,8 +247,8 @@ TEST_F(TrapsTest, ATrainStartsFromTheFirstPlaceOfThisLap) {
                      {"name": "B", "position": [40, 0, 0], "components": {"TrainLocation": {"fromLoop": 2, "toLoop": 3}}}]}]})"));
     const engine::Object& head = *Scenes::FindObject("Train")->Find("Engine");
     for (const auto& [lap, place] : {std::pair(1, head.Position().x), {2, 10}, {3, 40}, {4, 40}}) {
-        Level().loopCount = lap;
-        Traps().traps.front()->OnPrepare();
+        while (Level().LoopCount() < lap) Level().CountLap();
+        Traps().Traps().front()->OnPrepare();
         EXPECT_NEAR(head.Position().x, place, 0.5) << "in lap " << lap;
     }
 }
@@ -290,7 +290,7 @@ TEST_F(TrapsSlow, HazardsStrikeInTheNextLapAsTheyDidInTheFirst) {
         StartRun();
         const float first = damageOfALap();
         EXPECT_GT(first, 0);
-        WaitFor("the next lap", [] { return Level().loopCount == 2 && !Level().IsInPitStop(); });
+        WaitFor("the next lap", [] { return Level().LoopCount() == 2 && !Level().IsInPitStop(); });
         EXPECT_EQ(damageOfALap(), first);
     }
 }

@@ -37,7 +37,7 @@ protected:
         const std::int64_t before = Core::Store()->GetCurrencyCount();
         StartRun();
         WaitFor("the run", [] { return Level().HasStarted(); });
-        Level().counter_collected = 40;
+        Level().UpdateCounter_Collected(40);
         Level().FinishLevel_End(EndReason::Win);
         WaitFor("the offer of a video", [] { return CanTap("ClaimDouble"); });
         Tap("ClaimDouble");

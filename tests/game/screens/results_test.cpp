@@ -3,12 +3,14 @@
 #include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
+#include "engine/platform/paths.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/url.h"
 #include "engine/scene/instantiate.h"
 #include "engine/support/full_disk.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
+#include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
@@ -38,6 +40,11 @@ constexpr int Reward = 62;
 class ResultsTest : public GameTest {
 protected:
     void Boot(std::string_view remoteValues = R"("SHOW_RATE_US": "FALSE")") {
+        // The first level of the gold multiplier gives a share that shows in the sums.
+        std::string manager = engine::ReadFile(engine::Paths::PackagedContent() / "game/manager.json").value();
+        const std::string firstMultiplier = R"({ "maxValue": 1, "cost": 0 })";
+        manager.replace(manager.find(firstMultiplier), firstMultiplier.size(), R"({ "maxValue": 1.25, "cost": 0 })");
+        WriteContent("game/manager.json", manager);
         const std::string file = fmt::format("{{{}}}", remoteValues);
         ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "remote_values.json", file));
         BootLevel();
@@ -50,10 +57,11 @@ protected:
         WaitFor("the run", [] { return Level().HasStarted(); });
         Level().FinishLevel_End(reason);
         WaitFor("the end screen", [] { return !EndScreen().IsHidden(); });
-        Level().counter_collected = 37.5f;
-        Level().counter_GoldFuel = 12.5f;
-        GameManager::Instance->config->forNewRecord = 0;
-        GameManager::Instance->generalAttributes->GetAttribute(AttributeType::GoldMult)->levelsList[0].maxValue = 1.25f;
+        Level().UpdateCounter_Collected(37.5f);
+        GameManager::Instance->Config()->fuelToCoin = 12.5f;
+        Level().Config()->fuelToCoinLevel = 1;
+        Level().UpdateCounter_Fuel();
+        GameManager::Instance->Config()->forNewRecord = 0;
         WaitFor("the end screen", [] { return IsShown("End"); });
     }
 

@@ -72,5 +72,5 @@ Managers::LevelManager& GameTest::Level() {
 }
 
 QNVehiclePhysics::Vehicle& GameTest::Player() {
-    return *Level().playerVehicle;
+    return *Level().GetPlayer();
 }

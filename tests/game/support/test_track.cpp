@@ -26,27 +26,28 @@ Ref<Object> Load(const std::string& path) {
 TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::string& segments) : sandbox(sandbox) {
     RegisterGameTypes();
 
-    // On an inactive object their hooks never run.
-    const Ref<Object> managers = Object::Create("Managers");
-    managers->SetActive(false);
-    HUDManager::Instance = managers->Add<HUDManager>();
-    const auto game = GameManager::Instance = managers->Add<GameManager>();
-    game->config = global = std::make_shared<GlobalConfigSO>();
-    game->references = std::make_shared<ReferencesSO>();
-    const auto level = Managers::LevelManager::Instance = managers->Add<Managers::LevelManager>();
-    level->config = rules = std::make_shared<LevelConfigSO>();
-    rules->levelType = LevelType::Run;
-    rules->fuelLostEveryDist = 0;
-
     const std::string source = R"("RoutixSource": {"path": )" + path + "}";
-    road = Spawn(R"({"name": "Road", "tag": "Track", "layer": "Track", "components": {)" + source + R"(,
-        "Sweep": {"strips": [{"points": [[-14, 0], [14, 0]], "solid": true}]},
-        "MeshCollider": {"material": "Asphalt"}, "SpecialSegments": {"offsetRange": )" +
-                 segments + "}}}")
-               ->Get<RoutixSource>();
-    level->playerRoutixSource = road;
-    level->playerVehicle = player = PlaceCar("cars/player", road, StartDistance);
-    level->playerSplineFollow = player->spline;
+    // On an inactive object their hooks never run.
+    const Ref<Object> track = Spawn(R"({"name": "Track", "children": [
+        {"name": "Road", "tag": "Track", "layer": "Track", "components": {)" +
+                                    source + R"(,
+            "Sweep": {"strips": [{"points": [[-14, 0], [14, 0]], "solid": true}]},
+            "MeshCollider": {"material": "Asphalt"}, "SpecialSegments": {"offsetRange": )" +
+                                    segments + R"(}}},
+        {"name": "Managers", "active": false, "components": {
+            "GameManager": {"config": {}, "references": {}},
+            "LevelManager": {"config": {"levelType": "Run", "fuelLostEveryDist": 0}, "playerRoutixSource": "../Road"}}}]})");
+    const Ref<Object> managers = track->Find("Managers");
+    HUDManager::Instance = managers->Add<HUDManager>();
+    IScreenHub::Instance = HUDManager::Instance;
+    const auto game = GameManager::Instance = managers->Get<GameManager>();
+    global = game->Config();
+    const auto level = Managers::LevelManager::Instance = managers->Get<Managers::LevelManager>();
+    rules = level->Config();
+    road = track->Find("Road")->Get<RoutixSource>();
+    player = PlaceCar("cars/player", road, StartDistance);
+    level->AdoptPlayer(player);
+    player->spline->UpdateDataKDTree(true);
 
     Load("game/input");
     Load("cameras/rig");

@@ -59,7 +59,7 @@ TEST_F(Drama, AHeadOnCrashPlaysInSlowMotionAndLeavesItsMarks) {
     EXPECT_LT(rear, 0.1f);
 
     WaitFor("normal time", IsNormal, 3);
-    EXPECT_FALSE(GameManager::Instance->changingCameraIsBlocked);
+    EXPECT_FALSE(GameManager::Instance->ChangingCameraIsBlocked());
     RunFor(1.5);
     EXPECT_GT(Player().currSpeed, 90);
     EXPECT_NEAR(Player().Owner().Position().x, 0, 0.5f);
@@ -68,7 +68,7 @@ TEST_F(Drama, AHeadOnCrashPlaysInSlowMotionAndLeavesItsMarks) {
 TEST_F(Drama, ALateRivalPutsTheEndOfSlowMotionOffAndACooldownFollows) {
     BootLevel();
     StartRun();
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     SlowMotionSystem& system = *Player().slowMotionSystem;
     system.StartSlowMotion();
     system.StopSlowMotion(false);
@@ -141,7 +141,7 @@ TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebrisOrSound) {
         LevelLoader::Instance->ReloadLevel();
         AwaitLevel();
         EXPECT_TRUE(IsNormal());
-        EXPECT_FALSE(GameManager::Instance->isInSlowMotion || GameManager::Instance->changingCameraIsBlocked);
+        EXPECT_FALSE(GameManager::Instance->IsInSlowMotion() || GameManager::Instance->ChangingCameraIsBlocked());
         EXPECT_TRUE(std::ranges::none_of(parts, [](const auto& part) { return static_cast<bool>(part); }));
         for (const char* clip : {"car/siren", "car/engine", "car/skid", "car/scrape"})
             EXPECT_FALSE(IsSounding(clip)) << clip;

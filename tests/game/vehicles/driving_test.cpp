@@ -171,11 +171,11 @@ TEST_F(Driving, AStuckCarIsPutFurtherOnExceptInSlowMotion) {
     Build();
     track->rules->damageMultiplier = 0;
     track->AddBlock(36, 0, "Obstacle");
-    GameManager::Instance->isInSlowMotion = true;
+    GameManager::Instance->MarkSlowMotion(true);
     car->StartEngine();
     RunFor(10);
     EXPECT_LT(Distance(), 36);
-    GameManager::Instance->isInSlowMotion = false;
+    GameManager::Instance->MarkSlowMotion(false);
     EXPECT_TRUE(RunUntil([&] { return Distance() > 60; }, 10));
 }
 
@@ -279,7 +279,7 @@ TEST_F(Driving, SwervingIntoARivalAlongsidePushesItAwayAtNoCost) {
 
 TEST_F(Driving, DrivenByHandItSpeedsUpAndBrakesUnlessThatIsBlocked) {
     Build();
-    GameManager::Instance->useGUIInput = false;
+    GameManager::Instance->DriveByKeys();
     SetOff();
     const auto speedWith = [&](Key key) {
         Input::PressKey(key);

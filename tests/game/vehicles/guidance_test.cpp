@@ -73,7 +73,7 @@ TEST_F(GuidanceSlow, TheSecondLapHasItsMarkersAndHazardsBack) {
         [[0, 1, 0, 0], [0, 1, 160, 0], [55, 1, 215], [110, 1, 160, 180], [110, 1, 0, 180], [55, 1, -55]]})");
     StartRun();
     DriveTo(500);
-    Managers::TrapManager::Instance->trapMeta->Owner().SetActive(false);
+    Managers::TrapManager::Instance->GetTrapMeta()->Owner().SetActive(false);
     Level().OnLevelLoopEnd.Raise();
     Level().OnLevelNewLoop.Raise();
     const float health = Player().GetHP();
@@ -100,7 +100,7 @@ TEST_F(GuidanceSlow, TheBarShowsProgressAndTheRecordUntilItIsBeaten) {
     const auto record = widget->Find("Record")->Get<engine::Slider>();
     EXPECT_FALSE(record->Owner().IsActive());
 
-    Level().drivenDistRecord = 185;
+    Level().UpdateDrivenRecord(185);
     widget->Get<PathProgress>()->Init();
     EXPECT_NEAR(record->GetValue(), 0.5f, 0.01f);
     StartRun();
@@ -121,7 +121,7 @@ TEST_F(RoadsSlow, OnATightCircuitNoGroundCoversALaneTheEndsMeetAndAClearingIsLev
         BootLevel(R"({"components": {"Clearing": {"distance": 100}}})", fmt::format(R"("road": "roads/{}", "path": {{
             "anchors": [[0, 1, 0, 0], [0, 1, 200, 0], [100, 1, 200, 180], [100, 1, 0, 180]], "isClosed": true}})",
                                                                                     name));
-        Routix::RoutixSource& road = *Level().playerRoutixSource;
+        Routix::RoutixSource& road = *Level().PlayerRoutixSource();
         const auto ground = road.Owner().Child(0)->Find("Ground")->Get<engine::Sweep>();
         const float length = road.RouteLength();
         for (float distance = 0; distance < length; distance += 3) {

@@ -81,7 +81,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
         DriveTo(270);
         const Ref<Object> piece = &prop->Owner().GetInChildren<engine::Body>()->Owner();
         EXPECT_GT(engine::Distance(piece->Position(), place), 3);
-        EXPECT_EQ(Level().counter_GoldFromDestroyable, gold);
+        EXPECT_EQ(Level().Counter_GoldFromDestroyable(), gold);
         EXPECT_EQ(Player().GetHP(), FullHealth);
         EXPECT_GT(Player().currSpeed, 90);
         WaitFor(
@@ -98,7 +98,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
 
         prop->Owner().SetPosition(Player().Owner().Position() + Vec3(0, 0, 10));
         WaitFor("the second hit", [&] { return prop->WasHit(); });
-        EXPECT_EQ(Level().counter_GoldFromDestroyable, 2 * gold);
+        EXPECT_EQ(Level().Counter_GoldFromDestroyable(), 2 * gold);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(HazardsSlow, ATrainGoesByTheLastSegmentThatAppliesAndStopsAtTheEnd) {
 
     const auto halt = Scenes::FindFirst<TrainLocation>();
     for (int lap = 1; lap <= 4; ++lap) {
-        Level().loopCount = lap;
+        while (Level().LoopCount() < lap) Level().CountLap();
         EXPECT_EQ(halt->CheckCondition(), lap == 2 || lap == 3);
     }
     halt->SnapToPath();

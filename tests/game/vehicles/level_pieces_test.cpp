@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/body.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
@@ -65,9 +66,9 @@ TEST_F(LevelPiecesSlow, ARammedRivalDropsCoinsThatFlyAheadForThePlayerToCollect)
         most = std::max(most, Scenes::FindAll<PickUp>().size());
         return Player().spline->distOnPath > 260;
     });
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     EXPECT_EQ(most, config.headCollParts_DropCount);
-    EXPECT_EQ(Level().counter_GoldFromPickup, config.headCollParts_DropCount * config.headCollMoney_Value);
+    EXPECT_EQ(Level().Counter_GoldFromPickup(), config.headCollParts_DropCount * config.headCollMoney_Value);
 }
 
 TEST_F(LevelPieces, TheStandAloneCamerasKeepThePlayerInTheirSights) {
@@ -143,6 +144,7 @@ TEST_F(LevelPieces, BodyComponentsRecordWheelsAndSetTheCenterOfMass) {
 }
 
 TEST_F(LevelPieces, SceneryFollowsTheQualityAndTheSwitchForRedBlocks) {
+    ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "remote_values.json", R"({"ENABLE_REDBLOCKS": "FALSE"})"));
     BootLevel(R"({"name": "Grass", "components": {"ChangeQualityListener": {}}},
                  {"name": "Block", "components": {"DisableRedBlock": {}}})");
     for (const bool isHigh : {true, false, true}) {
@@ -150,7 +152,6 @@ TEST_F(LevelPieces, SceneryFollowsTheQualityAndTheSwitchForRedBlocks) {
         RunFrames(2);
         EXPECT_EQ(Thing("Grass").IsActive(), isHigh);
     }
-    GameManager::Instance->enableRedBlocks = false;
     RunFrames(2);
     EXPECT_TRUE(Thing("Block").IsActive());
     StartRun();

@@ -146,7 +146,7 @@ engine::Routine TriggerSound::IETime() {
 
 engine::Routine TriggerSound::IETDistance() {
     const auto isPlayerInRange = [this] {
-        const auto player = LevelManager::Instance->playerVehicle;
+        const auto player = LevelManager::Instance->GetPlayer();
         return player && engine::Distance(player->Owner().Position(), Owner().Position()) <= distanceToDisable;
     };
     while (isPlayerInRange()) co_await engine::Seconds(DistanceCheckPeriod);

@@ -46,21 +46,21 @@ void BrakmoorCommands::Describe(engine::Type<BrakmoorCommands>& type) {
 }
 
 void BrakmoorCommands::PlayButtonSound_Standard() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_Standard);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_Standard);
 }
 
 void BrakmoorCommands::PlayButtonSound_Buy() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_BuyUpgrade);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_BuyUpgrade);
 }
 
 void BrakmoorCommands::PlayButtonSound_GetCash() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_GetCash);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_GetCash);
 }
 
 void BrakmoorCommands::PlayButtonSound_TapToPlay() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_TapToPlay);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_TapToPlay);
 }
 
 void BrakmoorCommands::ChangeCamera() {
-    Managers::LevelManager::Instance->playerVehicle->carCameraManager->NextCamera();
+    Managers::LevelManager::Instance->GetPlayer()->carCameraManager->NextCamera();
 }

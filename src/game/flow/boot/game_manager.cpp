@@ -6,12 +6,12 @@
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/pickups/spawn_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/progress/player_cars_so.h"
-#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/facade/ads_manager.h"
 #include "sdk/facade/fire_base_wrapper.h"
@@ -69,8 +69,8 @@ engine::Routine GameManager::StartFirstLevel() {
     co_await engine::Seconds(FirstStartDelay);
     // On a slow device the level may still be on its way.
     const auto& level = Managers::LevelManager::Instance;
-    while (!level || !level->playerVehicle) co_await engine::NextFrame();
-    HUDManager::Instance->CloseAllPanels();
+    while (!level || !level->GetPlayer()) co_await engine::NextFrame();
+    IScreenHub::Instance->CloseAllPanels();
     level->StartLevel();
 }
 
@@ -82,7 +82,7 @@ void GameManager::OnRemoteConfigLoadingSucceeded() {
 void GameManager::OnBeforeLevelUnload() {
     BeforeLevelUnload.Raise();
     SetTimeScalePercent(1, 0);
-    HUDManager::Instance->HideDialogForce(false);
+    IScreenHub::Instance->HideDialogForce(false);
 }
 
 void GameManager::ReadTimeScale() {
@@ -125,7 +125,7 @@ void GameManager::SetPauseTime(bool state) {
 
 void GameManager::UnStopGame() {
     SetPauseTime(false);
-    HUDManager::Instance->CloseAllPanels();
+    IScreenHub::Instance->CloseAllPanels();
 }
 
 void GameManager::StartFade(float target, float fadeTime) {
@@ -151,11 +151,16 @@ engine::Routine GameManager::Fade(float target, float fadeTime) {
 void GameManager::ResetLevelData() {
     const auto level = Managers::LevelManager::Instance;
     if (config->resetLevelsOnComplete) {
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
+        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
+        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
         generalAttributes->GetAttribute(AttributeType::GoldMult)->ResetCurrLevel();
     }
     level->ResetData();
+}
+
+void GameManager::NoteRunEnded(EndReason reason) {
+    firstRunInSession = false;
+    lastEndReason = reason;
 }
 
 void GameManager::IncrementStartCount() {

@@ -71,8 +71,44 @@ public:
     static void IncrementStartCount();
     void LoadData();
 
+    /// The run has ended for this reason.
+    void NoteRunEnded(EndReason reason);
+    /// Slow motion holds the camera that it has chosen.
+    void BlockCameraChanges() { changingCameraIsBlocked = true; }
+    void UnblockCameraChanges() { changingCameraIsBlocked = false; }
+    void AllowSlowMotion(bool allowed) { slowMotionOn = allowed; }
+    /// For a time scale that is set from outside the fades.
+    void MarkSlowMotion(bool on) { isInSlowMotion = on; }
+    /// Cars take their input from the keys instead of the on-screen controls.
+    void DriveByKeys() { useGUIInput = false; }
+
+    const std::shared_ptr<ReferencesSO>& References() const { return references; }
+    const std::shared_ptr<SoundBankSO>& SoundBank() const { return soundBank; }
+    const std::shared_ptr<GlobalConfigSO>& Config() const { return config; }
+    const engine::Ref<AttributeHolder>& GeneralAttributes() const { return generalAttributes; }
+    bool UseMethod3() const { return useMethod3; }
+    bool BotUseKDTree() const { return botUseKDTree; }
+    bool SlowMotionOn() const { return slowMotionOn; }
+    bool IsInSlowMotion() const { return isInSlowMotion; }
+    bool UseGUIInput() const { return useGUIInput; }
+    bool ChangingCameraIsBlocked() const { return changingCameraIsBlocked; }
+    bool ShowPanelOnStart() const { return showPanelOnStart; }
+    bool AutoStartsForDevelopers() const { return TESTDEV_AutoStart; }
+    bool FirstRunInSession() const { return firstRunInSession; }
+    bool EnableRedBlocks() const { return enableRedBlocks; }
+    EndReason LastEndReason() const { return lastEndReason; }
+
     /// A new level's controller is about to place the player's car.
     engine::Event<> OnLevelManagerInitialized;
+
+private:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnRemoteConfigLoadingSucceeded();
+    void ReadTimeScale();
+    void StartFade(float target, float fadeTime);
+    engine::Routine Fade(float target, float fadeTime);
+    engine::Routine StartFirstLevel();
 
     std::shared_ptr<ReferencesSO> references;
     std::shared_ptr<SoundBankSO> soundBank;
@@ -97,15 +133,6 @@ public:
     bool firstRunInSession = true;
     bool enableRedBlocks = true;
     EndReason lastEndReason = EndReason::None;
-
-private:
-    void OnCreate() override;
-    void OnFirstFrame() override;
-    void OnRemoteConfigLoadingSucceeded();
-    void ReadTimeScale();
-    void StartFade(float target, float fadeTime);
-    engine::Routine Fade(float target, float fadeTime);
-    engine::Routine StartFirstLevel();
 
     float timeScale = 1;
     float timeScaleInit = 1;

@@ -100,7 +100,7 @@ engine::Routine InitState::LoadNextStage() {
     while (Core::States()->IsSwitchingState()) co_await engine::NextFrame();
     const auto node =
         Core::Config()->GetDeserializedPropertyTree<InitializationConfig>(InitializationConfig::ConfigKey);
-    Core::States()->SwitchState(node->stateAfterInitState);
+    Core::States()->SwitchState(node->StateAfterInitState());
 }
 
 void GameplayState::Describe(engine::Type<GameplayState>& type) {

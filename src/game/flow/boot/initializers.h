@@ -41,7 +41,9 @@ public:
     static void Describe(engine::Type<InitializationConfig>& type);
 
     std::string Key() const override { return ConfigKey; }
+    const std::string& StateAfterInitState() const { return stateAfterInitState; }
 
+private:
     std::string stateAfterInitState;
 };
 

@@ -6,8 +6,10 @@
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/player_cars_so.h"
-#include "game/screens/dialogs/dialog_data.h"
 #include "game/vehicles/car/vehicle.h"
+
+// The dialogs' asset is the screens' own, and they make the description of a pointer to it.
+extern template const engine::TypeInfo& engine::TypeOf<std::shared_ptr<DialogElementConfigSO>>();
 
 namespace {
 

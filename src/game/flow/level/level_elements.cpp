@@ -14,7 +14,7 @@ void LapsElement::Describe(engine::Type<LapsElement>& type) {
 
 void LapsElement::OnLevelLoad() {
     LevelManager& level = *LevelManager::Instance;
-    const bool countsLaps = level.config->loopCountMax >= 2 && !level.config->winOnEnd;
+    const bool countsLaps = level.Config()->loopCountMax >= 2 && !level.Config()->winOnEnd;
     if (countsLaps) {
         UpdateLap();
         level.OnLevelNewLoop.Add(this, &LapsElement::UpdateLap);
@@ -28,7 +28,7 @@ void LapsElement::OnLevelUnLoad() {
 
 void LapsElement::UpdateLap() {
     const LevelManager& level = *LevelManager::Instance;
-    lapText->SetText(fmt::format("{} / {}", level.loopCount, level.FinishOnLoop()));
+    lapText->SetText(fmt::format("{} / {}", level.LoopCount(), level.FinishOnLoop()));
 }
 
 void StartStage::Describe(engine::Type<StartStage>& type) {

@@ -11,8 +11,8 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/progress/levels_helper.h"
-#include "game/screens/windows/loading_window.h"
 #include "store/saturating.h"
 #include "ui/windows/ui_service.h"
 
@@ -98,9 +98,9 @@ void LevelLoader::Submit(Request request) {
 }
 
 engine::Routine LevelLoader::ServeRequests() {
-    engine::Ref<UI::LoadingWindow> loading;
+    engine::Ref<ICurtain> loading;
     if (!isFirstRun) {
-        loading = Core::UI()->GetWindow<UI::LoadingWindow>();
+        loading = Core::UI()->GetWindow<ICurtain>();
         loading->Show();
         co_await AtNormalSpeed(loading->ShowTransitionTime() + PauseBeforeLoad);
     }

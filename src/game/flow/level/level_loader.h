@@ -41,12 +41,7 @@ public:
     std::string GetLevelNumber() const;
     /// From a request until the loading window is told to hide, which is longer than `isDuringLoading`.
     bool IsBusy() const { return load.IsRunning(); }
-
-    /// The index in the main list.
-    int currentLvlID = FirstLevel;
-    engine::Ref<engine::Object> currentLvlObj;
-    /// While the old level goes and the new one comes.
-    bool isDuringLoading = false;
+    bool IsDuringLoading() const { return isDuringLoading; }
 
 private:
     /// Without an index it is a special level.
@@ -67,6 +62,11 @@ private:
     /// What went wrong, if anything.
     std::optional<std::string> CreateLevel(const std::string& id);
 
+    /// The index in the main list.
+    int currentLvlID = FirstLevel;
+    engine::Ref<engine::Object> currentLvlObj;
+    /// While the old level goes and the new one comes.
+    bool isDuringLoading = false;
     std::optional<Request> pending;
     engine::RoutineHandle load;
     engine::Ref<engine::Scene> environment;

@@ -6,13 +6,12 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/windows/tutorial_window.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -32,7 +31,7 @@ float AtLeastOneCoin(float value) {
 }
 
 const GlobalConfigSO& Settings() {
-    return *GameManager::Instance->config;
+    return *GameManager::Instance->Config();
 }
 
 }  // namespace
@@ -65,10 +64,10 @@ void LevelManager::OnFirstFrame() {
     VehiclesManager::Instance->ClearManager();
     VehiclesManager::Instance->AssignPlayer();
 
-    HUDManager& hub = *HUDManager::Instance;
-    if (GameManager::Instance->showPanelOnStart) hub.OpenWindow(PanelsType::General);
+    IScreenHub& hub = *IScreenHub::Instance;
+    if (GameManager::Instance->ShowPanelOnStart()) hub.OpenWindow(PanelsType::General);
     hub.OpenWindow(PanelsType::TopHud);
-    if (const auto group = hub.Get<engine::CanvasGroup>()) group->SetAlpha(1);
+    if (const auto group = IScreenHub::Instance.As<engine::Component>()->Get<engine::CanvasGroup>()) group->SetAlpha(1);
     GameManager::OnNewLevelManager();
 }
 
@@ -86,7 +85,11 @@ int LevelManager::FinishOnLoop() const {
 }
 
 void LevelManager::SetPlayer() {
-    playerVehicle = VehiclesManager::Instance->InstantiatePlayerCar();
+    AdoptPlayer(VehiclesManager::Instance->InstantiatePlayerCar());
+}
+
+void LevelManager::AdoptPlayer(engine::Ref<QNVehiclePhysics::Vehicle> car) {
+    playerVehicle = car;
     playerSplineFollow = playerVehicle->spline;
     playerSplineFollow->SetPath(playerRoutixSource);
     playerSplineFollow->Reset();
@@ -129,7 +132,7 @@ void LevelManager::SetSpawnPointPlayerToInit() {
 void LevelManager::StartLevel() {
     if (std::exchange(hasStarted, true)) return;
     OnLevelStartPart1.Raise();
-    HUDManager::Instance->OpenWindow(PanelsType::HUD);
+    IScreenHub::Instance->OpenWindow(PanelsType::HUD);
     StartLevel_Part2();
 }
 
@@ -151,14 +154,15 @@ void LevelManager::StartLevel_Part2() {
 
     OnLevelStart.Raise();
     GameManager::OnLevelStart();
-    const auto hints = HUDManager::Instance->PanelTutorial();
-    if (GameManager::Instance->firstRunInSession && hints) hints->ShowObject(UI::Windows::TutorialWindow::SteeringHint);
+    const auto hints = IScreenHub::Instance->TutorialHints();
+    if (GameManager::Instance->FirstRunInSession() && hints) hints->ShowObject(ITutorialHints::SteeringHint, 0);
 }
 
 void LevelManager::InitDistances() {
     Routix::VertexPath& path = playerRoutixSource->Path();
     startDistance = path.GetDistanceKDTree1(playerSpawn->Position());
-    metaDistance = static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->trapMeta->Owner().Position()));
+    metaDistance =
+        static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->GetTrapMeta()->Owner().Position()));
     levelDistance = metaDistance - static_cast<float>(startDistance);
 }
 
@@ -208,7 +212,7 @@ void LevelManager::UpdateCounter_Hit(float value) {
 
 void LevelManager::UpdateCounter_Collected(float value) {
     counter_collected += AtLeastOneCoin(value);
-    HUDManager::Instance->UpdateCollectedCounter(engine::RoundToInt(counter_collected));
+    IScreenHub::Instance->UpdateCollectedCounter(engine::RoundToInt(counter_collected));
     OnUpdateCounter.Raise();
 }
 
@@ -230,7 +234,7 @@ void LevelManager::SetRecordMarker() {
         return;
     }
     if (!recordMarker) {
-        const auto original = GameManager::Instance->references->recordMarkerTemplate3D;
+        const auto original = GameManager::Instance->References()->recordMarkerTemplate3D;
         recordMarker = engine::Instantiate(original, {.parent = &Owner()});
     }
     Routix::VertexPath& path = playerRoutixSource->Path();
@@ -243,7 +247,7 @@ void LevelManager::ResetData() {
     drivenDist = 0;
     drivenDistRecord = 0;
     counter_collected = 0;
-    HUDManager::Instance->UpdateCollectedCounter(0);
+    IScreenHub::Instance->UpdateCollectedCounter(0);
 }
 
 }  // namespace Managers

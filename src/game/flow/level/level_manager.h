@@ -66,6 +66,23 @@ public:
     engine::Ref<QNVehiclePhysics::Vehicle> GetPlayer() const { return playerVehicle; }
     engine::Ref<engine::Camera> GetMetaCamera() const { return metaCamera; }
     void SetMetaCamera(engine::Ref<engine::Camera> camera) { metaCamera = camera; }
+    const std::shared_ptr<LevelConfigSO>& Config() const { return config; }
+    const engine::Ref<QNVehiclePhysics::Vehicle>& CarTemplate() const { return carTemplate; }
+    const engine::Ref<engine::Object>& PlayerSpawn() const { return playerSpawn; }
+    const engine::Ref<Routix::RoutixSource>& PlayerRoutixSource() const { return playerRoutixSource; }
+    int LoopCount() const { return loopCount; }
+    int DrivenDist() const { return drivenDist; }
+    int DrivenDistRecord() const { return drivenDistRecord; }
+    int StartDistance() const { return startDistance; }
+    float Counter_collected() const { return counter_collected; }
+    float Counter_GoldFromPickup() const { return counter_GoldFromPickup; }
+    float Counter_GoldFromDestroyable() const { return counter_GoldFromDestroyable; }
+    float Counter_GoldFuel() const { return counter_GoldFuel; }
+
+    /// Makes the car the player's, on the player's path.
+    void AdoptPlayer(engine::Ref<QNVehiclePhysics::Vehicle> car);
+    /// The next lap begins to count.
+    void CountLap() { ++loopCount; }
 
     /// Replaces the player's car with the one that is selected now.
     void RespawnPlayer();
@@ -105,6 +122,20 @@ public:
     /// The controller is being destroyed.
     engine::Event<> OnLevelEnd;
 
+private:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroy() override;
+
+    void SetPlayer();
+    void SetCamera();
+    void StartLevel_Part2();
+    void InitDistances();
+    engine::Task<> EnterPitStop();
+    engine::Routine SetMetaViewTask();
+    engine::Task<> OpenEndScreen();
+    void RecordResult();
+
     std::shared_ptr<LevelConfigSO> config;
     /// A car that the level insists on, in place of the selected one.
     engine::Ref<QNVehiclePhysics::Vehicle> carTemplate;
@@ -134,20 +165,6 @@ public:
     float counter_GoldFuel = 0;
 
     EndReason endReason_temp = EndReason::None;
-
-private:
-    void OnCreate() override;
-    void OnFirstFrame() override;
-    void OnDestroy() override;
-
-    void SetPlayer();
-    void SetCamera();
-    void StartLevel_Part2();
-    void InitDistances();
-    engine::Task<> EnterPitStop();
-    engine::Routine SetMetaViewTask();
-    engine::Task<> OpenEndScreen();
-    void RecordResult();
 
     /// Starts the car at the saved pose instead of the spawn.
     bool moveToSaved = false;

@@ -6,6 +6,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
@@ -14,9 +15,6 @@
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/enemies_icons.h"
-#include "game/screens/windows/loading_window.h"
 #include "game/vehicles/camera/level_camera_manager.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -74,14 +72,14 @@ void LevelManager::OnLoopEnd(LoopEndInfo info) {
 
 engine::Task<> LevelManager::EnterPitStop() {
     isInPitStop = true;
-    ++loopCount;
+    CountLap();
     TrapManager::Instance->OnLoopEnd();
     co_await SetMetaViewTask();
     OnLevelLoopEnd.Raise();
 }
 
 engine::Routine LevelManager::SetMetaViewTask() {
-    const auto curtain = Core::UI()->GetWindow<UI::LoadingWindow>();
+    const auto curtain = Core::UI()->GetWindow<ICurtain>();
     curtain->ShowBlackScreen();
     curtain->Show();
     co_await engine::RealSeconds(curtain->ShowTransitionTime());
@@ -89,8 +87,8 @@ engine::Routine LevelManager::SetMetaViewTask() {
     // A car that was wrecked on the line gets the end screen instead.
     if (!hasEnded) {
         LevelCameraManager::Instance->DisableCurrCamera();
-        HUDManager::Instance->OpenWindow(PanelsType::Meta);
-        TrapManager::Instance->trapMeta->MoveCarsToMetaPoint();
+        IScreenHub::Instance->OpenWindow(PanelsType::Meta);
+        TrapManager::Instance->GetTrapMeta()->MoveCarsToMetaPoint();
         LevelCameraManager::Instance->EnableMetaCamera();
     }
 
@@ -112,7 +110,7 @@ void LevelManager::StartNextLap() {
     LevelCameraManager::Instance->EnablePlayerCamera();
     TrapManager::Instance->OnReset();
     TrapManager::Instance->OnLevelStart();
-    TrapManager::Instance->trapMeta->EnableMeta(true, RearmDelay);
+    TrapManager::Instance->GetTrapMeta()->EnableMeta(true, RearmDelay);
     playerVehicle->StartEngine();
     OnLevelNewLoop.Raise();
 }
@@ -129,7 +127,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
         case EndReason::PlayerDestroyedByCar:
         case EndReason::PlayerDead: return FinishLevel_End(endReason);
         case EndReason::FinishLap: {
-            const bool leads = !isScored || HUDManager::Instance->EnemiesIcons()->CheckIf_playerWin();
+            const bool leads = !isScored || IScreenHub::Instance->ScoreList()->CheckIf_playerWin();
             return FinishLevel_End(leads ? EndReason::Win : EndReason::FinishLap);
         }
         case EndReason::Win:
@@ -144,7 +142,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
 }
 
 void LevelManager::CheckIf_Lose() {
-    const auto sharedTank = GameManager::Instance->generalAttributes->GetAttribute(AttributeType::Fuel);
+    const auto sharedTank = GameManager::Instance->GeneralAttributes()->GetAttribute(AttributeType::Fuel);
     if ((sharedTank ? sharedTank->GetCurrValue() : playerVehicle->attHolder->GetFuelValue()) > 0) return;
     playerVehicle->StopEngine();
     FinishLevel_End(EndReason::NoFuel);
@@ -154,26 +152,25 @@ void LevelManager::FinishLevel_End(EndReason endReason) {
     if (std::exchange(hasEnded, true)) return;
     isResultPending = true;
     endReason_temp = endReason;
-    GameManager::Instance->firstRunInSession = false;
-    GameManager::Instance->lastEndReason = endReason;
+    GameManager::Instance->NoteRunEnded(endReason);
     OpenEndScreen();
 
     const auto firstRun = Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun);
     if (firstRun->Value() <= 0) firstRun->SetValue(firstRun->Value() + 1);
     VehiclesManager::Instance->StopEngineAllVehicles();
     QNSDKWrapper::SendEndEvent(endReason);
-    HUDManager::Instance->HideWindow(PanelsType::HUD);
+    IScreenHub::Instance->HideWindow(PanelsType::HUD);
     UpdateDrivenRecord(engine::ToInt(playerSplineFollow->GetDistOnPath()));
 }
 
 engine::Task<> LevelManager::OpenEndScreen() {
-    co_await engine::RealSeconds(GameManager::Instance->config->timeToShowEndPanel);
+    co_await engine::RealSeconds(GameManager::Instance->Config()->timeToShowEndPanel);
     // The level is on its way out, and its destruction records the result.
     if (LevelLoader::Instance->IsBusy()) co_return;
 
     // The end screen pays the reward, and a kill after that must not take the win away.
     if (endReason_temp == EndReason::Win) LevelLoader::Instance->SaveWin();
-    HUDManager::Instance->OpenWindow(PanelsType::End);
+    IScreenHub::Instance->OpenWindow(PanelsType::End);
     OnLevelFinishStatus.Raise(endReason_temp);
     GameManager::OnLevelEnded();
     RecordResult();

@@ -1,11 +1,10 @@
 #include "game/flow/level/single_task.h"
 
 #include "engine/canvas/controls/joystick.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/helpers/extension_methods.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/windows/tutorial_window.h"
 #include "game/vehicles/car/vehicle.h"
 
 namespace {
@@ -33,7 +32,7 @@ void TaskDisableTutorial::Describe(engine::Type<TaskDisableTutorial>& type) {
 }
 
 void TaskDisableTutorial::DoTask() {
-    const auto stick = HUDManager::Instance->JoystickObj();
+    const auto stick = IScreenHub::Instance->Joystick();
     if (stick && stick->IsFingerOnScreen()) stick->Dragged.Add(this, &TaskDisableTutorial::IsDraging);
 }
 
@@ -44,8 +43,8 @@ bool TaskDisableTutorial::CheckIf_CanActive(engine::Vec2 direction) const {
 
 void TaskDisableTutorial::IsDraging(engine::Vec2 direction) {
     if (!CheckIf_CanActive(direction)) return;
-    HUDManager::Instance->JoystickObj()->Dragged.Remove(this, &TaskDisableTutorial::IsDraging);
-    HUDManager::Instance->PanelTutorial()->HideActiveObject();
+    IScreenHub::Instance->Joystick()->Dragged.Remove(this, &TaskDisableTutorial::IsDraging);
+    IScreenHub::Instance->TutorialHints()->HideActiveObject();
 }
 
 void TaskSetVisibleJoysick::Describe(engine::Type<TaskSetVisibleJoysick>& type) {
@@ -55,7 +54,7 @@ void TaskSetVisibleJoysick::Describe(engine::Type<TaskSetVisibleJoysick>& type) 
 }
 
 void TaskSetVisibleJoysick::DoTask() {
-    if (activeVertical || activeHorizontal) HUDManager::Instance->SetJoystick(!activeHorizontal, !activeVertical, true);
+    if (activeVertical || activeHorizontal) IScreenHub::Instance->SetJoystick(!activeHorizontal, !activeVertical, true);
 }
 
 void TotalRepairPlayer::Describe(engine::Type<TotalRepairPlayer>& type) {
@@ -71,7 +70,7 @@ bool TotalRepairPlayer::CheckIf_CanActive() const {
 void TotalRepairPlayer::DoTask() {
     // A holder is also enabled and disabled while levels come and go, when there is no car.
     const auto level = Managers::LevelManager::Instance;
-    if (level && level->playerVehicle && CheckIf_CanActive()) level->playerVehicle->RepairAll();
+    if (level && level->GetPlayer() && CheckIf_CanActive()) level->GetPlayer()->RepairAll();
 }
 
 void SingleTaskHolder::Describe(engine::Type<SingleTaskHolder>& type) {

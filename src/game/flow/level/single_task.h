@@ -23,6 +23,7 @@ public:
     virtual void InvokeTask(InvokeType moments);
     virtual void DoTask() {}
 
+private:
     InvokeType invokeType = InvokeType::None;
 };
 
@@ -34,12 +35,12 @@ public:
     void DoTask() override;
     bool CheckIf_CanActive(engine::Vec2 direction) const;
 
+private:
+    void IsDraging(engine::Vec2 direction);
+
     bool activeOnUp = false;
     bool activeOnDown = false;
     bool activeOnHorizontal = false;
-
-private:
-    void IsDraging(engine::Vec2 direction);
 };
 
 /// Shows the stick, with one axis or both.
@@ -49,6 +50,7 @@ public:
 
     void DoTask() override;
 
+private:
     bool activeVertical = false;
     bool activeHorizontal = false;
 };
@@ -61,6 +63,7 @@ public:
     void DoTask() override;
     bool CheckIf_CanActive() const;
 
+private:
     std::string id;
 };
 
@@ -69,10 +72,10 @@ class SingleTaskHolder : public engine::Component {
 public:
     static void Describe(engine::Type<SingleTaskHolder>& type);
 
-    std::vector<std::shared_ptr<SingleTask>> tasks;
-
 private:
     void OnEnable() override { Invoke(InvokeType::OnEnable); }
     void OnDisable() override { Invoke(InvokeType::OnDisable); }
     void Invoke(InvokeType moment) const;
+
+    std::vector<std::shared_ptr<SingleTask>> tasks;
 };

@@ -65,7 +65,7 @@ void PickUp::AfterLevelUnload() {
 
 float PickUp::GetValue() const {
     if (value != ValueOfKind) return value;
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     switch (itemType) {
         case ItemType::headColl_Money: return config.headCollMoney_Value;
         case ItemType::standalone_Money: return config.sceneryMoney_Value;
@@ -132,8 +132,8 @@ void PickUp::PayOut() const {
         case ItemType::headColl_Money:
         case ItemType::standalone_Money: return level.UpdateCounter_Pickup(std::trunc(GetValue()));
         case ItemType::headColl_Parts:
-        case ItemType::standalone_Parts: return level.playerVehicle->attHolder->AddHealth(GetValue());
-        case ItemType::standalone_Fuel: return level.playerVehicle->attHolder->AddFuel(GetValue());
+        case ItemType::standalone_Parts: return level.GetPlayer()->attHolder->AddHealth(GetValue());
+        case ItemType::standalone_Fuel: return level.GetPlayer()->attHolder->AddFuel(GetValue());
     }
     throw std::out_of_range("itemType");
 }
@@ -166,19 +166,20 @@ void PickUp::OnDisable() {
     if (rb) rb->SetKinematic(true);
     // Or its next user would see it finish this flight.
     if (projectile) projectile->Disable();
-    if (SpawnManager::Instance && SpawnManager::Instance->pickUpPool) SpawnManager::Instance->pickUpPool->Release(this);
+    if (SpawnManager::Instance && SpawnManager::Instance->PickUpPool())
+        SpawnManager::Instance->PickUpPool()->Release(this);
 }
 
 void PickUpSpinner::OnFirstFrame() {
     for (const auto& pickUp : Owner().GetAllInChildren<PickUp>(engine::Inactive::Include)) {
-        if (!pickUp->model) continue;
-        models.push_back(pickUp->model);
+        if (!pickUp->Model()) continue;
+        models.push_back(pickUp->Model());
         range = std::max(range, SpinRange + engine::Distance(Owner().Position(), pickUp->Owner().Position()));
     }
 }
 
 void PickUpSpinner::OnFrame() {
-    const auto player = LevelManager::Instance ? LevelManager::Instance->playerVehicle : nullptr;
+    const auto player = LevelManager::Instance ? LevelManager::Instance->GetPlayer() : nullptr;
     if (!player || engine::Distance(player->Owner().Position(), Owner().Position()) > range) return;
     auto angle = static_cast<float>(std::fmod(engine::Time::Now() * SpinSpeed, 360));
     for (const auto& model : models) {

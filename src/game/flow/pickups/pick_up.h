@@ -32,7 +32,7 @@ public:
     void CollectObject();
 
     /// What shows, and spins.
-    engine::Ref<engine::Object> model;
+    const engine::Ref<engine::Object>& Model() const { return model; }
 
 private:
     static constexpr float ValueOfKind = -1;
@@ -48,6 +48,7 @@ private:
     engine::Routine Disappear();
     engine::Task<> Renew();
 
+    engine::Ref<engine::Object> model;
     bool standalone = false;
     ItemType itemType = ItemType::headColl_Money;
     float value = ValueOfKind;

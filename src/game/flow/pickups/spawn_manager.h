@@ -24,11 +24,12 @@ public:
     static inline engine::Ref<SpawnManager> Instance;
 
     /// From the first frame on.
-    std::unique_ptr<Halvenir::TemplateObjectPool<PickUp>> pickUpPool;
+    Halvenir::TemplateObjectPool<PickUp>* PickUpPool() const { return pickUpPool.get(); }
 
 private:
     void OnCreate() override { Instance = this; }
     void OnFirstFrame() override;
 
+    std::unique_ptr<Halvenir::TemplateObjectPool<PickUp>> pickUpPool;
     std::map<std::string, Halvenir::TemplateObjectPool<>> pools;
 };

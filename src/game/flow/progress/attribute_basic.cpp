@@ -2,8 +2,8 @@
 
 #include "core/core.h"
 #include "engine/platform/key_value_store.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/progress/attribute_holder.h"
-#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
 
@@ -94,7 +94,7 @@ void AttributeHolder::Describe(engine::Type<AttributeHolder>& type) {
 void AttributeHolder::OnCreate() {
     for (AttributeBasic& attribute : attributesList) {
         attribute.Init(Get<QNVehiclePhysics::Vehicle>());
-        if (attribute.resetOnStart) attribute.ResetCurrValue();
+        if (attribute.ResetOnStart()) attribute.ResetCurrValue();
     }
 }
 
@@ -103,11 +103,11 @@ void AttributeHolder::OnDisable() {
 }
 
 engine::Ref<AttributeBasic> AttributeHolder::GetAttribute(AttributeType attributeType) {
-    const auto found = std::ranges::find(attributesList, attributeType, &AttributeBasic::attributeType);
+    const auto found = std::ranges::find(attributesList, attributeType, &AttributeBasic::GetAttributeType);
     return found == attributesList.end() ? nullptr : &*found;
 }
 
 void AttributeHolder::AddHealth(float value) {
     GetAttribute(AttributeType::Health)->AddValue(value);
-    if (HUDManager::Instance) HUDManager::Instance->UpdateHp();
+    if (IScreenHub::Instance) IScreenHub::Instance->UpdateHp();
 }

@@ -63,13 +63,17 @@ public:
     engine::Event<int, float> LevelChanged;
     engine::Event<float> ValueChanged;
 
+    AttributeType GetAttributeType() const { return attributeType; }
+    bool ResetOnStart() const { return resetOnStart; }
+    const std::vector<AttributeBasicLevel>& LevelsList() const { return levelsList; }
+
+private:
+    std::string StorageKey() const;
+
     AttributeType attributeType = AttributeType::Fuel;
     /// Whether the value starts full.
     bool resetOnStart = false;
     std::vector<AttributeBasicLevel> levelsList;
-
-private:
-    std::string StorageKey() const;
 
     int currentLvl = 1;
     float currentValue = 1;

@@ -7,8 +7,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/player_bar.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/vehicle_part.h"
 #include "store/saturating.h"
@@ -22,7 +21,7 @@ void AttributeVehicleBase::Describe(engine::Type<AttributeVehicleBase>& type) {
 
 void AttributeVehicleBase::Init() {
     if (std::exchange(isInitialized, true)) return;
-    LoadData(GameManager::Instance->references->playerCar->vehicleName);
+    LoadData(GameManager::Instance->References()->playerCar->vehicleName);
     // The structure's parts are listed only to be repaired.
     if (attributeType == AttributeTypeVehicle::Structure) return;
     for (const auto& part : vehiclePartsList) {
@@ -52,10 +51,10 @@ bool AttributeVehicleBase::HasDamage() const {
 }
 
 void AttributeVehicleBase::Calculate() {
-    const GlobalConfigSO& config = *GameManager::Instance->config;
+    const GlobalConfigSO& config = *GameManager::Instance->Config();
     const float yellow = config.YellowIconThreshold(GetCurrLevel());
     const float red = config.RedIconThreshold(GetCurrLevel());
-    PlayerBar& bar = *HUDManager::Instance->PlayerHPSlider();
+    IPartIcons& bar = *IScreenHub::Instance->PartIcons();
 
     currentProcHP01 = GetCurrValue() / MaxValue;
     if (currentProcHP01 < red) {

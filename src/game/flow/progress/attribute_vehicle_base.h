@@ -44,6 +44,14 @@ public:
     /// With the group, the condition before and after, and the maximum.
     engine::Event<AttributeTypeVehicle, float, float, float> CurrValueChanged;
 
+    AttributeTypeVehicle GetAttributeType() const { return attributeType; }
+    const std::vector<engine::Ref<QNVehiclePhysics::VehiclePart>>& VehiclePartsList() const { return vehiclePartsList; }
+    /// Takes a part into the group, to be repaired with it.
+    void AddPart(engine::Ref<QNVehiclePhysics::VehiclePart> part) { vehiclePartsList.push_back(part); }
+    /// Back to the first level.
+    void ResetLevel() { currentLvl->SetValue(1); }
+
+private:
     AttributeTypeVehicle attributeType = AttributeTypeVehicle::None;
     /// Neither is saved until it has been loaded.
     std::shared_ptr<Halvenir::SmartProperty<int>> currentLvl = std::make_shared<Halvenir::SmartProperty<int>>(1);
@@ -55,7 +63,6 @@ public:
     float maxDebuff01 = 0.5f;
     std::vector<engine::Ref<QNVehiclePhysics::VehiclePart>> vehiclePartsList;
 
-private:
     /// Gives the condition before.
     float Store(float condition);
     void Change(float condition);

@@ -18,7 +18,7 @@ void ConditionElement::Check(PartCondition condition) {
         throw std::out_of_range("condition");
 
     const auto level = Managers::LevelManager::Instance;
-    const auto parts = level && level->playerVehicle ? level->playerVehicle->Get<Parts>() : nullptr;
+    const auto parts = level && level->GetPlayer() ? level->GetPlayer()->Get<Parts>() : nullptr;
     const auto attribute = parts ? parts->GetAttribute(static_cast<AttributeTypeVehicle>(condition)) : nullptr;
     if (attribute) ActionSetActive(attribute->HasDamage());
 }

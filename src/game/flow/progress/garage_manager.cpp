@@ -30,12 +30,12 @@ void GarageManager::OnActiveStateChanged() {
     Core::UI()->WindowWillShow.Add(this, &GarageManager::OnGarageWindowWillShow);
     Core::UI()->WindowWillHide.Add(this, &GarageManager::OnGarageWindowWillHide);
     const auto cars = VehiclesManager::Instance;
-    if (cars && !cars->player && LevelManager::Instance) cars->InstantiatePlayerCar();
+    if (cars && !cars->Player() && LevelManager::Instance) cars->InstantiatePlayerCar();
 }
 
 void GarageManager::OnGarageWindowWillShow(Halvenir::UI::Window& window) {
     if (window.Key() != garageWindowKey) return;
-    if (const auto car = VehiclesManager::Instance->player) {
+    if (const auto car = VehiclesManager::Instance->Player()) {
         car->Owner().SetPose(garageSlot->Position(), garageSlot->Rotation());
     }
     SetupGarageCamera(true);
@@ -47,7 +47,7 @@ void GarageManager::OnGarageWindowWillHide(Halvenir::UI::Window& window) {
     SetActive(false);
     SetupGarageCamera(false);
     const auto level = LevelManager::Instance;
-    if (level && level->playerVehicle && !level->HasStarted()) level->SetPlayerToInitPos();
+    if (level && level->GetPlayer() && !level->HasStarted()) level->SetPlayerToInitPos();
 }
 
 void GarageManager::SetupGarageCamera(bool active) {

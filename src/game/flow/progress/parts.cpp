@@ -16,13 +16,13 @@ void Parts::Init() {
     for (const auto& part : vehicle->partsList) {
         const bool hasGroup = part->PartType() != AttributeTypeVehicle::None;
         const auto attribute = GetAttribute(hasGroup ? part->PartType() : AttributeTypeVehicle::Structure);
-        if (attribute) attribute->vehiclePartsList.push_back(part);
+        if (attribute) attribute->AddPart(part);
     }
     for (AttributeVehicleBase& attribute : attributesList) attribute.Init();
 }
 
 engine::Ref<AttributeVehicleBase> Parts::GetAttribute(AttributeTypeVehicle type) {
-    const auto found = std::ranges::find(attributesList, type, &AttributeVehicleBase::attributeType);
+    const auto found = std::ranges::find(attributesList, type, &AttributeVehicleBase::GetAttributeType);
     return found == attributesList.end() ? nullptr : &*found;
 }
 
@@ -38,6 +38,6 @@ bool Parts::HasDamage() {
 
 void Parts::ResetEngineLevel() {
     for (const auto group : {AttributeTypeVehicle::Engine, AttributeTypeVehicle::Attack}) {
-        if (const auto attribute = GetAttribute(group)) attribute->currentLvl->SetValue(1);
+        if (const auto attribute = GetAttribute(group)) attribute->ResetLevel();
     }
 }

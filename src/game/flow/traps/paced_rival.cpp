@@ -43,7 +43,7 @@ const engine::Vec3 ThrowVelocity{7, 5, -2};
 const engine::Vec3 ThrowSpin{0, 5, -5};
 
 engine::Vec3 SeenByPlayer(const engine::Component& bot) {
-    return LevelManager::Instance->playerVehicle->Owner().PointToLocal(bot.Owner().Position());
+    return LevelManager::Instance->GetPlayer()->Owner().PointToLocal(bot.Owner().Position());
 }
 
 /// Whether the player has passed it, or is nowhere near.
@@ -71,7 +71,7 @@ void TrapSpan::Describe(engine::Type<TrapSpan>& type) {
 
 void TrapSpan::OnCreate() {
     const PathPlacement& place = *Get<PathPlacement>();
-    const int playerStart = place.Along()->Path().GetDistanceKDTree1(LevelManager::Instance->playerSpawn->Position());
+    const int playerStart = place.Along()->Path().GetDistanceKDTree1(LevelManager::Instance->PlayerSpawn()->Position());
     const float room = place.Distance() - static_cast<float>(playerStart) - StartClearance;
     if (room > 0) lead = std::min(lead, room);
     Stand(*start, -lead);
@@ -156,7 +156,7 @@ engine::Routine PacedRival::ExitWhenClear(VehicleRef bot) {
 }
 
 engine::Routine PacedRival::ShakeOff(VehicleRef bot) {
-    const VehicleRef player = LevelManager::Instance->playerVehicle;
+    const VehicleRef player = LevelManager::Instance->GetPlayer();
     float pushed = 0;
     while (bot && player) {
         const engine::Vec3 place = SeenByPlayer(*bot);
@@ -178,7 +178,7 @@ void PacedRival::SetSpeed(float kilometresPerHour) {
 }
 
 engine::Routine PacedRival::Drive(VehicleRef bot) {
-    const VehicleRef player = LevelManager::Instance->playerVehicle;
+    const VehicleRef player = LevelManager::Instance->GetPlayer();
     const engine::Vec3 meeting = parentTrap->Owner().Position();
     const auto playerGoal = static_cast<float>(player->spline->routixSource->Path().GetDistanceKDTree1(meeting));
     const float goal = way->Path().GetClosestDistanceAlongPath(meeting);

@@ -13,7 +13,7 @@ using Managers::TrapManager;
 namespace {
 
 Routix::VertexPath& PlayerPath() {
-    return LevelManager::Instance->playerRoutixSource->Path();
+    return LevelManager::Instance->PlayerRoutixSource()->Path();
 }
 
 template <class T>
@@ -25,7 +25,7 @@ void DescribeLoopRange(engine::Type<T>& type) {
 }  // namespace
 
 bool LoopRange::IsAvailableNow() const {
-    return IsAvailableForLoop(LevelManager::Instance->loopCount);
+    return IsAvailableForLoop(LevelManager::Instance->LoopCount());
 }
 
 void Trap::Describe(engine::Type<Trap>& type) {
@@ -72,8 +72,8 @@ void Trap::OnLoopEnd() {
 float Trap::GetDistOnPath() {
     if (distAtPath != 0) return distAtPath;
     const engine::Vec3 position = startPoint ? startPoint->Position() : Owner().Position();
-    distAtPath = GameManager::Instance->useMethod3 ? static_cast<float>(PlayerPath().GetDistanceKDTree1(position))
-                                                   : PlayerPath().GetClosestDistanceAlongPath(position);
+    distAtPath = GameManager::Instance->UseMethod3() ? static_cast<float>(PlayerPath().GetDistanceKDTree1(position))
+                                                     : PlayerPath().GetClosestDistanceAlongPath(position);
     return distAtPath;
 }
 
@@ -133,5 +133,5 @@ void TrapElement::SnapToPath() {
 }
 
 void TrapElement::SnapToEnterTrigger() {
-    Owner().SetPosition(parentTrap->startPoint->Position());
+    Owner().SetPosition(parentTrap->StartPoint()->Position());
 }

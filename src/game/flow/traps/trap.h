@@ -46,11 +46,11 @@ public:
     float GetDistOnPath() override;
 
     void ConnectElement(engine::Ref<TrapElement> element) { trapsElementList.push_back(element); }
-
-    /// Where it begins; without one, its own place.
-    engine::Ref<engine::Object> startPoint;
+    const engine::Ref<engine::Object>& StartPoint() const { return startPoint; }
 
 private:
+    /// Where it begins; without one, its own place.
+    engine::Ref<engine::Object> startPoint;
     std::vector<engine::Ref<TrapElement>> trapsElementList;
     bool changeCameraOffset = false;
     float backCamera = 20;

@@ -72,7 +72,7 @@ bool TrapElementVehicle::CheckIf_HasSpawnFor(VehicleRef botTemplate) const {
 
 TrapElementVehicle::VehicleRef TrapElementVehicle::TakeBot(VehicleRef botTemplate) {
     const VehicleRef bot = VehiclesManager::Instance->GetBot(botTemplate);
-    for (const auto& element : TrapManager::Instance->trapElementVehicleList) {
+    for (const auto& element : TrapManager::Instance->TrapElementVehicleList()) {
         for (EnemySpawnPoint& point : element->enemiesList) {
             if (point.currVeh == bot) point.currVeh = nullptr;
         }

@@ -37,11 +37,13 @@ public:
     /// Parks a rival on the first point for that template, unless that point has one.
     void SpawnVehicle(VehicleRef botTemplate);
 
-    std::vector<EnemySpawnPoint> enemiesList;
+    const std::vector<EnemySpawnPoint>& EnemiesList() const { return enemiesList; }
 
 protected:
     void OnCreate() override;
     void Activate() override;
+
+    std::vector<EnemySpawnPoint> enemiesList;
 
 private:
     /// A free rival, taken away from any element at which it was waiting.

@@ -7,11 +7,11 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/trap_element_vehicle.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
-#include "game/screens/windows/loading_window.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -67,7 +67,7 @@ void TrapManager::OnCreate() {
 void TrapManager::OnFirstFrame() {
     VehiclesManager& vehicles = *VehiclesManager::Instance;
     for (const auto& element : trapElementVehicleList) {
-        for (const EnemySpawnPoint& point : element->enemiesList) vehicles.PoolTemplate(point.enemyTemplate);
+        for (const EnemySpawnPoint& point : element->EnemiesList()) vehicles.PoolTemplate(point.enemyTemplate);
     }
     // Each car waits at the next place that wants it in this lap. One parked for a later lap would stand on the road
     // in this one, so a car that no place of this lap wants stays in the pool.
@@ -110,7 +110,7 @@ void TrapManager::SetActiveTraps(bool state) {
 }
 
 TrapManager::VehicleRef TrapManager::GetPlayerVehicle() {
-    if (LevelManager::Instance) return LevelManager::Instance->playerVehicle;
+    if (LevelManager::Instance) return LevelManager::Instance->GetPlayer();
     return engine::Scenes::FindTagged(GlobalString::Player)->Get<QNVehiclePhysics::Vehicle>();
 }
 
@@ -173,7 +173,7 @@ void TrapManager::SavePlayerStage() {
 
 void TrapManager::SetSavedStage() {
     GameManager::Instance->PauseTime();
-    const auto loading = Core::UI()->GetWindow<::UI::LoadingWindow>();
+    const auto loading = Core::UI()->GetWindow<ICurtain>();
     loading->Show();
 
     const VehicleRef car = GetPlayerVehicle();

@@ -67,12 +67,11 @@ public:
 
     static inline engine::Ref<TrapManager> Instance;
 
-    /// Unless content lists them, every trap of the level.
-    std::vector<engine::Ref<Trap>> traps;
-    std::vector<engine::Ref<TrapElementVehicle>> trapElementVehicleList;
-    /// The trap that the player is inside.
-    engine::Ref<Trap> currentTrap;
-    engine::Ref<TrapMeta> trapMeta;
+    const std::vector<engine::Ref<Trap>>& Traps() const { return traps; }
+    const std::vector<engine::Ref<TrapElementVehicle>>& TrapElementVehicleList() const {
+        return trapElementVehicleList;
+    }
+    const engine::Ref<Trap>& CurrentTrap() const { return currentTrap; }
 
 private:
     struct Stage {
@@ -87,6 +86,12 @@ private:
     void OnEnable() override { Instance = this; }
     void OnFirstFrame() override;
 
+    /// Unless content lists them, every trap of the level.
+    std::vector<engine::Ref<Trap>> traps;
+    std::vector<engine::Ref<TrapElementVehicle>> trapElementVehicleList;
+    /// The trap that the player is inside.
+    engine::Ref<Trap> currentTrap;
+    engine::Ref<TrapMeta> trapMeta;
     engine::Ref<Trap> firstTrap;
     Stage saved;
 };

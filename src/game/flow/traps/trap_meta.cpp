@@ -40,7 +40,7 @@ void TrapMeta::OnFirstFrame() {
 }
 
 engine::Routine TrapMeta::Arm() {
-    const engine::Vec3 player = LevelManager::Instance->playerVehicle->Owner().Position();
+    const engine::Vec3 player = LevelManager::Instance->GetPlayer()->Owner().Position();
     if (engine::Distance(player, Owner().Position()) < NearDistance) co_await engine::Seconds(GraceTime);
     EnableMeta(true, 0);
 }
@@ -77,13 +77,13 @@ void TrapMeta::OnTrapEnter() {
 }
 
 void TrapMeta::StartEffects() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->metaWin);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->metaWin);
     for (const auto& effect : effectsOnEnter) effect->SetActive(true);
 }
 
 void TrapMeta::MoveCarsToMetaPoint() {
     if (playerPoint) {
-        const auto car = LevelManager::Instance->playerVehicle;
+        const auto car = LevelManager::Instance->GetPlayer();
         ExtensionMethods::Reset(*car->GetBody());
         car->Owner().SetPose(playerPoint->Position(), playerPoint->Rotation());
     }
@@ -92,7 +92,8 @@ void TrapMeta::MoveCarsToMetaPoint() {
 
 float TrapMeta::GetDistOnPath() {
     if (distAtPath == 0) {
-        distAtPath = LevelManager::Instance->playerRoutixSource->Path().GetClosestDistanceAlongPath(Owner().Position());
+        distAtPath =
+            LevelManager::Instance->PlayerRoutixSource()->Path().GetClosestDistanceAlongPath(Owner().Position());
     }
     return distAtPath;
 }

@@ -63,10 +63,13 @@ private:
 /// Tells other components when the player enters and leaves.
 class TriggerEvent : public engine::Component, public engine::TriggerListener {
 public:
-    std::function<void()> onTriggerEnterEvent;
-    std::function<void()> onTriggerExitEvent;
+    void CallOnEnter(std::function<void()> callback) { onTriggerEnterEvent = std::move(callback); }
+    void CallOnExit(std::function<void()> callback) { onTriggerExitEvent = std::move(callback); }
 
 private:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+
+    std::function<void()> onTriggerEnterEvent;
+    std::function<void()> onTriggerExitEvent;
 };

@@ -29,8 +29,8 @@ void VehiclesManager::OnCreate() {
 
 VehicleRef VehiclesManager::InstantiatePlayerCar() {
     if (player) player->Owner().Destroy();
-    VehicleRef carTemplate = LevelManager::Instance->carTemplate;
-    if (!carTemplate) carTemplate = GameManager::Instance->references->playerCarsList->GetCurrentVehTemplate();
+    VehicleRef carTemplate = LevelManager::Instance->CarTemplate();
+    if (!carTemplate) carTemplate = GameManager::Instance->References()->playerCarsList->GetCurrentVehTemplate();
 
     player = engine::Instantiate(carTemplate, {.scene = Owner().GetScene()});
     player->Owner().SetTag(GlobalString::Player);
@@ -42,7 +42,7 @@ VehicleRef VehiclesManager::InstantiatePlayerCar() {
 }
 
 void VehiclesManager::AssignPlayer() {
-    player = LevelManager::Instance->playerVehicle;
+    player = LevelManager::Instance->GetPlayer();
 }
 
 VehiclesManager::Pool& VehiclesManager::PoolOf(VehicleRef botTemplate) {

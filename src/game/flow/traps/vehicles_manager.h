@@ -35,7 +35,7 @@ public:
 
     static inline engine::Ref<VehiclesManager> Instance;
 
-    VehicleRef player;
+    const VehicleRef& Player() const { return player; }
 
 private:
     struct Pool {
@@ -53,6 +53,7 @@ private:
     void ConnectAllPartsBeforeDestroy();
     void DestroyAllVehicles();
 
+    VehicleRef player;
     std::vector<Pool> pools;
 };
 

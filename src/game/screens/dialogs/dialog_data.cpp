@@ -10,6 +10,9 @@
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/car/vehicle.h"
 
+// For the shared references, which point to this asset without knowing it.
+template const engine::TypeInfo& engine::TypeOf<std::shared_ptr<DialogElementConfigSO>>();
+
 using Managers::LevelManager;
 
 void DialogPart::Describe(engine::Type<DialogPart>& type) {
@@ -63,13 +66,13 @@ std::shared_ptr<DialogPreset> DialogElementConfigSO::GetDialogPreset(DialogPrese
 }
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetDriverIcon(FaceType faceType) {
-    if (faceType != FaceType::T) return LevelManager::Instance->config->GetEnemy(faceType).driverIcon;
-    return GameManager::Instance->references->dialogElementConfig->GetEnemyIconSprite(faceType);
+    if (faceType != FaceType::T) return LevelManager::Instance->Config()->GetEnemy(faceType).driverIcon;
+    return GameManager::Instance->References()->dialogElementConfig->GetEnemyIconSprite(faceType);
 }
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetVehicleIcon(FaceType faceType) {
     const LevelManager& level = *LevelManager::Instance;
-    return faceType == FaceType::T ? level.playerVehicle->vehIcon : level.config->GetEnemy(faceType).vehIcon;
+    return faceType == FaceType::T ? level.GetPlayer()->vehIcon : level.Config()->GetEnemy(faceType).vehIcon;
 }
 
 const PersonData& DialogElementConfigSO::PersonOf(FaceType faceType) const {

@@ -32,8 +32,8 @@ void TestsButtons::Describe(engine::Type<TestsButtons>& type) {
 }
 
 void TestsButtons::OnFrame() {
-    if (!LevelManager::Instance || LevelLoader::Instance->isDuringLoading) return;
-    const auto car = LevelManager::Instance->playerVehicle;
+    if (!LevelManager::Instance || LevelLoader::Instance->IsDuringLoading()) return;
+    const auto car = LevelManager::Instance->GetPlayer();
     if (speedText) speedText->SetText(car ? std::to_string(engine::ToInt(car->GetCurrSpeedINT())) : "");
 
     const bool isWaiting = car && !car->isDriving && HUDManager::Instance->IsPanelOpened(PanelsType::Start);
@@ -46,7 +46,7 @@ void TestsButtons::StartLevel() {
 }
 
 void TestsButtons::ToggleSlowMotion(bool state) {
-    if (GameManager::Instance) GameManager::Instance->slowMotionOn = state;
+    if (GameManager::Instance) GameManager::Instance->AllowSlowMotion(state);
 }
 
 void TestsButtons::SetVisibleUI() {
@@ -56,7 +56,7 @@ void TestsButtons::SetVisibleUI() {
 }
 
 void TestsButtons::PlayerHealUp() {
-    LevelManager::Instance->playerVehicle->RestoreAllParts();
+    LevelManager::Instance->GetPlayer()->RestoreAllParts();
 }
 
 void TestsButtons::HealBots() {

@@ -72,7 +72,7 @@ void GarageWindow::OnShown() {
     RepairWindow::OnShown();
     Start(RepairTimer());
     const auto shown = HintsShown();
-    if (shown->Value() >= GameManager::Instance->config->maxGarageTutShows) return;
+    if (shown->Value() >= GameManager::Instance->Config()->maxGarageTutShows) return;
     HUDManager::Instance->PanelTutorial()->ShowObject(tutorialObjectID);
     shown->SetValue(shown->Value() + 1);
 }

@@ -13,7 +13,7 @@
 engine::Routine KeepCheckingVideo(std::function<void()> check) {
     while (true) {
         check();
-        co_await engine::Seconds(GameManager::Instance->config->timeToReCheckVideo);
+        co_await engine::Seconds(GameManager::Instance->Config()->timeToReCheckVideo);
     }
 }
 
@@ -27,7 +27,7 @@ void RepairWindow::Describe(engine::Type<RepairWindow>& type) {
 
 engine::Ref<QNVehiclePhysics::Vehicle> RepairWindow::PlayerCar() {
     const auto level = Managers::LevelManager::Instance;
-    return level ? level->playerVehicle : nullptr;
+    return level ? level->GetPlayer() : nullptr;
 }
 
 void RepairWindow::Initialize() {

@@ -19,7 +19,7 @@ namespace {
 constexpr float HideDelay = 1;
 
 PlayerCarsSO& Roster() {
-    return *GameManager::Instance->references->playerCarsList;
+    return *GameManager::Instance->References()->playerCarsList;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void ButtonSelectCar::Grant() const {
     Roster().SetCurrentCarIndex(index);
     // A run that began while the reward was on its way keeps its car.
     const auto level = Managers::LevelManager::Instance;
-    if (level && level->playerVehicle && !level->HasStarted()) level->RespawnPlayer();
+    if (level && level->GetPlayer() && !level->HasStarted()) level->RespawnPlayer();
     engine::Sounds::Play(grantedSound);
     window->UpdateButtonsStage();
 }

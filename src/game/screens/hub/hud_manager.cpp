@@ -77,7 +77,7 @@ engine::Ref<Halvenir::UI::Window> WindowOf(PanelsType panelType) {
 
 bool StartsWithScoreScreen() {
     const LevelManager& level = *LevelManager::Instance;
-    const LevelType type = level.config->startWindowType;
+    const LevelType type = level.Config()->startWindowType;
     return (type == LevelType::None ? level.GetLevelType() : type) == LevelType::GetScore;
 }
 
@@ -111,6 +111,7 @@ void HUDManager::Describe(engine::Type<HUDManager>& type) {
 
 void HUDManager::OnCreate() {
     Instance = this;
+    IScreenHub::Instance = this;
     GameManager::BeforeLevelUnload.Add(this, &HUDManager::BeforeLevelUnload);
     GameManager::AfterLevelLoad.Add(this, &HUDManager::OnAfterLevelLoad);
     GameManager::AfterLevelUnload.Add(this, &HUDManager::AfterLevelUnload);
@@ -174,9 +175,21 @@ engine::Ref<UI::Windows::TutorialWindow> HUDManager::PanelTutorial() const {
     return panelTutorial ? panelTutorial : Core::UI()->GetWindow<UI::Windows::TutorialWindow>();
 }
 
+engine::Ref<ITutorialHints> HUDManager::TutorialHints() const {
+    return PanelTutorial();
+}
+
+engine::Ref<IPartIcons> HUDManager::PartIcons() const {
+    return playerHPSlider;
+}
+
+engine::Ref<IScoreList> HUDManager::ScoreList() const {
+    return enemiesIcons;
+}
+
 void HUDManager::UpdateHp() {
     if (!LevelManager::Instance) return;
-    if (!veh) veh = LevelManager::Instance->playerVehicle;
+    if (!veh) veh = LevelManager::Instance->GetPlayer();
     if (!veh) return;
     if (playerHPSlider) playerHPSlider->SetFill(veh->GetHP(), veh->GetMaxHP());
     if (hpStages) hpStages->SetValue(veh->GetHP());
@@ -218,11 +231,11 @@ void HUDManager::ChangeLine(int value) {
 }
 
 void HUDManager::Repair(PartType partType, float repairValue) {
-    LevelManager::Instance->playerVehicle->RepairPart(partType, repairValue);
+    LevelManager::Instance->GetPlayer()->RepairPart(partType, repairValue);
 }
 
 void HUDManager::RepairAll() {
-    LevelManager::Instance->playerVehicle->RepairAll();
+    LevelManager::Instance->GetPlayer()->RepairAll();
 }
 
 void HUDManager::RestartLevel() {
@@ -267,7 +280,7 @@ void HUDManager::OnAfterLevelLoad() {
     if (collectedCounterParent) collectedCounterParent->SetActive(false);
     if (laps) laps->OnLevelLoad();
     settingButton->SetInteractable(true);
-    veh = LevelManager::Instance->playerVehicle;
+    veh = LevelManager::Instance->GetPlayer();
     LevelManager::OnUpdateCounter.Remove(this, &HUDManager::OnUpdateCounter);
     LevelManager::OnUpdateCounter.Add(this, &HUDManager::OnUpdateCounter);
 }

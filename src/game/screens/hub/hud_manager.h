@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/flow/boot/screen_hub.h"
 
 namespace engine {
 class AnimationPlayer;
@@ -24,26 +25,6 @@ class PlayerBar;
 class ValueDisplayStages;
 enum class PartType;
 
-/// The screens that the hub knows.
-enum class PanelsType {
-    Start,
-    End,
-    Win,
-    Fail,
-    Crash,
-    Meta,
-    SlowMotion,
-    FullScreenDialog,
-    HUD,
-    Garage,
-    Chapter,
-    General,
-    TopHud,
-    CameraWindow,
-    Settings,
-    SelectCar,
-};
-
 /// What the hub needs of the speech bubble.
 class ISpeechBubble {
 public:
@@ -55,31 +36,31 @@ public:
 };
 
 /// The hub through which the game works its screens. It finds windows by their keys, and skips those that are missing.
-class HUDManager : public engine::Component {
+class HUDManager : public engine::Component, public IScreenHub {
 public:
     static void Describe(engine::Type<HUDManager>& type);
 
     static inline engine::Ref<HUDManager> Instance;
 
     /// A type outside the enumeration is logged as an error.
-    void OpenWindow(PanelsType panelType);
+    void OpenWindow(PanelsType panelType) override;
     /// Waits for a running dialog first.
-    void HideWindow(PanelsType panelType);
+    void HideWindow(PanelsType panelType) override;
     /// Hides the start, fail, win and main screens.
-    void CloseAllPanels();
+    void CloseAllPanels() override;
     /// Only the start and fail screens ever count as opened.
     bool IsPanelOpened(PanelsType panelType) const;
     void HideHud();
 
     /// Shows the health of the player's car.
-    void UpdateHp();
+    void UpdateHp() override;
     void UpdateFuel(float value);
-    void UpdateCollectedCounter(int value);
-    void SetJoystick(bool isHorizontalBlocked, bool isVerticalBlocked, bool changeVisibility);
+    void UpdateCollectedCounter(int value) override;
+    void SetJoystick(bool isHorizontalBlocked, bool isVerticalBlocked, bool changeVisibility) override;
 
     // Without a speech bubble there is never a dialog.
     bool IsDuringDialog() const;
-    void HideDialogForce(bool resetTime);
+    void HideDialogForce(bool resetTime) override;
 
     void ChangeLine(int value);
     void Repair(PartType partType, float repairValue);
@@ -93,8 +74,10 @@ public:
     engine::Ref<UI::Windows::TutorialWindow> PanelTutorial() const;
     void SetPanelTutorial(engine::Ref<UI::Windows::TutorialWindow> window) { panelTutorial = window; }
 
-    /// May be empty.
-    const engine::Ref<engine::Joystick>& JoystickObj() const { return joystickObj; }
+    engine::Ref<engine::Joystick> Joystick() const override { return joystickObj; }
+    engine::Ref<ITutorialHints> TutorialHints() const override;
+    engine::Ref<IPartIcons> PartIcons() const override;
+    engine::Ref<IScoreList> ScoreList() const override;
     /// Takes a stick that was made after the HUD.
     void AttachJoystick(engine::Ref<engine::Joystick> stick) { joystickObj = stick; }
     const engine::Ref<PlayerBar>& PlayerHPSlider() const { return playerHPSlider; }

@@ -84,7 +84,7 @@ void EnemiesIcons::Prepare() {
     Reset();
     ShowEntry(PlayerId);
     for (const auto& element : engine::Scenes::FindAll<TrapElementVehicle>(engine::Inactive::Include)) {
-        for (const EnemySpawnPoint& rival : element->enemiesList) {
+        for (const EnemySpawnPoint& rival : element->EnemiesList()) {
             if (rival.enemyTemplate) ShowEntry(rival.enemyTemplate->vehicleID);
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "game/flow/boot/screen_hub.h"
 
 namespace engine {
 class Image;
@@ -58,7 +59,7 @@ private:
 };
 
 /// The scores of a level that is won by points. A car's identifier is its row; the player's is 0.
-class EnemiesIcons final : public engine::Component {
+class EnemiesIcons final : public engine::Component, public IScoreList {
 public:
     static void Describe(engine::Type<EnemiesIcons>& type);
 
@@ -69,7 +70,7 @@ public:
     /// Throws for a car without a row.
     void AddScore(int vehId, int addValue);
     /// A tie counts for the player.
-    bool CheckIf_playerWin() const;
+    bool CheckIf_playerWin() const override;
     void Enable(bool state);
     void SetNewIcon();
     void CreateNewToggleEnemyListRecord();

@@ -37,7 +37,7 @@ void ValueDisplayStages::Describe(engine::Type<ValueDisplayStages>& type) {
 
 void ValueDisplayStages::OnLevelStarted() {
     if (valueDisplayType == ValueDisplayType::None) return;
-    AttributeHolder& attributes = *LevelManager::Instance->playerVehicle->attHolder;
+    AttributeHolder& attributes = *LevelManager::Instance->GetPlayer()->attHolder;
     maxValue = valueDisplayType == ValueDisplayType::HP ? attributes.GetHealthMaxValue() : attributes.GetFuelMaxValue();
 }
 
@@ -106,8 +106,8 @@ float Speedometr::AngleAt(float speed, const Limits& limits) const {
 }
 
 void Speedometr::OnFrame() {
-    if (!LevelManager::Instance || !LevelManager::Instance->playerVehicle) return;
-    const QNVehiclePhysics::Vehicle& car = *LevelManager::Instance->playerVehicle;
+    if (!LevelManager::Instance || !LevelManager::Instance->GetPlayer()) return;
+    const QNVehiclePhysics::Vehicle& car = *LevelManager::Instance->GetPlayer();
     const float speed = car.GetCurrSpeedINT();
     if (speedLabel) speedLabel->SetText(std::to_string(engine::ToInt(std::max(speed, 0.0f))));
     if (speed <= 0) return;

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "game/flow/boot/screen_hub.h"
 
 namespace engine {
 class Image;
 }
-
-enum class AttributeTypeVehicle;
-enum class ColorType;
 
 /// The warning lamp of one part of the player's car.
 class PartIcon final : public engine::Component {
@@ -24,14 +22,14 @@ private:
 };
 
 /// The player's health bar, with a lamp each for the engine, the steering, the bumper and the brakes.
-class PlayerBar final : public engine::Component {
+class PlayerBar final : public engine::Component, public IPartIcons {
 public:
     static void Describe(engine::Type<PlayerBar>& type);
 
     void HideAllIcons();
     // A part without a lamp is ignored; a value outside the enumeration throws.
-    void SetActivePartIcon(bool state, AttributeTypeVehicle typeVehicle);
-    void SetColorPartIcon(AttributeTypeVehicle typeVehicle, ColorType colorType);
+    void SetActivePartIcon(bool state, AttributeTypeVehicle typeVehicle) override;
+    void SetColorPartIcon(AttributeTypeVehicle typeVehicle, ColorType colorType) override;
     void SetFill(float value, float max);
 
 private:

@@ -94,7 +94,7 @@ void EndWindow::OnDisable() {
 }
 
 void EndWindow::UpdateVisuals(EndReason endReason) {
-    if (endReason == EndReason::None) endReason = LevelManager::Instance->endReason_temp;
+    if (endReason == EndReason::None) endReason = LevelManager::Instance->GetEndReason();
     isWin = endReason == EndReason::Win;
 
     const Heading heading = HeadingFor(endReason);
@@ -116,8 +116,8 @@ EndWindow::Heading EndWindow::HeadingFor(EndReason endReason) const {
 }
 
 void EndWindow::PlayAudio() const {
-    const EndReason reason = LevelManager::Instance->endReason_temp;
-    const SoundBankSO& bank = *GameManager::Instance->soundBank;
+    const EndReason reason = LevelManager::Instance->GetEndReason();
+    const SoundBankSO& bank = *GameManager::Instance->SoundBank();
     // A finished lap sounds like a win, although its level is played again.
     if (reason == EndReason::Win || reason == EndReason::FinishLap) PlayAtPlayer(bank.winSound);
     if (reason == EndReason::NoFuel || IsWreck(reason)) PlayAtPlayer(bank.failSound);

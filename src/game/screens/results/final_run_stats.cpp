@@ -39,10 +39,10 @@ float WholeGold(float gold) {
 RunReward RunReward::OfLastRun() {
     const GameManager& game = *GameManager::Instance;
     const LevelManager& level = *LevelManager::Instance;
-    return {.goldMult = game.generalAttributes->GetAttribute(AttributeType::GoldMult)->GetCurrMaxValue(),
-            .collectedGold = WholeGold(level.counter_collected),
-            .fuelGold = WholeGold(level.counter_GoldFuel),
-            .recordGold = level.CheckIf_WasNewRecord() ? game.config->forNewRecord : 0};
+    return {.goldMult = game.GeneralAttributes()->GetAttribute(AttributeType::GoldMult)->GetCurrMaxValue(),
+            .collectedGold = WholeGold(level.Counter_collected()),
+            .fuelGold = WholeGold(level.Counter_GoldFuel()),
+            .recordGold = level.CheckIf_WasNewRecord() ? game.Config()->forNewRecord : 0};
 }
 
 float RunReward::Total() const {
@@ -98,7 +98,7 @@ engine::Routine FinalRunStats::CountAndOffer() {
     co_await Seconds(delayToShowStats);
     InputManager::Instance->OnTouchBegan.Add(this, &FinalRunStats::Skip);
 
-    counterDist->SetValue(static_cast<float>(LevelManager::Instance->drivenDist));
+    counterDist->SetValue(static_cast<float>(LevelManager::Instance->DrivenDist()));
     distanceUnit->SetActive(true);
     co_await Seconds(timeToStartNextCounter);
 
@@ -124,7 +124,7 @@ engine::Routine FinalRunStats::CountAndOffer() {
 
 void FinalRunStats::Skip() {
     StopSequence();
-    counterDist->SetValueInstant(static_cast<float>(LevelManager::Instance->drivenDist));
+    counterDist->SetValueInstant(static_cast<float>(LevelManager::Instance->DrivenDist()));
     distanceUnit->SetActive(true);
     counterRecord->SetValueInstant(reward.recordGold);
     counterFuel->SetValueInstant(reward.fuelGold);
@@ -140,7 +140,7 @@ engine::Routine FinalRunStats::Offer(Wait headStart) {
     }
     while (true) {
         ShowButtons(IsVideoOffered());
-        co_await Seconds(GameManager::Instance->config->timeToReCheckVideo);
+        co_await Seconds(GameManager::Instance->Config()->timeToReCheckVideo);
     }
 }
 
@@ -185,7 +185,7 @@ engine::Task<> FinalRunStats::Collect_Video() {
 engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effectPoint) {
     // A damaged save takes no gold: none flies to the balance, which would not keep it.
     if (!isGoldKept) co_return;
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_GetCash);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_GetCash);
     if (const auto effects = UIEffectManager::Instance) {
         effects->AddCurrencyEffect(effectPoint->Position(), bank->Position(), RunReward::GetAmountOfEffect(gold));
     }
@@ -194,7 +194,7 @@ engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effect
 }
 
 void FinalRunStats::PlayRecordUISound() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->newRecordUI);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->newRecordUI);
 }
 
 void FinalRunStats::StopSequence() {

@@ -13,7 +13,7 @@ namespace UI::Windows {
 
 void PlayAtPlayer(const engine::SoundId& sound) {
     const auto level = Managers::LevelManager::Instance;
-    if (level && level->playerVehicle) engine::Sounds::Play(sound, level->playerVehicle->Owner().Position());
+    if (level && level->GetPlayer()) engine::Sounds::Play(sound, level->GetPlayer()->Owner().Position());
 }
 
 void WinWindow::Describe(engine::Type<WinWindow>& type) {
@@ -23,7 +23,7 @@ void WinWindow::Describe(engine::Type<WinWindow>& type) {
 
 void WinWindow::OnShown() {
     StandardWindow::OnShown();
-    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->soundBank->winSound);
+    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->SoundBank()->winSound);
 }
 
 void FailWindow::Describe(engine::Type<FailWindow>& type) {

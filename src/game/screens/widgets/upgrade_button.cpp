@@ -55,14 +55,14 @@ void UpgradeButton::OnUpgradePressed() {
 
 bool UpgradeButton::EnsureBound() {
     const auto level = Managers::LevelManager::Instance;
-    if (!attribute && level && level->playerVehicle) Bind(*level->playerVehicle);
+    if (!attribute && level && level->GetPlayer()) Bind(*level->GetPlayer());
     return static_cast<bool>(attribute);
 }
 
 void UpgradeButton::Bind(QNVehiclePhysics::Vehicle& vehicle) {
     attribute = vehicle.attHolder->GetAttribute(partType);
     // As on the main screen, the levels of every car are saved under the default car's name.
-    attribute->Init(GameManager::Instance->references->playerCar);
+    attribute->Init(GameManager::Instance->References()->playerCar);
 }
 
 }  // namespace Levels::UI

@@ -33,7 +33,7 @@ namespace {
 constexpr float CheckInterval = 1;
 
 const engine::SoundId& UpgradeSound(AttributeType type) {
-    const SoundBankSO& bank = *GameManager::Instance->soundBank;
+    const SoundBankSO& bank = *GameManager::Instance->SoundBank();
     switch (type) {
         case AttributeType::Fuel: return bank.buttonClick_BuyUpgrade_Fuel;
         case AttributeType::Health: return bank.buttonClick_BuyUpgrade;
@@ -137,11 +137,11 @@ bool UpgradeStatButton::EnsureBound() {
 void UpgradeStatButton::Bind() {
     const GameManager& game = *GameManager::Instance;
     if (attributeType == AttributeType::GoldMult) {
-        attribute = game.generalAttributes->GetAttribute(attributeType);
+        attribute = game.GeneralAttributes()->GetAttribute(attributeType);
         attribute->Init();
-    } else if (LevelManager::Instance && LevelManager::Instance->playerVehicle) {
-        attribute = LevelManager::Instance->playerVehicle->attHolder->GetAttribute(attributeType);
-        attribute->Init(game.references->playerCar);
+    } else if (LevelManager::Instance && LevelManager::Instance->GetPlayer()) {
+        attribute = LevelManager::Instance->GetPlayer()->attHolder->GetAttribute(attributeType);
+        attribute->Init(game.References()->playerCar);
     }
 }
 
@@ -211,7 +211,7 @@ void UpgradeStatButton::UpdateTexts() {
 
 void UpgradeStatButton::UpdateBuyAdvice() {
     if (!upgradeTipAnim) return;
-    if (!attribute || !EndedForWantOf(attributeType, GameManager::Instance->lastEndReason)) {
+    if (!attribute || !EndedForWantOf(attributeType, GameManager::Instance->LastEndReason())) {
         AdviceAnim(false);
     } else if (CheckIf_UpgradeIsAvailable()) {
         AdviceAnim(true);

@@ -64,15 +64,15 @@ void GeneralWindow::OnWillShow() {
 void GeneralWindow::FrameCar() const {
     const auto level = LevelManager::Instance;
     const auto camera = VehicleCameraFollow::Instance;
-    if (!level || level->HasStarted() || !level->playerVehicle || !camera || IsHiding()) return;
-    const engine::Object& car = level->playerVehicle->Owner();
+    if (!level || level->HasStarted() || !level->GetPlayer() || !camera || IsHiding()) return;
+    const engine::Object& car = level->GetPlayer()->Owner();
     camera->Owner().SetPosition(car.PointToWorld(viewpoint));
     camera->Owner().LookAt(car.PointToWorld(viewTarget));
 }
 
 engine::Task<> GeneralWindow::Prepare() {
     const auto hasCar = [] {
-        return GameManager::Instance && LevelManager::Instance && LevelManager::Instance->playerVehicle;
+        return GameManager::Instance && LevelManager::Instance && LevelManager::Instance->GetPlayer();
     };
     co_await TaskUtils::WaitUntil(hasCar);
     ShowLevelTitle();
@@ -120,7 +120,7 @@ void GeneralWindow::OnShown() {
 
 engine::Task<> GeneralWindow::MakeOffers() {
     co_await engine::RealSeconds(OfferDelay);
-    if (GameManager::Instance->TESTDEV_AutoStart) OnPressPlay();
+    if (GameManager::Instance->AutoStartsForDevelopers()) OnPressPlay();
     if (!CheckIf_ShowPlayAgain()) co_return;
     if (const auto popup = Core::UI()->GetWindow<::UI::Windows::PlayAgainWindow>()) popup->Show();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/flow/boot/screen_hub.h"
 #include "ui/windows/window_kinds.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace UI {
 constexpr int TopRenderLayer = 6;
 
 /// Covers the screen while a level loads, with a picture and running dots, or in plain black.
-class LoadingWindow final : public Halvenir::UI::HudWindow, public Halvenir::UI::PredefinedWindows::ILoadingWindow {
+class LoadingWindow final : public Halvenir::UI::HudWindow, public ICurtain {
 public:
     static void Describe(engine::Type<LoadingWindow>& type);
 
@@ -23,7 +24,9 @@ public:
     void SetLoadingProgress(float progress) override { loadingProgress = progress; }
 
     /// Makes the next showing black. It does not show the window.
-    void ShowBlackScreen() { isBlackScreen = true; }
+    void ShowBlackScreen() override { isBlackScreen = true; }
+    float ShowTransitionTime() const override { return HudWindow::ShowTransitionTime(); }
+    float HideTransitionTime() const override { return HudWindow::HideTransitionTime(); }
     bool IsBlackScreen() const { return isBlackScreen; }
     void SetBlackScreen(bool value) { isBlackScreen = value; }
 

@@ -51,7 +51,7 @@ void StartWindow::Describe(engine::Type<StartWindow>& type) {
 }
 
 void StartWindow::Present(LevelItem*) {
-    titleSprite->SetSprite(GameManager::Instance->references->GetCurrLevelTitle());
+    titleSprite->SetSprite(GameManager::Instance->References()->GetCurrLevelTitle());
 }
 
 void StartWindowGetScore::Describe(engine::Type<StartWindowGetScore>& type) {

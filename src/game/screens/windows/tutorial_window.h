@@ -2,26 +2,20 @@
 
 #include <vector>
 
+#include "game/flow/boot/screen_hub.h"
 #include "ui/windows/window_kinds.h"
 
 namespace UI::Windows {
 
 /// Holds the hints. One shows at a time, until the next touch that is not meant for a popup above it.
-class TutorialWindow final : public Halvenir::UI::HudWindow {
+class TutorialWindow final : public Halvenir::UI::HudWindow, public ITutorialHints {
 public:
-    // The indexes of the hints that code shows.
-    static constexpr int FirstRunHint = 0;
-    static constexpr int SteeringHint = 1;
-    static constexpr int UpgradeHint = 2;
-    static constexpr int PitStopHint = 4;
-    static constexpr int GarageHint = 6;
-
     static void Describe(engine::Type<TutorialWindow>& type);
 
     /// Replaces the hint on show after `startDelay` real seconds. A negative index does nothing.
-    void ShowObject(int id, float startDelay = 0);
+    void ShowObject(int id, float startDelay = 0) override;
     /// During a dialog it waits a moment, and sends the speech bubble away too.
-    void HideActiveObject();
+    void HideActiveObject() override;
     /// Throws for an index outside the list.
     bool IsObjectEnabled(int objectID) const;
     /// Hides every hint at once.

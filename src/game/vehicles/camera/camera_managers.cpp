@@ -49,7 +49,7 @@ void LevelCameraManager::OnFirstFrame() {
 }
 
 void LevelCameraManager::FindMetaCamera() {
-    if (!metaCamera && Managers::LevelManager::Instance) metaCamera = Managers::LevelManager::Instance->metaCamera;
+    if (!metaCamera && Managers::LevelManager::Instance) metaCamera = Managers::LevelManager::Instance->GetMetaCamera();
 }
 
 void LevelCameraManager::EnablePlayerCamera() {
@@ -85,14 +85,14 @@ void LevelCameraManager::ChangeCameraToIndex(int index) {
 }
 
 void LevelCameraManager::ChangeCameraTo(Ref<Camera> camera) {
-    if (GameManager::Instance->changingCameraIsBlocked) return;
+    if (GameManager::Instance->ChangingCameraIsBlocked()) return;
     DisableCurrentCamera();
     currentCamera = camera;
     EnableCurrentCamera();
 }
 
 void LevelCameraManager::DisableCurrentCamera() {
-    if (!GameManager::Instance->changingCameraIsBlocked) SetObjectActive(currentCamera, false);
+    if (!GameManager::Instance->ChangingCameraIsBlocked()) SetObjectActive(currentCamera, false);
 }
 
 void CarCameraManager::Describe(engine::Type<CarCameraManager>& type) {

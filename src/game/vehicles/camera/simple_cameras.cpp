@@ -22,7 +22,7 @@ constexpr float TakeOverDelay = 1;
 constexpr float FollowSmoothTime = 0.5f;
 
 engine::Ref<QNVehiclePhysics::Vehicle> PlayerCar() {
-    return Managers::LevelManager::Instance ? Managers::LevelManager::Instance->playerVehicle : nullptr;
+    return Managers::LevelManager::Instance ? Managers::LevelManager::Instance->GetPlayer() : nullptr;
 }
 
 /// Swings one vector towards another about the origin, while its length changes evenly.

@@ -64,8 +64,8 @@ void VehicleCameraFollow::OnCreate() {
 }
 
 void VehicleCameraFollow::OnFirstFrame() {
-    if (const auto level = Managers::LevelManager::Instance; level && level->playerVehicle) {
-        OnPlayerLoaded(level->playerVehicle);
+    if (const auto level = Managers::LevelManager::Instance; level && level->GetPlayer()) {
+        OnPlayerLoaded(level->GetPlayer());
     }
     if (!IsWired()) return;
     cameraPath->Path().ResetKDTree();
@@ -74,7 +74,7 @@ void VehicleCameraFollow::OnFirstFrame() {
 
 void VehicleCameraFollow::OnPlayerLoaded(engine::Ref<Vehicle> vehicle) {
     playerSpline = vehicle->spline;
-    if (const auto level = Managers::LevelManager::Instance) playerPath = level->playerRoutixSource;
+    if (const auto level = Managers::LevelManager::Instance) playerPath = level->PlayerRoutixSource();
 }
 
 bool VehicleCameraFollow::IsWired() const {
@@ -99,7 +99,7 @@ void VehicleCameraFollow::SetSavedStage() {
 void VehicleCameraFollow::OnLateFrame() {
     if (!IsWired() || !Player().isDriving) return;
     EaseSettings();
-    if (GameManager::Instance->config->cameraBackwardSystem) PullBackUntilVisible();
+    if (GameManager::Instance->Config()->cameraBackwardSystem) PullBackUntilVisible();
     Follow();
     Look();
 }
@@ -158,7 +158,7 @@ Vec3 VehicleCameraFollow::RightOfPath() const {
 }
 
 float VehicleCameraFollow::CameraShift() const {
-    const float share = GameManager::Instance->config->percentShiftCameraPerLine01;
+    const float share = GameManager::Instance->Config()->percentShiftCameraPerLine01;
     return cameraPath->GetDistBetweenLines() * InputManager::CurrentLane() * share;
 }
 

@@ -29,7 +29,7 @@ void InputManager::OnFrame() {
 
 void InputManager::AddToLine(int value) {
     if (!LevelManager::Instance) return;
-    const float lines = LevelManager::Instance->playerRoutixSource->GetLinesPerSideCount();
+    const float lines = LevelManager::Instance->PlayerRoutixSource()->GetLinesPerSideCount();
     const float previous = currentLine;
     currentLine = engine::Clamp(currentLine + static_cast<float>(value), -lines, lines);
     if (currentLine != previous) OnChangeLine.Raise(currentLine > previous);
@@ -84,7 +84,7 @@ void TapDetector::Describe(engine::Type<TapDetector>& type) {
 }
 
 void TapDetector::OnCreate() {
-    if (GameManager::Instance->config->startEnginOnTap)
+    if (GameManager::Instance->Config()->startEnginOnTap)
         GameManager::LevelStarted.Add(this, &TapDetector::StartEnginOnTap);
 }
 

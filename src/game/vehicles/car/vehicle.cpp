@@ -87,7 +87,7 @@ void Vehicle::Describe(engine::Type<Vehicle>& type) {
 void Vehicle::OnCreate() {
     if (!setup && !wheels.empty()) throw std::logic_error("A car with wheels needs a setup.");
     spline->SetVehicle(this);
-    if (GameManager::Instance->slowMotionOn) slowMotionSystem = Get<SlowMotionSystem>();
+    if (GameManager::Instance->SlowMotionOn()) slowMotionSystem = Get<SlowMotionSystem>();
     if (centerOfMass) GetBody()->SetCenterOfMass(centerOfMass->LocalPosition());
 
     for (Wheel& wheel : wheels) {
@@ -101,7 +101,7 @@ void Vehicle::OnCreate() {
     }
     FindAllPartsWheelsDeformables();
 
-    if (const Ref<engine::Object> effect = GameManager::Instance->references->collisionParticles) {
+    if (const Ref<engine::Object> effect = GameManager::Instance->References()->collisionParticles) {
         collisionParticles = engine::Instantiate(effect, {.parent = &Owner()})->Get<VehicleCollisionParticles>();
     }
 }
@@ -161,7 +161,7 @@ void Vehicle::StartEngine() {
     isDriving = true;
     if (isPlayer) {
         spline->SetCor_CheckingStuck(true);
-        if (GameManager::Instance->useMethod3) spline->UpdateDataKDTree(true);
+        if (GameManager::Instance->UseMethod3()) spline->UpdateDataKDTree(true);
     }
     SetAllEnabled(componentsEnabledOnStartEngine, true);
 }
@@ -267,7 +267,7 @@ void Vehicle::RepairAll() {
     if (!isPlayer || !parts) return;
     parts->Init();
     for (AttributeVehicleBase& group : parts->attributesList) {
-        if (group.attributeType != AttributeTypeVehicle::Fuel) group.RestoreHealth(group.GetMaxValue());
+        if (group.GetAttributeType() != AttributeTypeVehicle::Fuel) group.RestoreHealth(group.GetMaxValue());
     }
 }
 

@@ -37,11 +37,11 @@ constexpr float DropHeight = 1.5f;
 constexpr float DropInterval = 0.1f;
 
 const GlobalConfigSO& Global() {
-    return *GameManager::Instance->config;
+    return *GameManager::Instance->Config();
 }
 
 const LevelConfigSO& Level() {
-    return *LevelManager::Instance->config;
+    return *LevelManager::Instance->Config();
 }
 
 EndReason CauseOfWreck(bool isPlayer, Ref<Object> enemy) {
@@ -173,7 +173,7 @@ engine::Routine Vehicle::DropParts(Vec3 from, float hitForce) {
     const int count =
         Global().useFloorForce ? engine::FloorToInt(hitForce * Global().spawnMult) : Global().headCollParts_DropCount;
     for (int dropped = 0; dropped < count; ++dropped) {
-        SpawnManager::Instance->pickUpPool->Get()->Enable(from, target);
+        SpawnManager::Instance->PickUpPool()->Get()->Enable(from, target);
         co_await engine::Seconds(DropInterval);
     }
     co_await engine::Seconds(Global().cooldownSpawnParts);
@@ -221,7 +221,7 @@ void Vehicle::DestroyCar(EndReason reason) {
 
 void Vehicle::DestroyEditor() {
     collisionInfo.Clear();
-    collisionInfo.lastEnemy = &LevelManager::Instance->playerVehicle->attacker->Owner();
+    collisionInfo.lastEnemy = &LevelManager::Instance->GetPlayer()->attacker->Owner();
     collisionInfo.collPoint = Owner().Position() + Owner().Forward();
     collisionInfo.hitForce = 100;
     collisionInfo.damage = 1000;

@@ -192,7 +192,7 @@ void Vehicle::BlockInput(bool horizontalBlocked, bool verticalBlocked, bool chan
 
 void Vehicle::UpdateInputs() {
     if (IsBot() || inputBlocked || isDestroyed) return;
-    const bool usesStick = GameManager::Instance->useGUIInput;
+    const bool usesStick = GameManager::Instance->UseGUIInput();
     const engine::Vec2 axes = usesStick ? ReadStick() : ReadKeys();
     const float lastBrakeInput = brakeInputValue;
 

@@ -28,14 +28,14 @@ void VehicleFuelModule::OnFirstFrame() {
 }
 
 void VehicleFuelModule::OnChangeLine() {
-    Tank().AddValue(-GameManager::Instance->config->switchTrackCost);
+    Tank().AddValue(-GameManager::Instance->Config()->switchTrackCost);
     LevelManager::Instance->UpdateCounter_Fuel();
     ShowFuel();
 }
 
 void VehicleFuelModule::UpdateFuel() {
     if (!veh->isDriving) return;
-    const LevelConfigSO& level = *LevelManager::Instance->config;
+    const LevelConfigSO& level = *LevelManager::Instance->Config();
     if (level.timeMode) {
         timer += engine::Time::Delta();
         if (timer > level.tickEvery) {

@@ -67,7 +67,7 @@ void VehicleSplineFollow::OnFrame() {
 void VehicleSplineFollow::UpdateSpline(bool isForceUpdate) {
     if (!routixSource) return;
     maxSplineOffset = GetMaxPathOffset();
-    if (vehicle->isPlayer || GameManager::Instance->botUseKDTree) {
+    if (vehicle->isPlayer || GameManager::Instance->BotUseKDTree()) {
         UpdateDataKDTree(false);
     } else {
         LocateExactly();
@@ -137,7 +137,7 @@ void VehicleSplineFollow::UpdateSegments() {
 
 float VehicleSplineFollow::GetDistOnPath(bool forceRecalculate) {
     if (!routixSource || (!forceRecalculate && distOnPath != 0)) return distOnPath;
-    if (forceRecalculate && vehicle->isPlayer && GameManager::Instance->useMethod3) {
+    if (forceRecalculate && vehicle->isPlayer && GameManager::Instance->UseMethod3()) {
         UpdateDataKDTree(false);
     } else {
         distOnPath = routixSource->Path().GetClosestDistanceAlongPath(headCarPos);
@@ -220,7 +220,7 @@ engine::Routine VehicleSplineFollow::CheckIfStuck() {
     co_await engine::Seconds(StuckInitDelay);
     while (true) {
         co_await engine::Seconds(StuckCheckInterval);
-        if (!vehicle->isDriving || vehicle->isDestroyed || GameManager::Instance->isInSlowMotion) continue;
+        if (!vehicle->isDriving || vehicle->isDestroyed || GameManager::Instance->IsInSlowMotion()) continue;
 
         const float distance = GetDistOnPath();
         if (std::abs(distOnPath_last - distance) < StuckDistance && vehicle->currSpeed < StuckSpeed) {

@@ -147,7 +147,7 @@ void PersistentHealth::OnCreate() {
     for (AttributeVehicleBase& attribute : parts->attributesList) {
         attribute.CurrValueChanged.Add(this, &PersistentHealth::OnHealthChanged);
         const std::string key = fmt::format("{}_{}_health", identifier, attribute.AttributeName());
-        attributeHealth[attribute.attributeType] = Core::Data()->GetProperty<float>(key, attribute.GetCurrValue());
+        attributeHealth[attribute.GetAttributeType()] = Core::Data()->GetProperty<float>(key, attribute.GetCurrValue());
     }
 }
 

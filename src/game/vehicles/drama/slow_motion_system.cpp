@@ -12,7 +12,7 @@ using Managers::LevelManager;
 namespace {
 
 const GlobalConfigSO& Config() {
-    return *GameManager::Instance->config;
+    return *GameManager::Instance->Config();
 }
 
 engine::Routine Timer(float realSeconds) {
@@ -88,12 +88,12 @@ void SlowMotionSystem::StopAtLoopEnd() {
 void SlowMotionSystem::OnDestroy() {
     const auto game = GameManager::Instance;
     if (!isInSlowMotion || !game) return;
-    game->changingCameraIsBlocked = false;
+    game->UnblockCameraChanges();
     if (game->IsActiveAndEnabled()) game->SetTimeScalePercent(1, 0);
 }
 
 void SlowMotionSystem::SetActiveSlowMotion(bool state) {
-    if (!GameManager::Instance->slowMotionOn) return;
+    if (!GameManager::Instance->SlowMotionOn()) return;
     if (state) {
         StartSlowMotion();
     } else {
@@ -102,7 +102,7 @@ void SlowMotionSystem::SetActiveSlowMotion(bool state) {
 }
 
 bool SlowMotionSystem::CheckIf_CanStart() const {
-    return !GameManager::Instance->isInSlowMotion && !cooldownTimer.IsRunning();
+    return !GameManager::Instance->IsInSlowMotion() && !cooldownTimer.IsRunning();
 }
 
 bool SlowMotionSystem::IsAnyInsideTrigger() const {
@@ -116,7 +116,7 @@ void SlowMotionSystem::StartSlowMotion() {
     Restart(maxTimer, RunMaxTimer());
     isInSlowMotion = true;
     if (ccm) ccm->SetActiveSlowMotionCamera(true);
-    GameManager::Instance->changingCameraIsBlocked = true;
+    GameManager::Instance->BlockCameraChanges();
     GameManager::Instance->SetTimeScalePercent(Config().slowMotionPercent_collision, fadeToSM);
 }
 
@@ -124,7 +124,7 @@ void SlowMotionSystem::StopSlowMotion(bool forceStop) {
     if (!forceStop && !CheckIf_CanStop()) return;
 
     isInSlowMotion = false;
-    GameManager::Instance->changingCameraIsBlocked = false;
+    GameManager::Instance->UnblockCameraChanges();
     if (ccm) ccm->SetActiveSlowMotionCamera(false);
     GameManager::Instance->SetTimeScalePercent(1, fadeOutSM);
     minTimer.Stop();

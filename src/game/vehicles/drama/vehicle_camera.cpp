@@ -77,7 +77,7 @@ void TriggerCrashCamera::Describe(engine::Type<TriggerCrashCamera>& type) {
 }
 
 void TriggerCrashCamera::OnTriggerEnter(engine::Collider& other) {
-    if (!other.Owner().HasTag(GlobalString::Player) || !GameManager::Instance->slowMotionOn) return;
+    if (!other.Owner().HasTag(GlobalString::Player) || !GameManager::Instance->SlowMotionOn()) return;
     if (VehicleCamera::Instance) VehicleCamera::Instance->SetCrashCamera(duration, cameraPosition, this);
 }
 
@@ -118,7 +118,7 @@ void TriggerCameraStandalone::OnTriggerEnter(engine::Collider& other) {
     if (resetOffsetMainCamera) VehicleCameraFollow::Instance->Reset();
     if (changeOffset) VehicleCameraFollow::Instance->SetOffset(backCamera, upCamera, rightCamera);
     if (changeCameraTo) {
-        Managers::LevelManager::Instance->playerVehicle->carCameraManager->ChangeCameraToIndex(indexCameraToActive);
+        Managers::LevelManager::Instance->GetPlayer()->carCameraManager->ChangeCameraToIndex(indexCameraToActive);
     }
     if (changeLevelCameraTo) LevelCameraManager::Instance->ChangeCameraToIndex(indexCameraToActive2);
     if (changeCameraToSpecific && customCamera) LevelCameraManager::Instance->ChangeCameraTo(customCamera);

@@ -207,7 +207,7 @@ void PathIndicator::PlaceLineRow(int distance) {
 }
 
 void PathIndicator::PlaceSigns() {
-    const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->trapMeta : nullptr;
+    const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->GetTrapMeta() : nullptr;
     if (!finish || !veh) return;
     const int limit =
         path->Path().GetDistanceKDTree1(finish->Owner().Position()) - engine::ToInt(veh->spline->GetDistOnPath());

@@ -19,15 +19,15 @@ void PathProgress::Describe(engine::Type<PathProgress>& type) {
 
 void PathProgress::Init() {
     const auto level = Managers::LevelManager::Instance;
-    path = level->playerRoutixSource;
-    veh = level->playerVehicle;
+    path = level->PlayerRoutixSource();
+    veh = level->GetPlayer();
     startDistance = engine::ToInt(veh->spline->GetDistOnPath());
 
-    const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->trapMeta : nullptr;
+    const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->GetTrapMeta() : nullptr;
     Routix::VertexPath& road = path->Path();
     const int metaDistance = finish ? road.GetDistanceKDTree1(finish->Owner().Position()) : road.GetRoadLenght();
     pathLenght = FromStart(static_cast<float>(metaDistance));
-    recordDistance = static_cast<float>(level->drivenDistRecord);
+    recordDistance = static_cast<float>(level->DrivenDistRecord());
 
     progress->SetValue(0);
     SetActiveRecordSlider(recordDistance != 0);
@@ -42,7 +42,7 @@ void PathProgress::SetActiveRecordSlider(bool state) {
 void PathProgress::SetRecordMarker(bool state) {
     // The marker is a root, where the canvas neither scales nor hides it.
     if (state && !recordMarker) {
-        recordMarker = engine::Instantiate(GameManager::Instance->references->recordMarkerTemplate3D,
+        recordMarker = engine::Instantiate(GameManager::Instance->References()->recordMarkerTemplate3D,
                                            {.scene = Owner().GetScene()});
     }
     if (recordMarker) recordMarker->SetActive(state);

@@ -20,7 +20,7 @@ void Damageable::OnTriggerEnter(engine::Collider& other) {
     const engine::Vec3 position = Owner().Position();
 
     engine::Ref<Vehicle> victim;
-    if (usePlayer && isPlayer && LevelManager::Instance) victim = LevelManager::Instance->playerVehicle;
+    if (usePlayer && isPlayer && LevelManager::Instance) victim = LevelManager::Instance->GetPlayer();
     if (useOnBot && Ext::IsBotTag(other.Owner())) victim = other.Get<Vehicle>();
     if (useTrigger && victim) victim->TakeDamage(damage, &Owner(), other.ClosestPoint(position));
 

@@ -82,7 +82,7 @@ void Destroyable::ManageDestroyEffect() {
     switch (destroyEffect) {
         case DestroyEffect::None: return;
         case DestroyEffect::Restore:
-            if (Ext::IsPlayerTag(*vehTransform)) LevelManager::Instance->playerVehicle->RestoreAllParts();
+            if (Ext::IsPlayerTag(*vehTransform)) LevelManager::Instance->GetPlayer()->RestoreAllParts();
             return;
         case DestroyEffect::AddScore:
             if (const auto car = vehTransform->GetInParents<Vehicle>()) {

@@ -147,6 +147,6 @@ void TrainLocation::SnapToPath() {
 }
 
 bool TrainLocation::CheckCondition() const {
-    const int loop = LevelManager::Instance->loopCount;
+    const int loop = LevelManager::Instance->LoopCount();
     return fromLoop <= loop && loop <= toLoop;
 }

@@ -78,7 +78,7 @@ void DisableRedBlock::OnFirstFrame() {
 
 void DisableRedBlock::OnLevelStart() {
     GameManager::LevelStarted.RemoveAll(this);
-    if (!GameManager::Instance->enableRedBlocks) Owner().SetActive(false);
+    if (!GameManager::Instance->EnableRedBlocks()) Owner().SetActive(false);
 }
 
 void EventsFromAnim::Describe(engine::Type<EventsFromAnim>& type) {
@@ -88,5 +88,5 @@ void EventsFromAnim::Describe(engine::Type<EventsFromAnim>& type) {
 }
 
 void EventsFromAnim::PlayRecordUISound() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->newRecordUI);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->newRecordUI);
 }
