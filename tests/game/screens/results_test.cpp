@@ -21,6 +21,7 @@
 #include "game/screens/widgets/upgrade_button.h"
 #include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/plugins/stand_ins/settings.h"
 #include "store/store.h"
@@ -52,7 +53,7 @@ protected:
         WaitFor("the end screen", [] { return !EndScreen().IsHidden(); });
         Level().counter_collected = 37.5f;
         Level().counter_GoldFuel = 12.5f;
-        GameManager::Instance->config->forNewRecord = 0;
+        Tune(*GameManager::Instance->config, R"({"forNewRecord": 0})");
         GameManager::Instance->generalAttributes->GetAttribute(AttributeType::GoldMult)->levelsList[0].maxValue = 1.25f;
         WaitFor("the end screen", [] { return IsShown("End"); });
     }
@@ -197,7 +198,7 @@ TEST_P(ResultsAdTest, OnlyAWatchedVideoDoublesTheReward) {
     EndRun(EndReason::NoFuel);
     Claim("ClaimDouble");
     EXPECT_EQ(Balance(), GetParam().earnsReward ? 2 * Reward : Reward);
-    EXPECT_EQ(progress->rewardTaken->Value(), GetParam().earnsReward);
+    EXPECT_EQ(progress->IsRewardTaken(), GetParam().earnsReward);
 
     Core::Store()->SetCurrencyCount(0);
     EndRun(EndReason::NoFuel);

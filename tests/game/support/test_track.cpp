@@ -7,6 +7,7 @@
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/support/tuning.h"
 #include "game/types.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -35,8 +36,7 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
     game->references = std::make_shared<ReferencesSO>();
     const auto level = Managers::LevelManager::Instance = managers->Add<Managers::LevelManager>();
     level->config = rules = std::make_shared<LevelConfigSO>();
-    rules->levelType = LevelType::Run;
-    rules->fuelLostEveryDist = 0;
+    Tune(*rules, R"({"levelType": "Run", "fuelLostEveryDist": 0})");
 
     const std::string source = R"("RoutixSource": {"path": )" + path + "}";
     road = Spawn(R"({"name": "Road", "tag": "Track", "layer": "Track", "components": {)" + source + R"(,

@@ -14,7 +14,7 @@ void LapsElement::Describe(engine::Type<LapsElement>& type) {
 
 void LapsElement::OnLevelLoad() {
     LevelManager& level = *LevelManager::Instance;
-    const bool countsLaps = level.config->loopCountMax >= 2 && !level.config->winOnEnd;
+    const bool countsLaps = level.config->LoopCountMax() >= 2 && !level.config->WinOnEnd();
     if (countsLaps) {
         UpdateLap();
         level.OnLevelNewLoop.Add(this, &LapsElement::UpdateLap);

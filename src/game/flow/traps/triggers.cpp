@@ -87,7 +87,7 @@ void TriggerRecord::DoAction() {
     const float driven = run.playerVehicle->spline->GetDistOnPath() - static_cast<float>(run.startDistance);
     if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
 
-    if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->soundBank->newRecord);
+    if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->soundBank->NewRecord());
     if (!soundInstance) return;
     soundInstance->Play(Owner().Position());
     isInUse = true;

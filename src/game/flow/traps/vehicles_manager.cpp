@@ -30,7 +30,7 @@ void VehiclesManager::OnCreate() {
 VehicleRef VehiclesManager::InstantiatePlayerCar() {
     if (player) player->Owner().Destroy();
     VehicleRef carTemplate = LevelManager::Instance->carTemplate;
-    if (!carTemplate) carTemplate = GameManager::Instance->references->playerCarsList->GetCurrentVehTemplate();
+    if (!carTemplate) carTemplate = GameManager::Instance->references->PlayerCarsList()->GetCurrentVehTemplate();
 
     player = engine::Instantiate(carTemplate, {.scene = Owner().GetScene()});
     player->Owner().SetTag(GlobalString::Player);

@@ -64,7 +64,7 @@ std::shared_ptr<DialogPreset> DialogElementConfigSO::GetDialogPreset(DialogPrese
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetDriverIcon(FaceType faceType) {
     if (faceType != FaceType::T) return LevelManager::Instance->config->GetEnemy(faceType).driverIcon;
-    return GameManager::Instance->references->dialogElementConfig->GetEnemyIconSprite(faceType);
+    return GameManager::Instance->references->DialogElementConfig()->GetEnemyIconSprite(faceType);
 }
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetVehicleIcon(FaceType faceType) {

@@ -132,7 +132,8 @@ engine::Task<> PanelDialog::ResetTimeWhenGone() {
 void PanelDialog::SetTimeScale(TimeScaleType type) {
     if (type == TimeScaleType::None) return;
     GameManager& game = *GameManager::Instance;
-    game.SetTimeScalePercent(type == TimeScaleType::Dialog ? game.config->slowMotionPercent_dialog : 1, TimeScaleFade);
+    game.SetTimeScalePercent(type == TimeScaleType::Dialog ? game.config->SlowMotionPercent_dialog() : 1,
+                             TimeScaleFade);
 }
 
 void TriggerShowDialog::Describe(engine::Type<TriggerShowDialog>& type) {

@@ -19,7 +19,7 @@ namespace {
 constexpr float HideDelay = 1;
 
 PlayerCarsSO& Roster() {
-    return *GameManager::Instance->references->playerCarsList;
+    return *GameManager::Instance->references->PlayerCarsList();
 }
 
 }  // namespace

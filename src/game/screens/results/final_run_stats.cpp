@@ -42,7 +42,7 @@ RunReward RunReward::OfLastRun() {
     return {.goldMult = game.generalAttributes->GetAttribute(AttributeType::GoldMult)->GetCurrMaxValue(),
             .collectedGold = WholeGold(level.counter_collected),
             .fuelGold = WholeGold(level.counter_GoldFuel),
-            .recordGold = level.CheckIf_WasNewRecord() ? game.config->forNewRecord : 0};
+            .recordGold = level.CheckIf_WasNewRecord() ? game.config->ForNewRecord() : 0};
 }
 
 float RunReward::Total() const {
@@ -140,7 +140,7 @@ engine::Routine FinalRunStats::Offer(Wait headStart) {
     }
     while (true) {
         ShowButtons(IsVideoOffered());
-        co_await Seconds(GameManager::Instance->config->timeToReCheckVideo);
+        co_await Seconds(GameManager::Instance->config->TimeToReCheckVideo());
     }
 }
 
@@ -179,13 +179,13 @@ engine::Task<> FinalRunStats::Collect_Video() {
     const engine::Task<> payment = Pay(reward.Total() * VideoFactor, videoButtonEffectPoint);
     co_await payment;
     // The plain claim does not count as taking the level's reward.
-    if (levelData) levelData->rewardTaken->SetValue(true);
+    if (levelData) levelData->MarkRewardTaken();
 }
 
 engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effectPoint) {
     // A damaged save takes no gold: none flies to the balance, which would not keep it.
     if (!isGoldKept) co_return;
-    engine::Sounds::Play(GameManager::Instance->soundBank->buttonClick_GetCash);
+    engine::Sounds::Play(GameManager::Instance->soundBank->ButtonClick_GetCash());
     if (const auto effects = UIEffectManager::Instance) {
         effects->AddCurrencyEffect(effectPoint->Position(), bank->Position(), RunReward::GetAmountOfEffect(gold));
     }
@@ -194,7 +194,7 @@ engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effect
 }
 
 void FinalRunStats::PlayRecordUISound() {
-    engine::Sounds::Play(GameManager::Instance->soundBank->newRecordUI);
+    engine::Sounds::Play(GameManager::Instance->soundBank->NewRecordUI());
 }
 
 void FinalRunStats::StopSequence() {

@@ -23,7 +23,7 @@ void WinWindow::Describe(engine::Type<WinWindow>& type) {
 
 void WinWindow::OnShown() {
     StandardWindow::OnShown();
-    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->soundBank->winSound);
+    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->soundBank->WinSound());
 }
 
 void FailWindow::Describe(engine::Type<FailWindow>& type) {

@@ -99,7 +99,7 @@ void VehicleCameraFollow::SetSavedStage() {
 void VehicleCameraFollow::OnLateFrame() {
     if (!IsWired() || !Player().isDriving) return;
     EaseSettings();
-    if (GameManager::Instance->config->cameraBackwardSystem) PullBackUntilVisible();
+    if (GameManager::Instance->config->CameraBackwardSystem()) PullBackUntilVisible();
     Follow();
     Look();
 }
@@ -158,7 +158,7 @@ Vec3 VehicleCameraFollow::RightOfPath() const {
 }
 
 float VehicleCameraFollow::CameraShift() const {
-    const float share = GameManager::Instance->config->percentShiftCameraPerLine01;
+    const float share = GameManager::Instance->config->PercentShiftCameraPerLine01();
     return cameraPath->GetDistBetweenLines() * InputManager::CurrentLane() * share;
 }
 

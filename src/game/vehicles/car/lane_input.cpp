@@ -84,7 +84,7 @@ void TapDetector::Describe(engine::Type<TapDetector>& type) {
 }
 
 void TapDetector::OnCreate() {
-    if (GameManager::Instance->config->startEnginOnTap)
+    if (GameManager::Instance->config->StartEnginOnTap())
         GameManager::LevelStarted.Add(this, &TapDetector::StartEnginOnTap);
 }
 

@@ -101,7 +101,7 @@ void Vehicle::OnCreate() {
     }
     FindAllPartsWheelsDeformables();
 
-    if (const Ref<engine::Object> effect = GameManager::Instance->references->collisionParticles) {
+    if (const Ref<engine::Object> effect = GameManager::Instance->references->CollisionParticles()) {
         collisionParticles = engine::Instantiate(effect, {.parent = &Owner()})->Get<VehicleCollisionParticles>();
     }
 }
@@ -266,7 +266,7 @@ void Vehicle::RepairAll() {
     const Ref<Parts> parts = Get<Parts>();
     if (!isPlayer || !parts) return;
     parts->Init();
-    for (AttributeVehicleBase& group : parts->attributesList) {
+    for (AttributeVehicleBase& group : parts->AttributesList()) {
         if (group.attributeType != AttributeTypeVehicle::Fuel) group.RestoreHealth(group.GetMaxValue());
     }
 }
