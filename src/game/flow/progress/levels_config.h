@@ -14,6 +14,7 @@ class IReward;
 /// One level of the catalogue.
 class LevelItem {
 public:
+    // Qualified, since inside the class `Rewards` names the list.
     using RewardList = std::vector<std::shared_ptr<Levels::Rewards::IReward>>;
 
     static void Describe(engine::Type<LevelItem>& type);
