@@ -198,9 +198,9 @@ engine::Routine AdsManager::WaitForOutcome() {
 
 bool AdsManager::CheckIf_showAdvertWindow() {
     const GlobalConfigSO& config = *GameManager::Instance->Config();
-    if (!config.advertWindowEnable) return false;
+    if (!config.AdvertWindowEnable()) return false;
     ++interstitialDisplayedCount;
-    return config.showEveryInterstitial != 0 && interstitialDisplayedCount % config.showEveryInterstitial == 0;
+    return config.ShowEveryInterstitial() != 0 && interstitialDisplayedCount % config.ShowEveryInterstitial() == 0;
 }
 
 void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state) {

@@ -113,6 +113,6 @@ bool FireBaseWrapper::CheckIf_EnableRedBlocks() {
 
 bool FireBaseWrapper::CheckIf_EnableCamerasButtons() {
     const auto remote = RemoteSwitch<std::int16_t>("ENABLE_CAMERAS_AFTER_X_GAMES");
-    const int threshold = remote ? *remote : GameManager::Instance->Config()->enableCamerasAfterRaces;
+    const int threshold = remote ? *remote : GameManager::Instance->Config()->EnableCamerasAfterRaces();
     return LevelsHelper::Instance().GetTotalCountRaces() >= threshold;
 }

@@ -20,6 +20,7 @@
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/services/remote/remote_config_service.h"
 #include "states/state_service.h"
@@ -116,18 +117,18 @@ TEST_F(LevelFlowTest, ALoadDuringTheLastWaitCreditsTheLevelThatWasRun) {
 
 TEST_F(LevelFlowSlow, TheLevelsTypeDecidesWhatEndsARun) {
     using enum EndReason;
-    const std::tuple<LevelType, EndReason, std::optional<EndReason>> cases[] = {
-        {LevelType::AtoB, FinishLap, Win},       {LevelType::AtoB, BotFirstOnMeta, BotFirstOnMeta},
-        {LevelType::Run, BotDead, std::nullopt}, {LevelType::Run, PlayerDestroyedByCar, PlayerDestroyedByCar},
-        {LevelType::GetScore, FinishLap, Win},   {LevelType::GetScore, Win, std::nullopt},
+    const std::tuple<std::string_view, EndReason, std::optional<EndReason>> cases[] = {
+        {"AtoB", FinishLap, Win},       {"AtoB", BotFirstOnMeta, BotFirstOnMeta},
+        {"Run", BotDead, std::nullopt}, {"Run", PlayerDestroyedByCar, PlayerDestroyedByCar},
+        {"GetScore", FinishLap, Win},   {"GetScore", Win, std::nullopt},
     };
     BootLevel();
     EXPECT_THROW(Level().CheckIf_Win(NoFuel), std::out_of_range);
     for (const auto& [type, reason, end] : cases) {
-        Level().Config()->levelType = type;
+        Tune(*Level().Config(), fmt::format(R"({{"levelType": "{}"}})", type));
         Level().CheckIf_Win(reason);
         EXPECT_EQ(Level().HasEnded() ? std::optional(Level().GetEndReason()) : std::nullopt, end);
-        Level().Config()->levelType = LevelType::Run;
+        Tune(*Level().Config(), R"({"levelType": "Run"})");
         Level().RestartLevel();
         AwaitLevel();
     }
@@ -198,7 +199,7 @@ TEST_F(LevelFlowTest, GoldBelowOneCoinCountsAsOne) {
     Level().UpdateCounter_Hit(0);
     Level().UpdateCounter_Hit(40);
     Level().UpdateCounter_Fuel();
-    EXPECT_EQ(Level().Counter_collected(), 1 + 80 * Game().Config()->dmgToCoin);
+    EXPECT_EQ(Level().Counter_collected(), 1 + 80 * Game().Config()->DmgToCoin());
 }
 
 TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
@@ -211,10 +212,8 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
         EXPECT_EQ(LevelsHelper::Instance().GetCurrentIndex(), resumed);
     }
 
-    const auto special = std::make_shared<Levels::LevelItem>();
-    special->id = "extra";
-    special->levelTemplatePath = "levels/practice";
-    const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()).specialLevels = {special};
+    Tune(const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()),
+         R"({"specialLevels": [{"id": "extra", "levelTemplatePath": "levels/practice"}]})");
     Loader().LoadLevel("extra");
     ExpectError("Can't find level 'extra'. Check config!");
     EXPECT_FALSE(Loader().IsBusy());
@@ -310,7 +309,7 @@ TEST_F(LevelFlowTest, AStartThatCannotGoOnEndsTheProgramAndNamesTheFile) {
 
 TEST_F(LevelFlowTest, AnEmptyCatalogueLoadsNothing) {
     BootLevel();
-    const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()).levels.clear();
+    Tune(const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()), R"({"levels": []})");
     Loader().LoadNextLevel();
     ExpectError("Can't find level");
     EXPECT_FALSE(Loader().IsBusy());

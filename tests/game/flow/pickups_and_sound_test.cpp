@@ -35,9 +35,9 @@ TEST_F(PickUpTest, EachKindPaysOnceAndComesBackWhole) {
     coin->SetValue(7.9f);
 
     WaitFor("the last pickup", [] { return Player().Owner().Position().z > 150; });
-    EXPECT_FLOAT_EQ(Level().Counter_GoldFromPickup(), 7 + 2 * config.sceneryMoney_Value);
-    EXPECT_FLOAT_EQ(attributes.GetFuelValue(), 1 + config.sceneryFuel_Value);
-    EXPECT_FLOAT_EQ(Player().GetHP(), 1 + config.sceneryParts_Value);
+    EXPECT_FLOAT_EQ(Level().Counter_GoldFromPickup(), 7 + 2 * config.SceneryMoney_Value());
+    EXPECT_FLOAT_EQ(attributes.GetFuelValue(), 1 + config.SceneryFuel_Value());
+    EXPECT_FLOAT_EQ(Player().GetHP(), 1 + config.SceneryParts_Value());
     EXPECT_EQ(Scenes::FindAll<PickUp>().size(), 5u);
 
     Player().StopEngine();

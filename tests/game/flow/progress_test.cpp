@@ -11,6 +11,7 @@
 #include "game/flow/progress/parts.h"
 #include "game/flow/progress/player_cars_so.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/vehicle_part.h"
 #include "store/store.h"
@@ -31,7 +32,7 @@ protected:
 TEST_F(ProgressTest, StarsAreRememberedUntilTheyHaveBeenShown) {
     BootLevel();
     EXPECT_EQ(LevelsHelper::Instance().GetDefaultRewardAmount(), 150);
-    LevelsHelper::Instance().GetLevel("practice")->starsToCollect = 2;
+    Tune(*LevelsHelper::Instance().GetLevel("practice"), R"({"starsToCollect": 2})");
     Levels::LevelData level("practice");
     level.OnLevelComplete();
     EXPECT_EQ(level.Mask(), UpdateMask::FinishLoop);
@@ -108,8 +109,7 @@ TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
 TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {
     BootLevel();
     GlobalConfigSO& config = *GameManager::Instance->Config();
-    config.showYellowIconBelow_lvl = {0, 0.6f};
-    config.showRedIconBelow_lvl = {0, 0.3f};
+    Tune(config, R"({"showYellowIconBelow_lvl": [0, 0.6], "showRedIconBelow_lvl": [0, 0.3]})");
     // Far past the end of both lists.
     Core::Data()->SetPropertyValue<int>("Scrapper_Engine_", 9);
 
@@ -119,8 +119,7 @@ TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {
     }
     EXPECT_EQ(EngineGroup().GetCurrValue(), 0);
 
-    config.showYellowIconBelow_lvl.clear();
-    config.showRedIconBelow_lvl.clear();
+    Tune(config, R"({"showYellowIconBelow_lvl": [], "showRedIconBelow_lvl": []})");
     EngineGroup().RestoreHealth(10);
     EXPECT_EQ(EngineGroup().GetCurrModValue(), 1);
     EXPECT_TRUE(EngineGroup().HasDamage());
@@ -129,7 +128,7 @@ TEST_F(ProgressTest, APartsDamageLowersItsGroupByTheThresholdsOfItsLevel) {
 TEST_F(ProgressTest, AChosenCarThatIsNoLongerInTheRosterGivesTheFirst) {
     BootLevel();
     const std::string first = Player().Name();
-    GameManager::Instance->References()->playerCarsList->SetCurrentCarIndex(99);
+    GameManager::Instance->References()->PlayerCarsList()->SetCurrentCarIndex(99);
     BootGame();
     EXPECT_EQ(Player().Name(), first);
 }
@@ -169,9 +168,9 @@ TEST_F(ProgressTest, RequirementsFollowTheWinsOfTheirLevel) {
     };
     BootLevel();
     const auto level = LevelsHelper::Instance().GetLevel("practice");
-    level->title = "Yard";
+    Tune(*level, R"({"title": "Yard"})");
     Levels::Data::StyleProvider styles;
-    styles.items = {{level->type, std::make_shared<Levels::Data::Style>()}};
+    Tune(styles, fmt::format(R"({{"items": [{{"id": "{}", "value": {{}}}}]}})", level->Type()));
     const auto shown = [&](const IRequirement& requirement) {
         Widget widget;
         requirement.UpdatePresentation(widget, &styles);
@@ -179,15 +178,15 @@ TEST_F(ProgressTest, RequirementsFollowTheWinsOfTheirLevel) {
     };
     LevelPassRequirement wins;
     LevelSuccessRequirement stars;
-    wins.id = stars.id = "practice";
-    wins.count = 9;
+    Tune(wins, R"({"id": "practice", "count": 9})");
+    Tune(stars, R"({"id": "practice"})");
 
     EXPECT_EQ(shown(stars), "Yard 0/1 styled");
     while (!level->Data()->IsCompleted()) level->Data()->OnLevelComplete();
     EXPECT_EQ(shown(stars), "Yard 1/1! styled");
-    EXPECT_EQ(shown(wins), fmt::format("Yard {}/9 styled", level->starsToCollect));
+    EXPECT_EQ(shown(wins), fmt::format("Yard {}/9 styled", level->StarsToCollect()));
     EXPECT_FALSE(wins.IsConditionMeet());
-    wins.id = "nowhere";
+    Tune(wins, R"({"id": "nowhere"})");
     EXPECT_EQ(shown(wins), " 0/9");
 }
 

@@ -98,7 +98,7 @@ TEST_F(MapTest, TheLockedSpecialLevelStartsOnlyAfterAWatchedVideo) {
     AwaitLevel();
     EXPECT_EQ(LevelLoader::Instance->GetCurrLevelID(), LevelLoader::FirstLevel);
     EXPECT_EQ(LevelsHelper::Instance().CurrentLevelId(),
-              LevelsHelper::Instance().GetLevel(LevelLoader::FirstLevel)->id);
+              LevelsHelper::Instance().GetLevel(LevelLoader::FirstLevel)->Id());
 }
 
 TEST_F(MapTest, PlayStartsTheLevelThatThePopupShows) {
@@ -113,7 +113,7 @@ TEST_F(MapTest, PlayStartsTheLevelThatThePopupShows) {
     // Hidden, it forgot that its level is special, but shown again it still shows that level.
     Popup().Show();
     WaitFor("the popup", [] { return IsShown("LevelPopup"); });
-    EXPECT_EQ(PopupText("Panel/Header/Title"), LevelsHelper::Instance().GetLevel("gold_rush")->title);
+    EXPECT_EQ(PopupText("Panel/Header/Title"), LevelsHelper::Instance().GetLevel("gold_rush")->Title());
     Tap("Play");
     WaitFor("the special level", [] { return LevelsHelper::Instance().CurrentLevelId() == "gold_rush"; });
     AwaitLevel();

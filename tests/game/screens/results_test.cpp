@@ -23,6 +23,7 @@
 #include "game/screens/widgets/upgrade_button.h"
 #include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/plugins/stand_ins/settings.h"
 #include "store/store.h"
@@ -58,10 +59,9 @@ protected:
         Level().FinishLevel_End(reason);
         WaitFor("the end screen", [] { return !EndScreen().IsHidden(); });
         Level().UpdateCounter_Collected(37.5f);
-        GameManager::Instance->Config()->fuelToCoin = 12.5f;
-        Level().Config()->fuelToCoinLevel = 1;
+        Tune(*GameManager::Instance->Config(), R"({"fuelToCoin": 12.5, "forNewRecord": 0})");
+        Tune(*Level().Config(), R"({"fuelToCoinLevel": 1})");
         Level().UpdateCounter_Fuel();
-        GameManager::Instance->Config()->forNewRecord = 0;
         WaitFor("the end screen", [] { return IsShown("End"); });
     }
 
@@ -205,7 +205,7 @@ TEST_P(ResultsAdTest, OnlyAWatchedVideoDoublesTheReward) {
     EndRun(EndReason::NoFuel);
     Claim("ClaimDouble");
     EXPECT_EQ(Balance(), GetParam().earnsReward ? 2 * Reward : Reward);
-    EXPECT_EQ(progress->rewardTaken->Value(), GetParam().earnsReward);
+    EXPECT_EQ(progress->IsRewardTaken(), GetParam().earnsReward);
 
     Core::Store()->SetCurrencyCount(0);
     EndRun(EndReason::NoFuel);

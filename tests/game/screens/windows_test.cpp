@@ -66,7 +66,7 @@ protected:
 TEST_F(WindowsTest, NewPlayerIsLedFromTheMainScreenOntoTheRoad) {
     BootGame();
     EXPECT_EQ(Part("General", "Heading/Title").Get<engine::Text>()->GetText(),
-              LevelsHelper::Instance().GetLevel()->title);
+              LevelsHelper::Instance().GetLevel()->Title());
     EXPECT_FALSE(Part("General", "Foot/Upgrades").IsActive());
     EXPECT_FALSE(CanTap("Camera"));
     EXPECT_TRUE(HasHint(TutorialWindow::FirstRunHint)) << "after the privacy notice";
@@ -236,7 +236,7 @@ TEST_F(WindowsTest, PlayAgainIsOfferedAfterTheLastLevelWasPaid) {
     RunFor(1);
     EXPECT_FALSE(IsShown("PlayAgain"));
 
-    data->rewardTaken->SetValue(true);
+    data->MarkRewardTaken();
     LevelLoader::Instance->ReloadLevel();
     RunFor(0.1);
     Core::UI()->HideWindow("General");

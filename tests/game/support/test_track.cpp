@@ -7,6 +7,7 @@
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/support/tuning.h"
 #include "game/types.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"

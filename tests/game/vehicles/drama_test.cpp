@@ -72,15 +72,15 @@ TEST_F(Drama, ALateRivalPutsTheEndOfSlowMotionOffAndACooldownFollows) {
     SlowMotionSystem& system = *Player().slowMotionSystem;
     system.StartSlowMotion();
     system.StopSlowMotion(false);
-    RunFor(config.slowMotionMaxTime_collision - 0.1);
+    RunFor(config.SlowMotionMaxTime_collision() - 0.1);
     system.StartSlowMotion();
-    RunFor(config.slowMotionMinTime_collision - 0.1);
+    RunFor(config.SlowMotionMinTime_collision() - 0.1);
     EXPECT_TRUE(IsSlow());
 
     WaitFor("normal time", IsNormal, 1);
     RunFrames(2);
     EXPECT_FALSE(system.CheckIf_CanStart());
-    RunFor(config.slowMotionCooldown_collision);
+    RunFor(config.SlowMotionCooldown_collision());
     EXPECT_TRUE(system.CheckIf_CanStart());
 }
 

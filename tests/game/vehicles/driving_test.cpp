@@ -8,6 +8,7 @@
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/support/test_track.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/camera/car_camera_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "game/vehicles/car/input_manager.h"
@@ -169,7 +170,7 @@ TEST_F(Driving, ACarFarOffTheRoadIsBroughtBack) {
 
 TEST_F(Driving, AStuckCarIsPutFurtherOnExceptInSlowMotion) {
     Build();
-    track->rules->damageMultiplier = 0;
+    Tune(*track->rules, R"({"damageMultiplier": 0})");
     track->AddBlock(36, 0, "Obstacle");
     GameManager::Instance->MarkSlowMotion(true);
     car->StartEngine();
@@ -216,7 +217,7 @@ TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
 
 TEST_F(Driving, WhatAHitCostsDependsOnWhatWasHitWithWhat) {
     Build();
-    track->rules->damageMultiplier_Obstacle = 2;
+    Tune(*track->rules, R"({"damageMultiplier_Obstacle": 2})");
     SetOff();
     std::vector<CollisionInfo> taken;
     car->OnVehicleCollision.AddUnowned([&](const CollisionInfo& hit) { taken.push_back(hit); });
@@ -252,14 +253,14 @@ TEST_F(Driving, WhatAHitCostsDependsOnWhatWasHitWithWhat) {
     EXPECT_EQ(car->GetHP(), health);
     RunFrames(10);
     car->TakeDamage(2, block, {});
-    EXPECT_NEAR(health - car->GetHP(), 2 * track->rules->baseDamageForDamageableObjects, 1e-3);
+    EXPECT_NEAR(health - car->GetHP(), 2 * track->rules->BaseDamageForDamageableObjects(), 1e-3);
 }
 
 TEST_F(Driving, SwervingIntoARivalAlongsidePushesItAwayAtNoCost) {
     Build();
     SetOff();
     const auto shove = [&](bool usesPushOut) {
-        track->global->usePushOutSystem = usesPushOut;
+        Tune(*track->global, fmt::format(R"({{"usePushOutSystem": {}}})", usesPushOut));
         const Ref<Vehicle> bot = track->AddBot({Distance(), 1}, {3000, 1});
         bot->speedDefault = car->speedDefault;
         bot->GetBody()->SetVelocity(car->GetBody()->Velocity());
@@ -316,7 +317,7 @@ TEST_F(Driving, OnlyARepairRestoresHealthAndNothingRefuels) {
 
 TEST_F(Driving, EveryLapBurnsFuel) {
     Build(Ring);
-    track->rules->fuelLostEveryDist = 0.01f;
+    Tune(*track->rules, R"({"fuelLostEveryDist": 0.01})");
     SetOff();
     for (int lap = 0; lap < 2; ++lap) {
         const float before = Fuel();
@@ -328,8 +329,8 @@ TEST_F(Driving, EveryLapBurnsFuel) {
 
 TEST_F(Driving, TimeAndChangesOfLaneCanCostFuelToo) {
     Build();
-    track->rules->timeMode = true;
-    track->global->switchTrackCost = 1;
+    Tune(*track->rules, R"({"timeMode": true})");
+    Tune(*track->global, R"({"switchTrackCost": 1})");
     const float full = Fuel();
     for (int swipe = 0; swipe < 5; ++swipe) Steer(1);
     RunFor(2);

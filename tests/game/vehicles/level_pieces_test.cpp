@@ -67,8 +67,8 @@ TEST_F(LevelPiecesSlow, ARammedRivalDropsCoinsThatFlyAheadForThePlayerToCollect)
         return Player().spline->distOnPath > 260;
     });
     const GlobalConfigSO& config = *GameManager::Instance->Config();
-    EXPECT_EQ(most, config.headCollParts_DropCount);
-    EXPECT_EQ(Level().Counter_GoldFromPickup(), config.headCollParts_DropCount * config.headCollMoney_Value);
+    EXPECT_EQ(most, config.HeadCollParts_DropCount());
+    EXPECT_EQ(Level().Counter_GoldFromPickup(), config.HeadCollParts_DropCount() * config.HeadCollMoney_Value());
 }
 
 TEST_F(LevelPieces, TheStandAloneCamerasKeepThePlayerInTheirSights) {

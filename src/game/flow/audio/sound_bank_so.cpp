@@ -46,19 +46,19 @@ void BrakmoorCommands::Describe(engine::Type<BrakmoorCommands>& type) {
 }
 
 void BrakmoorCommands::PlayButtonSound_Standard() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_Standard);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->ButtonClick_Standard());
 }
 
 void BrakmoorCommands::PlayButtonSound_Buy() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_BuyUpgrade);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->ButtonClick_BuyUpgrade());
 }
 
 void BrakmoorCommands::PlayButtonSound_GetCash() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_GetCash);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->ButtonClick_GetCash());
 }
 
 void BrakmoorCommands::PlayButtonSound_TapToPlay() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_TapToPlay);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->ButtonClick_TapToPlay());
 }
 
 void BrakmoorCommands::ChangeCamera() {

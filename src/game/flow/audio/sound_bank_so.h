@@ -23,6 +23,21 @@ public:
     /// Throws for the kinds after `crashSmall`, which have no clip here.
     std::shared_ptr<engine::AudioClip> GetAudioClip(Sound sound) const;
 
+    const engine::SoundId& DestroyEnemy() const { return destroyEnemy; }
+    const engine::SoundId& WinSound() const { return winSound; }
+    const engine::SoundId& FailSound() const { return failSound; }
+    const engine::SoundId& MetaWin() const { return metaWin; }
+    const engine::SoundId& NewRecord() const { return newRecord; }
+    const engine::SoundId& NewRecordUI() const { return newRecordUI; }
+    const engine::SoundId& ButtonClick_TapToPlay() const { return buttonClick_TapToPlay; }
+    const engine::SoundId& ButtonClick_Standard() const { return buttonClick_Standard; }
+    const engine::SoundId& ButtonClick_GetCash() const { return buttonClick_GetCash; }
+    const engine::SoundId& ButtonClick_BuyUpgrade() const { return buttonClick_BuyUpgrade; }
+    const engine::SoundId& ButtonClick_BuyUpgrade_Fuel() const { return buttonClick_BuyUpgrade_Fuel; }
+    const engine::SoundId& ButtonClick_BuyUpgrade_Coins() const { return buttonClick_BuyUpgrade_Coins; }
+    const engine::SoundId& CounterSound() const { return counterSound; }
+
+private:
     std::shared_ptr<engine::AudioClip> crashBig;
     std::shared_ptr<engine::AudioClip> crashMedium;
     std::shared_ptr<engine::AudioClip> crashSmall;

@@ -130,7 +130,7 @@ void SoundController::UpdateEngine() {
 void SoundController::OnCollision(float force) {
     if (engine::AudioListener::IsPaused()) return;
     if (vehicle->IsBot() && vehicle->isDestroyed) {
-        if (soundBank) engine::Sounds::Play(soundBank->destroyEnemy, Owner().Position());
+        if (soundBank) engine::Sounds::Play(soundBank->DestroyEnemy(), Owner().Position());
     } else {
         PlayCrash(force < MediumCrashForce ? 1 : force < HeavyCrashForce ? 2 : 3);
     }

@@ -59,7 +59,7 @@ void GameManager::OnCreate() {
 void GameManager::OnFirstFrame() {
     if (!showPanelOnStart) Start(StartFirstLevel());
     if (prewarmHeavyObjects && SpawnManager::Instance) {
-        for (int count = references->damageNum->PoolSize(); count > 0; --count) {
+        for (int count = references->DamageNum()->PoolSize(); count > 0; --count) {
             SpawnManager::Instance->SpawnDamageNumber(ColorType::Yellow, OutOfSight, 0);
         }
     }
@@ -150,7 +150,7 @@ engine::Routine GameManager::Fade(float target, float fadeTime) {
 
 void GameManager::ResetLevelData() {
     const auto level = Managers::LevelManager::Instance;
-    if (config->resetLevelsOnComplete) {
+    if (config->ResetLevelsOnComplete()) {
         level->GetPlayer()->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
         level->GetPlayer()->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
         generalAttributes->GetAttribute(AttributeType::GoldMult)->ResetCurrLevel();
@@ -168,5 +168,5 @@ void GameManager::IncrementStartCount() {
 }
 
 void GameManager::LoadData() {
-    references->playerCarsList->LoadData();
+    references->PlayerCarsList()->LoadData();
 }

@@ -13,6 +13,56 @@ public:
     float YellowIconThreshold(int level) const;
     float RedIconThreshold(int level) const;
 
+    bool ResetLevelsOnComplete() const { return resetLevelsOnComplete; }
+    bool StartEnginOnTap() const { return startEnginOnTap; }
+
+    float MinForceToAcceptCol() const { return minForceToAcceptCol; }
+    float MaxForceCollision() const { return maxForceCollision; }
+
+    float SlowMotionPercent_dialog() const { return slowMotionPercent_dialog; }
+    float SlowMotionPercent_collision() const { return slowMotionPercent_collision; }
+    float SlowMotionMinTime_collision() const { return slowMotionMinTime_collision; }
+    float SlowMotionMaxTime_collision() const { return slowMotionMaxTime_collision; }
+    float SlowMotionCooldown_collision() const { return slowMotionCooldown_collision; }
+
+    float AngleHeadCollision() const { return angleHeadCollision; }
+    float ReduceDmgPercent_HeadCol() const { return reduceDmgPercent_HeadCol; }
+    float ReduceColForcePercent_HeadCol() const { return reduceColForcePercent_HeadCol; }
+
+    float CooldownSpawnParts() const { return cooldownSpawnParts; }
+    int HeadCollParts_DropCount() const { return headCollParts_DropCount; }
+    float HeadCollParts_Value() const { return headCollParts_Value; }
+    float HeadCollMoney_Value() const { return headCollMoney_Value; }
+    float SceneryMoney_Value() const { return sceneryMoney_Value; }
+    float SceneryParts_Value() const { return sceneryParts_Value; }
+    float SceneryFuel_Value() const { return sceneryFuel_Value; }
+
+    bool UsePushOutSystem() const { return usePushOutSystem; }
+    float MinForceToAcceptPush() const { return minForceToAcceptPush; }
+    float MaxAngleOfColToPushOut() const { return maxAngleOfColToPushOut; }
+    float CollPushForce() const { return collPushForce; }
+
+    float TimeToShowEndPanel() const { return timeToShowEndPanel; }
+    bool UseFloorForce() const { return useFloorForce; }
+    float SpawnMult() const { return spawnMult; }
+    int DistForwardPlayer() const { return distForwardPlayer; }
+
+    bool AdvertWindowEnable() const { return advertWindowEnable; }
+    int ShowEveryInterstitial() const { return showEveryInterstitial; }
+    int MaxGarageTutShows() const { return maxGarageTutShows; }
+    float TimeToReCheckVideo() const { return timeToReCheckVideo; }
+
+    float DmgToCoin() const { return dmgToCoin; }
+    float DestroyableToCoin() const { return destroyableToCoin; }
+    float FuelToCoin() const { return fuelToCoin; }
+    float ForNewRecord() const { return forNewRecord; }
+    float SwitchTrackCost() const { return switchTrackCost; }
+
+    bool CameraBackwardSystem() const { return cameraBackwardSystem; }
+    float PercentShiftCameraPerLine01() const { return percentShiftCameraPerLine01; }
+    int EnableCamerasAfterRaces() const { return enableCamerasAfterRaces; }
+
+private:
     bool videoRewardAlwaysRdy = true;
     bool interstitialsAlwaysRdy = false;
     bool resetLevelsOnComplete = false;

@@ -15,6 +15,25 @@ public:
     /// The colour at a share of the gradient; white when that is empty.
     engine::Color GradientAt(float share) const;
 
+    bool ShowBands() const { return showBands; }
+    bool ShowLines() const { return showLines; }
+
+    const engine::Ref<engine::Object>& TemplateIndicator() const { return templateIndicator; }
+    int CenterPointOffset() const { return centerPointOffset; }
+    int ArrowCount() const { return arrowCount; }
+    int DistanceBetween() const { return distanceBetween; }
+    float OffsetY() const { return offsetY; }
+    engine::Vec3 Offset() const { return offset; }
+
+    const engine::Ref<engine::Object>& TemplateLineIndicator() const { return templateLineIndicator; }
+    int PointsToSpawn() const { return pointsToSpawn; }
+    int DistanceBetweenOnLines() const { return distanceBetweenOnLines; }
+    float OffsetYPointsOnLine() const { return offsetYPointsOnLine; }
+
+    const engine::Ref<engine::Object>& DistanceDisplayerR() const { return distanceDisplayerR; }
+    const engine::Ref<engine::Object>& DistanceDisplayerL() const { return distanceDisplayerL; }
+
+private:
     bool showBands = true;
     bool showLines = true;
     bool useRaycast = true;

@@ -26,6 +26,15 @@ public:
     /// The title of the current level's type. Throws for a type that has none.
     std::shared_ptr<engine::Sprite> GetCurrLevelTitle() const;
 
+    const engine::Ref<QNVehiclePhysics::Vehicle>& PlayerCar() const { return playerCar; }
+    const std::shared_ptr<PlayerCarsSO>& PlayerCarsList() const { return playerCarsList; }
+    const engine::Ref<engine::DamageNumber>& DamageNum() const { return damageNum; }
+    const engine::Ref<engine::Object>& CollisionParticles() const { return collisionParticles; }
+    const std::shared_ptr<DialogElementConfigSO>& DialogElementConfig() const { return dialogElementConfig; }
+    const engine::Ref<engine::Object>& PickupMoney() const { return pickupMoney; }
+    const engine::Ref<engine::Object>& RecordMarkerTemplate3D() const { return recordMarkerTemplate3D; }
+
+private:
     /// The default car, whose name keys the saved condition of every car's parts.
     engine::Ref<QNVehiclePhysics::Vehicle> playerCar;
     std::shared_ptr<PlayerCarsSO> playerCarsList;

@@ -35,6 +35,32 @@ public:
     const EnemyRow& GetEnemy(FaceType faceType) const;
     void RunTasks(InvokeType invokeType) const;
 
+    int LoopCountMax() const { return loopCountMax; }
+    bool WinOnEnd() const { return winOnEnd; }
+    LevelType GetLevelType() const { return levelType; }
+    LevelType StartWindowType() const { return startWindowType; }
+
+    float DamageMultiplier() const { return damageMultiplier; }
+    float DamageMultiplier_Player() const { return damageMultiplier_Player; }
+    float DamageMultiplier_Bot() const { return damageMultiplier_Bot; }
+    float DamageMultiplier_Track() const { return damageMultiplier_Track; }
+    float DamageMultiplier_Obstacle() const { return damageMultiplier_Obstacle; }
+    float DamageMultiplier_Untagged_Player() const { return damageMultiplier_Untagged_Player; }
+    float DamageMultiplier_Untagged_Bot() const { return damageMultiplier_Untagged_Bot; }
+    float BaseDamageForDamageableObjects() const { return baseDamageForDamageableObjects; }
+
+    float FuelUpdateEveryDistance() const { return fuelUpdateEveryDistance; }
+    float FuelLostEveryDist() const { return fuelLostEveryDist; }
+    bool TimeMode() const { return timeMode; }
+    float TickEvery() const { return tickEvery; }
+    float FuelLostEveryTick() const { return fuelLostEveryTick; }
+
+    float DmgToCoinLevel() const { return dmgToCoinLevel; }
+    float FuelToCoinLevel() const { return fuelToCoinLevel; }
+    float PickupToCoinLevel() const { return pickupToCoinLevel; }
+    float DestroyableToCoinLevel() const { return destroyableToCoinLevel; }
+
+private:
     int loopCountMax = NoLapLimit;
     /// Whether the last lap's finish is a win.
     bool winOnEnd = false;

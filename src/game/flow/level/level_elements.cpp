@@ -14,7 +14,7 @@ void LapsElement::Describe(engine::Type<LapsElement>& type) {
 
 void LapsElement::OnLevelLoad() {
     LevelManager& level = *LevelManager::Instance;
-    const bool countsLaps = level.Config()->loopCountMax >= 2 && !level.Config()->winOnEnd;
+    const bool countsLaps = level.Config()->LoopCountMax() >= 2 && !level.Config()->WinOnEnd();
     if (countsLaps) {
         UpdateLap();
         level.OnLevelNewLoop.Add(this, &LapsElement::UpdateLap);

@@ -78,7 +78,7 @@ void LevelLoader::LoadLevel(int index) {
     index = std::min(index, Catalogue().LevelCount() - 1);
     const auto level = Catalogue().GetLevel(index);
     if (!level) return ReportUnknownLevel(std::to_string(index));
-    Submit({level->id, index});
+    Submit({level->Id(), index});
 }
 
 void LevelLoader::LoadLevel(const std::string& id) {
@@ -127,7 +127,7 @@ engine::Routine LevelLoader::ServeRequests() {
 std::optional<LevelLoader::Request> LevelLoader::FallbackFor(const std::set<std::string>& failed) const {
     for (const int index : {lastLoaded.value_or(FirstLevel), FirstLevel}) {
         const auto level = Catalogue().GetLevel(index);
-        if (level && !failed.contains(level->id)) return Request{level->id, index};
+        if (level && !failed.contains(level->Id())) return Request{level->Id(), index};
     }
     return std::nullopt;
 }

@@ -77,11 +77,11 @@ void LevelManager::OnDestroy() {
 }
 
 LevelType LevelManager::GetLevelType() const {
-    return config->levelType;
+    return config->GetLevelType();
 }
 
 int LevelManager::FinishOnLoop() const {
-    return config->loopCountMax;
+    return config->LoopCountMax();
 }
 
 void LevelManager::SetPlayer() {
@@ -145,7 +145,7 @@ void LevelManager::StartLevel_Part2() {
     QNSDKWrapper::SendStartEvent();
     InitDistances();
 
-    if (Settings().startEnginOnTap) {
+    if (Settings().StartEnginOnTap()) {
         playerVehicle->StartCarIdle();
         InputManager::Instance->OnTouchBegan.Add(playerVehicle.Get(), &QNVehiclePhysics::Vehicle::StartEngineFromTap);
     } else {
@@ -193,19 +193,19 @@ void LevelManager::TeleportPlayerTo(const engine::Vec3& position, const engine::
 }
 
 void LevelManager::UpdateCounter_Pickup(float value) {
-    const float gold = AtLeastOneCoin(value) * config->pickupToCoinLevel;
+    const float gold = AtLeastOneCoin(value) * config->PickupToCoinLevel();
     counter_GoldFromPickup += gold;
     UpdateCounter_Collected(gold);
 }
 
 void LevelManager::UpdateCounter_Destroyable(float value) {
-    const float gold = AtLeastOneCoin(value) * Settings().destroyableToCoin * config->destroyableToCoinLevel;
+    const float gold = AtLeastOneCoin(value) * Settings().DestroyableToCoin() * config->DestroyableToCoinLevel();
     counter_GoldFromDestroyable += gold;
     UpdateCounter_Collected(gold);
 }
 
 void LevelManager::UpdateCounter_Hit(float value) {
-    const float gold = AtLeastOneCoin(value) * Settings().dmgToCoin * config->dmgToCoinLevel;
+    const float gold = AtLeastOneCoin(value) * Settings().DmgToCoin() * config->DmgToCoinLevel();
     counter_GoldFromHit += gold;
     UpdateCounter_Collected(gold);
 }
@@ -217,7 +217,7 @@ void LevelManager::UpdateCounter_Collected(float value) {
 }
 
 void LevelManager::UpdateCounter_Fuel() {
-    counter_GoldFuel += Settings().fuelToCoin * config->fuelToCoinLevel;
+    counter_GoldFuel += Settings().FuelToCoin() * config->FuelToCoinLevel();
 }
 
 void LevelManager::UpdateDrivenRecord(int value) {
@@ -234,7 +234,7 @@ void LevelManager::SetRecordMarker() {
         return;
     }
     if (!recordMarker) {
-        const auto original = GameManager::Instance->References()->recordMarkerTemplate3D;
+        const auto original = GameManager::Instance->References()->RecordMarkerTemplate3D();
         recordMarker = engine::Instantiate(original, {.parent = &Owner()});
     }
     Routix::VertexPath& path = playerRoutixSource->Path();

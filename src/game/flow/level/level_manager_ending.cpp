@@ -56,13 +56,13 @@ void LevelManager::OnLoopEnd(LoopEndInfo info) {
     if (hasEnded || isInPitStop) return;
     playerVehicle->StopEngine();
 
-    if (config->levelType == LevelType::GetScore) {
+    if (config->GetLevelType() == LevelType::GetScore) {
         CheckIf_Win(EndReason::FinishLap);
-    } else if (config->levelType == LevelType::Run) {
+    } else if (config->GetLevelType() == LevelType::Run) {
         CheckIf_Win(EndReason::FinishLap);
         OnLevelLoopEnd.Raise();
-    } else if (loopCount == config->loopCountMax) {
-        const EndReason own = config->winOnEnd ? EndReason::Win : EndReason::None;
+    } else if (loopCount == config->LoopCountMax()) {
+        const EndReason own = config->WinOnEnd() ? EndReason::Win : EndReason::None;
         FinishLevel_End(info.botWasFirst ? EndReason::BotFirstOnMeta : own);
         Owner().SetActive(false);
     } else {
@@ -116,9 +116,10 @@ void LevelManager::StartNextLap() {
 }
 
 void LevelManager::CheckIf_Win(EndReason endReason) {
-    if (!CanBeWon(config->levelType)) return Halvenir::Log::Error("A level of this type can be neither won nor lost.");
+    if (!CanBeWon(config->GetLevelType()))
+        return Halvenir::Log::Error("A level of this type can be neither won nor lost.");
 
-    const bool isScored = config->levelType == LevelType::GetScore;
+    const bool isScored = config->GetLevelType() == LevelType::GetScore;
     switch (endReason) {
         case EndReason::None:
         case EndReason::BotDestroyedByCar:
@@ -164,7 +165,7 @@ void LevelManager::FinishLevel_End(EndReason endReason) {
 }
 
 engine::Task<> LevelManager::OpenEndScreen() {
-    co_await engine::RealSeconds(GameManager::Instance->Config()->timeToShowEndPanel);
+    co_await engine::RealSeconds(GameManager::Instance->Config()->TimeToShowEndPanel());
     // The level is on its way out, and its destruction records the result.
     if (LevelLoader::Instance->IsBusy()) co_return;
 

@@ -67,11 +67,11 @@ float PickUp::GetValue() const {
     if (value != ValueOfKind) return value;
     const GlobalConfigSO& config = *GameManager::Instance->Config();
     switch (itemType) {
-        case ItemType::headColl_Money: return config.headCollMoney_Value;
-        case ItemType::standalone_Money: return config.sceneryMoney_Value;
-        case ItemType::headColl_Parts: return config.headCollParts_Value;
-        case ItemType::standalone_Parts: return config.sceneryParts_Value;
-        case ItemType::standalone_Fuel: return config.sceneryFuel_Value;
+        case ItemType::headColl_Money: return config.HeadCollMoney_Value();
+        case ItemType::standalone_Money: return config.SceneryMoney_Value();
+        case ItemType::headColl_Parts: return config.HeadCollParts_Value();
+        case ItemType::standalone_Parts: return config.SceneryParts_Value();
+        case ItemType::standalone_Fuel: return config.SceneryFuel_Value();
     }
     throw std::out_of_range("itemType");
 }

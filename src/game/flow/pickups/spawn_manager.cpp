@@ -17,7 +17,7 @@ void SpawnManager::OnFirstFrame() {
     // The active scene is the environment's, which ends with a level.
     const auto keepInGameScene = [this](PickUp& pickUp) { engine::Scenes::Move(pickUp.Owner(), *Owner().GetScene()); };
     pickUpPool = std::make_unique<Halvenir::TemplateObjectPool<PickUp>>(
-        GameManager::Instance->References()->pickupMoney->Get<PickUp>(), nullptr, true,
+        GameManager::Instance->References()->PickupMoney()->Get<PickUp>(), nullptr, true,
         Halvenir::PoolCallbacks<PickUp>{.objectCreated = keepInGameScene});
 }
 
@@ -45,5 +45,5 @@ void SpawnManager::ReturnToPool(Ref<Object> object, const std::string& poolName)
 
 void SpawnManager::SpawnDamageNumber(ColorType color, const engine::Vec3& point, float value) {
     const ReferencesSO& references = *GameManager::Instance->References();
-    references.damageNum->Spawn(point, value, references.GetVehicleColor(color));
+    references.DamageNum()->Spawn(point, value, references.GetVehicleColor(color));
 }

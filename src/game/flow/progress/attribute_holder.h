@@ -19,9 +19,9 @@ public:
     float GetHealthValue() { return GetAttribute(AttributeType::Health)->GetCurrValue(); }
     float GetHealthMaxValue() { return GetAttribute(AttributeType::Health)->GetCurrMaxValue(); }
 
-    std::vector<AttributeBasic> attributesList;
-
 private:
     void OnCreate() override;
     void OnDisable() override;
+
+    std::vector<AttributeBasic> attributesList;
 };

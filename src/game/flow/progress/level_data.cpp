@@ -17,7 +17,7 @@ std::string Colored(bool value) {
 
 LevelData::LevelData(const std::string& id) {
     const auto level = LevelsHelper::Instance().GetLevel(id);
-    if (level) countTarget = level->starsToCollect;
+    if (level) countTarget = level->StarsToCollect();
 
     const auto data = Core::Data();
     isUnlocked = data->GetProperty<bool>(id + "_isUnlocked", level != nullptr);

@@ -53,9 +53,11 @@ public:
     std::string ToString() const;
 
     /// Whether the doubled reward has been paid.
-    Saved<bool> rewardTaken;
+    bool IsRewardTaken() const { return rewardTaken->Value(); }
+    void MarkRewardTaken() { rewardTaken->SetValue(true); }
 
 private:
+    Saved<bool> rewardTaken;
     Saved<bool> isInteractive;
     Saved<bool> isUnlocked;
     Saved<int> startsCount;

@@ -17,13 +17,14 @@ void LevelTypeSpriteProvider::Describe(engine::Type<LevelTypeSpriteProvider>& ty
 }
 
 SpritePointer LevelTypeSpriteProvider::GetData(std::string_view id) const {
-    if (items.empty()) return nullptr;
+    if (Items().empty()) return nullptr;
     const LevelsHelper& levels = LevelsHelper::Instance();
-    return levels.IsLevelInteractive(id) ? ISpriteProvider::GetData(levels.GetLevel(id)->type) : items.front().value;
+    return levels.IsLevelInteractive(id) ? ISpriteProvider::GetData(levels.GetLevel(id)->Type())
+                                         : Items().front().value;
 }
 
 SpritePointer LevelTypeSpriteProvider::GetData(std::string_view id, UpdateMask mask) const {
-    return HasFlags(mask, UpdateMask::Interactive) && !items.empty() ? items.front().value : GetData(id);
+    return HasFlags(mask, UpdateMask::Interactive) && !Items().empty() ? Items().front().value : GetData(id);
 }
 
 }  // namespace Levels::Data
@@ -54,10 +55,10 @@ namespace {
 void Present(IRequirementPresentation& presentation, const Data::StyleProvider* styles, const std::string& levelId,
              int reached, int asked) {
     const auto level = LevelsHelper::Instance().GetLevel(levelId);
-    presentation.SetTitle(level ? level->title : "");
+    presentation.SetTitle(level ? level->Title() : "");
     presentation.SetRequirement(fmt::format("{}/{}", reached, asked), reached >= asked);
     if (!level || !styles) return;
-    if (const auto style = styles->GetData(level->type)) presentation.ApplyStyle(*style);
+    if (const auto style = styles->GetData(level->Type())) presentation.ApplyStyle(*style);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ public:
         return {};
     }
 
+    const std::vector<Item<T>>& Items() const { return items; }
+
+private:
     std::vector<Item<T>> items;
 };
 
@@ -113,6 +116,7 @@ public:
 
     void UpdatePresentation(IRewardPresentation& presentation) const override { presentation.SetReward(id); }
 
+private:
     std::string id;
 };
 
@@ -122,6 +126,10 @@ public:
 
     void UpdatePresentation(IRewardPresentation& presentation) const override { presentation.SetReward(id, amount); }
 
+    const std::string& Id() const { return id; }
+    int Amount() const { return amount; }
+
+private:
     std::string id;
     int amount = 0;
 };
@@ -163,6 +171,7 @@ public:
     void UpdatePresentation(IRequirementPresentation& presentation,
                             const Data::StyleProvider* styleProvider = nullptr) const override;
 
+private:
     std::string id;
     int count = 0;
 };
@@ -176,6 +185,7 @@ public:
     void UpdatePresentation(IRequirementPresentation& presentation,
                             const Data::StyleProvider* styleProvider = nullptr) const override;
 
+private:
     std::string id;
     int spriteIndex = -1;
 };
@@ -189,6 +199,7 @@ public:
     void UpdatePresentation(IRequirementPresentation& presentation,
                             const Data::StyleProvider* styleProvider = nullptr) const override;
 
+private:
     std::string vehicleId;
 };
 

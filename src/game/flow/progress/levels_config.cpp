@@ -13,7 +13,7 @@ namespace {
 using Items = std::vector<LevelsConfig::Item>;
 
 int IndexIn(const Items& items, std::string_view id) {
-    const auto found = std::ranges::find_if(items, [id](const auto& item) { return item && item->id == id; });
+    const auto found = std::ranges::find_if(items, [id](const auto& item) { return item && item->Id() == id; });
     return found == items.end() ? -1 : static_cast<int>(found - items.begin());
 }
 
@@ -79,26 +79,26 @@ int LevelsConfig::GetLevelIndex(std::string_view id) const {
 std::vector<std::string> LevelsConfig::GetAllIdentifiers() const {
     std::vector<std::string> identifiers;
     for (const Item& level : levels) {
-        if (level) identifiers.push_back(level->id);
+        if (level) identifiers.push_back(level->Id());
     }
     return identifiers;
 }
 
 std::string LevelsConfig::GetLevelTemplatePath(int levelIndex) const {
     const Item level = GetLevel(levelIndex);
-    return level ? level->levelTemplatePath : "";
+    return level ? level->LevelTemplatePath() : "";
 }
 
 std::string LevelsConfig::GetEnvironmentScenePath(int levelIndex) const {
     const Item level = GetLevel(levelIndex);
-    return level ? level->levelScenePath : "";
+    return level ? level->LevelScenePath() : "";
 }
 
 engine::Ref<engine::Object> LevelsConfig::LoadLevel(std::string_view levelID) const {
     const Item level = GetLevel(levelID);
-    if (!level || level->levelTemplatePath.empty()) return nullptr;
-    LevelsHelper::Instance().SetCurrentLevelId(level->id);
-    return engine::Assets::LoadTemplate(level->levelTemplatePath);
+    if (!level || level->LevelTemplatePath().empty()) return nullptr;
+    LevelsHelper::Instance().SetCurrentLevelId(level->Id());
+    return engine::Assets::LoadTemplate(level->LevelTemplatePath());
 }
 
 }  // namespace Levels

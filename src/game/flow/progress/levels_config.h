@@ -14,7 +14,8 @@ class IReward;
 /// One level of the catalogue.
 class LevelItem {
 public:
-    using RewardList = std::vector<std::shared_ptr<Rewards::IReward>>;
+    // Qualified, since inside the class `Rewards` names the list.
+    using RewardList = std::vector<std::shared_ptr<Levels::Rewards::IReward>>;
 
     static void Describe(engine::Type<LevelItem>& type);
 
@@ -23,6 +24,15 @@ public:
     bool AreRequirementsCompleted() const { return true; }
     std::string ToString();
 
+    const std::string& Id() const { return id; }
+    const std::string& Title() const { return title; }
+    const std::string& Type() const { return type; }
+    const std::string& LevelScenePath() const { return levelScenePath; }
+    const std::string& LevelTemplatePath() const { return levelTemplatePath; }
+    int StarsToCollect() const { return starsToCollect; }
+    const RewardList& Rewards() const { return rewards; }
+
+private:
     /// Also the stem of its saved keys.
     std::string id;
     std::string title;
@@ -35,7 +45,6 @@ public:
     int starsToCollect = 1;
     RewardList rewards;
 
-private:
     std::shared_ptr<LevelData> data;
 };
 
@@ -70,6 +79,10 @@ public:
     /// Makes the level current and gives its template. Empty, and nothing changes, when it names none.
     engine::Ref<engine::Object> LoadLevel(std::string_view levelID) const;
 
+    const std::vector<Item>& Levels() const { return levels; }
+    const std::vector<std::string>& TutorialLevels() const { return tutorialLevels; }
+
+private:
     std::vector<Item> levels;
     std::vector<std::string> levelTypes;
     std::vector<std::string> tutorialLevels;
@@ -89,6 +102,7 @@ public:
 
     std::string Key() const override { return ConfigKey; }
 
+private:
     float cooldown = 0;
     std::string chapterWindowKey;
     int specialLevelsKeyCode = 0;
@@ -102,6 +116,7 @@ public:
 
     std::string Key() const override { return ConfigKey; }
 
+private:
     float timeToRestoreHealthUnit = 0;
     int healthRestoreInterval = 0;
     float minimumHealthOnStartLevel = 0;

@@ -23,10 +23,10 @@ LevelsHelper& LevelsHelper::Instance() {
 float LevelsHelper::GetDefaultRewardAmount() const {
     const Item level = GetLevel();
     if (!level) return 0;
-    for (const auto& reward : level->rewards) {
+    for (const auto& reward : level->Rewards()) {
         const auto* money = dynamic_cast<const Rewards::CurrencyReward*>(reward.get());
-        if (money && money->id == Core::Store()->DefaultCurrency()->CurrencyID())
-            return static_cast<float>(money->amount);
+        if (money && money->Id() == Core::Store()->DefaultCurrency()->CurrencyID())
+            return static_cast<float>(money->Amount());
     }
     return 0;
 }
@@ -83,12 +83,13 @@ void LevelsHelper::ClearChanges(std::string_view id) const {
 }
 
 bool LevelsHelper::AreTutorialLevelsCompleted() const {
-    return std::ranges::all_of(config->tutorialLevels, [this](const std::string& id) { return IsLevelCompleted(id); });
+    return std::ranges::all_of(config->TutorialLevels(),
+                               [this](const std::string& id) { return IsLevelCompleted(id); });
 }
 
 int LevelsHelper::GetTotalCountRaces() const {
     int races = 0;
-    for (const Item& level : config->levels) {
+    for (const Item& level : config->Levels()) {
         if (!level) continue;
         races = MurelStore::SaturatingAdd(races, level->Data()->FailCount());
         races = MurelStore::SaturatingAdd(races, level->Data()->CompletionCount());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/scene/component.h"
 #include "game/flow/progress/attribute_vehicle_base.h"
 
@@ -21,11 +23,18 @@ public:
     bool HasDamage();
     void ResetEngineLevel();
 
-    engine::Ref<QNVehiclePhysics::Vehicle> vehicle;
-    std::vector<AttributeVehicleBase> attributesList;
+    /// Set by `Init` when content leaves it empty.
+    const engine::Ref<QNVehiclePhysics::Vehicle>& Vehicle() const { return vehicle; }
+    /// The groups, in the order of the car's template. Content fixes the list; the groups change through their own
+    /// operations.
+    std::span<AttributeVehicleBase> AttributesList() { return attributesList; }
+    std::span<const AttributeVehicleBase> AttributesList() const { return attributesList; }
 
 private:
     void OnFirstFrame() override { Init(); }
+
+    engine::Ref<QNVehiclePhysics::Vehicle> vehicle;
+    std::vector<AttributeVehicleBase> attributesList;
 
     bool isInitialized = false;
 };

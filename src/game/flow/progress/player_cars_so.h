@@ -33,8 +33,7 @@ public:
     bool IsUnlocked(int index) const { return playerCars.at(index).unlocked; }
     bool IsUnlockedForRV(int index) const { return playerCars.at(index).unlockForRV; }
 
-    std::vector<PlayerCarsRow> playerCars;
-
 private:
+    std::vector<PlayerCarsRow> playerCars;
     std::shared_ptr<Halvenir::SmartProperty<int>> currentCarIndex;
 };

@@ -77,7 +77,7 @@ void TrapMeta::OnTrapEnter() {
 }
 
 void TrapMeta::StartEffects() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->metaWin);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->MetaWin());
     for (const auto& effect : effectsOnEnter) effect->SetActive(true);
 }
 

@@ -87,7 +87,7 @@ void TriggerRecord::DoAction() {
     const float driven = run.GetPlayer()->spline->GetDistOnPath() - static_cast<float>(run.StartDistance());
     if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
 
-    if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->newRecord);
+    if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->NewRecord());
     if (!soundInstance) return;
     soundInstance->Play(Owner().Position());
     isInUse = true;

@@ -30,7 +30,7 @@ void VehiclesManager::OnCreate() {
 VehicleRef VehiclesManager::InstantiatePlayerCar() {
     if (player) player->Owner().Destroy();
     VehicleRef carTemplate = LevelManager::Instance->CarTemplate();
-    if (!carTemplate) carTemplate = GameManager::Instance->References()->playerCarsList->GetCurrentVehTemplate();
+    if (!carTemplate) carTemplate = GameManager::Instance->References()->PlayerCarsList()->GetCurrentVehTemplate();
 
     player = engine::Instantiate(carTemplate, {.scene = Owner().GetScene()});
     player->Owner().SetTag(GlobalString::Player);

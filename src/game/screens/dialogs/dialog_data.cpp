@@ -67,7 +67,7 @@ std::shared_ptr<DialogPreset> DialogElementConfigSO::GetDialogPreset(DialogPrese
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetDriverIcon(FaceType faceType) {
     if (faceType != FaceType::T) return LevelManager::Instance->Config()->GetEnemy(faceType).driverIcon;
-    return GameManager::Instance->References()->dialogElementConfig->GetEnemyIconSprite(faceType);
+    return GameManager::Instance->References()->DialogElementConfig()->GetEnemyIconSprite(faceType);
 }
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetVehicleIcon(FaceType faceType) {

@@ -132,7 +132,7 @@ engine::Task<> PanelDialog::ResetTimeWhenGone() {
 void PanelDialog::SetTimeScale(TimeScaleType type) {
     if (type == TimeScaleType::None) return;
     GameManager& game = *GameManager::Instance;
-    game.SetTimeScalePercent(type == TimeScaleType::Dialog ? game.Config()->slowMotionPercent_dialog : 1,
+    game.SetTimeScalePercent(type == TimeScaleType::Dialog ? game.Config()->SlowMotionPercent_dialog() : 1,
                              TimeScaleFade);
 }
 

@@ -72,7 +72,7 @@ void GarageWindow::OnShown() {
     RepairWindow::OnShown();
     Start(RepairTimer());
     const auto shown = HintsShown();
-    if (shown->Value() >= GameManager::Instance->Config()->maxGarageTutShows) return;
+    if (shown->Value() >= GameManager::Instance->Config()->MaxGarageTutShows()) return;
     HUDManager::Instance->PanelTutorial()->ShowObject(tutorialObjectID);
     shown->SetValue(shown->Value() + 1);
 }
@@ -96,7 +96,7 @@ void GarageWindow::UpdateVisualsAllButtons() {
 
 void GarageWindow::CheckVideoButton() {
     // Between runs the structure is whole, since it follows the car's health; the parts keep their wear.
-    const bool isDamaged = parts && std::ranges::any_of(parts->attributesList, &AttributeVehicleBase::HasDamage);
+    const bool isDamaged = parts && std::ranges::any_of(parts->AttributesList(), &AttributeVehicleBase::HasDamage);
     repairAllButton->Owner().SetActive(isDamaged && AdsManager::IsVideoPlacementReady(repairAllGaragePlacement));
 }
 

@@ -97,7 +97,7 @@ void PartButton::Initialize(std::shared_ptr<Config::PitStopConfig> pitStopConfig
         slider->SetHealth(attribute->GetCurrValue());
     }
     if (priceLabel) priceLabel->SetText(NumberText::Grouped(config->GetPrice(inGarage)));
-    vehicle = partType == AttributeTypeVehicle::Structure ? parts.vehicle : nullptr;
+    vehicle = partType == AttributeTypeVehicle::Structure ? parts.Vehicle() : nullptr;
     SetDamageColorIndicator();
 }
 

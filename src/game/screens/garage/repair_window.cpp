@@ -13,7 +13,7 @@
 engine::Routine KeepCheckingVideo(std::function<void()> check) {
     while (true) {
         check();
-        co_await engine::Seconds(GameManager::Instance->Config()->timeToReCheckVideo);
+        co_await engine::Seconds(GameManager::Instance->Config()->TimeToReCheckVideo());
     }
 }
 
@@ -47,7 +47,7 @@ void RepairWindow::OnWillShow() {
         structure->UpdateHealthState(structure->GetMaxValue() * PlayerCar()->GetHP() / PlayerCar()->GetMaxHP());
     }
     for (const auto& button : partButtons) button->Initialize(pitStopConfig, *parts);
-    for (AttributeVehicleBase& group : parts->attributesList) {
+    for (AttributeVehicleBase& group : parts->AttributesList()) {
         group.CurrValueChanged.Add(this, &RepairWindow::RefreshUI);
     }
     CheckVideoButton();
@@ -67,7 +67,7 @@ void RepairWindow::OnWillHide() {
 
 void RepairWindow::StopFollowingParts() {
     if (!parts) return;
-    for (AttributeVehicleBase& group : parts->attributesList) group.CurrValueChanged.RemoveAll(this);
+    for (AttributeVehicleBase& group : parts->AttributesList()) group.CurrValueChanged.RemoveAll(this);
 }
 
 void RepairWindow::RefreshUI() {

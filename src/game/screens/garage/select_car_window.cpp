@@ -19,7 +19,7 @@ namespace {
 constexpr float HideDelay = 1;
 
 PlayerCarsSO& Roster() {
-    return *GameManager::Instance->References()->playerCarsList;
+    return *GameManager::Instance->References()->PlayerCarsList();
 }
 
 }  // namespace

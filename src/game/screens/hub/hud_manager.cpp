@@ -77,7 +77,7 @@ engine::Ref<Halvenir::UI::Window> WindowOf(PanelsType panelType) {
 
 bool StartsWithScoreScreen() {
     const LevelManager& level = *LevelManager::Instance;
-    const LevelType type = level.Config()->startWindowType;
+    const LevelType type = level.Config()->StartWindowType();
     return (type == LevelType::None ? level.GetLevelType() : type) == LevelType::GetScore;
 }
 

@@ -54,7 +54,7 @@ void LevelButtonSpecial::BindLevels() {
     specialLevelsUsed = data->GetProperty<LevelList>(UsedListKey);
     if (specialLevels->Value().empty() && specialLevelsUsed->Value().empty()) {
         LevelList seeds;
-        for (const auto& level : LevelsHelper::Instance().GetSpecialLevels()) seeds.push_back(level->id);
+        for (const auto& level : LevelsHelper::Instance().GetSpecialLevels()) seeds.push_back(level->Id());
         specialLevels->SetValue(std::move(seeds));
     }
     FindNewLevelID();

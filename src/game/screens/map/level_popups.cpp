@@ -28,8 +28,8 @@ void RunOnce(std::vector<std::function<void()>>& handlers) {
 void PresentRewards(const LevelItem& level,
                     const std::vector<engine::Ref<Rewards::IRewardPresentation>>& presentations) {
     for (std::size_t i = 0; i < presentations.size(); ++i) {
-        if (i < level.rewards.size()) {
-            level.rewards[i]->UpdatePresentation(*presentations[i]);
+        if (i < level.Rewards().size()) {
+            level.Rewards()[i]->UpdatePresentation(*presentations[i]);
             presentations[i]->Show();
         } else {
             presentations[i]->Hide();
@@ -77,11 +77,11 @@ void LevelPopupBase::Deinitialize() {
 }
 
 std::string LevelPopupBase::PresentTitle(const LevelItem& level) {
-    const auto style = styleProvider.GetData(level.type);
-    title->SetText(level.title);
+    const auto style = styleProvider.GetData(level.Type());
+    title->SetText(level.Title());
     if (style) titleBackground->SetColor(style->background);
 
-    std::string description = levelTypeDescriptor.GetData(level.type);
+    std::string description = levelTypeDescriptor.GetData(level.Type());
     if (const auto formatter = levelText->Owner().Get<Data::ITextFormatter>()) {
         description = formatter->Format(description);
     }
@@ -103,7 +103,7 @@ void LevelPopupBase::HideRequirements() {
 }
 
 void LevelPopupBase::ShowRewards(const LevelItem& level) {
-    if (level.rewards.empty()) return SetActive(rewardsPanel.Get(), false);
+    if (level.Rewards().empty()) return SetActive(rewardsPanel.Get(), false);
     SetActive(rewardsPanel.Get(), true);
     PresentRewards(level, rewardPresentations);
 }

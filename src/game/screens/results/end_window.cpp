@@ -119,8 +119,8 @@ void EndWindow::PlayAudio() const {
     const EndReason reason = LevelManager::Instance->GetEndReason();
     const SoundBankSO& bank = *GameManager::Instance->SoundBank();
     // A finished lap sounds like a win, although its level is played again.
-    if (reason == EndReason::Win || reason == EndReason::FinishLap) PlayAtPlayer(bank.winSound);
-    if (reason == EndReason::NoFuel || IsWreck(reason)) PlayAtPlayer(bank.failSound);
+    if (reason == EndReason::Win || reason == EndReason::FinishLap) PlayAtPlayer(bank.WinSound());
+    if (reason == EndReason::NoFuel || IsWreck(reason)) PlayAtPlayer(bank.FailSound());
 }
 
 void EndWindow::ShowStats() {

@@ -42,7 +42,7 @@ RunReward RunReward::OfLastRun() {
     return {.goldMult = game.GeneralAttributes()->GetAttribute(AttributeType::GoldMult)->GetCurrMaxValue(),
             .collectedGold = WholeGold(level.Counter_collected()),
             .fuelGold = WholeGold(level.Counter_GoldFuel()),
-            .recordGold = level.CheckIf_WasNewRecord() ? game.Config()->forNewRecord : 0};
+            .recordGold = level.CheckIf_WasNewRecord() ? game.Config()->ForNewRecord() : 0};
 }
 
 float RunReward::Total() const {
@@ -140,7 +140,7 @@ engine::Routine FinalRunStats::Offer(Wait headStart) {
     }
     while (true) {
         ShowButtons(IsVideoOffered());
-        co_await Seconds(GameManager::Instance->Config()->timeToReCheckVideo);
+        co_await Seconds(GameManager::Instance->Config()->TimeToReCheckVideo());
     }
 }
 
@@ -179,13 +179,13 @@ engine::Task<> FinalRunStats::Collect_Video() {
     const engine::Task<> payment = Pay(reward.Total() * VideoFactor, videoButtonEffectPoint);
     co_await payment;
     // The plain claim does not count as taking the level's reward.
-    if (levelData) levelData->rewardTaken->SetValue(true);
+    if (levelData) levelData->MarkRewardTaken();
 }
 
 engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effectPoint) {
     // A damaged save takes no gold: none flies to the balance, which would not keep it.
     if (!isGoldKept) co_return;
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->buttonClick_GetCash);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->ButtonClick_GetCash());
     if (const auto effects = UIEffectManager::Instance) {
         effects->AddCurrencyEffect(effectPoint->Position(), bank->Position(), RunReward::GetAmountOfEffect(gold));
     }
@@ -194,7 +194,7 @@ engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effect
 }
 
 void FinalRunStats::PlayRecordUISound() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->newRecordUI);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->NewRecordUI());
 }
 
 void FinalRunStats::StopSequence() {

@@ -23,7 +23,7 @@ void WinWindow::Describe(engine::Type<WinWindow>& type) {
 
 void WinWindow::OnShown() {
     StandardWindow::OnShown();
-    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->SoundBank()->winSound);
+    if (!engine::AudioListener::IsPaused()) PlayAtPlayer(GameManager::Instance->SoundBank()->WinSound());
 }
 
 void FailWindow::Describe(engine::Type<FailWindow>& type) {

@@ -67,7 +67,7 @@ void CounterEffect::OnDisable() {
 
 engine::Routine CounterEffect::Count() {
     if (!soundInstance && GameManager::Instance) {
-        soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->counterSound);
+        soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->CounterSound());
     }
     if (soundInstance && valueExpected != 0) soundInstance->Play();
 

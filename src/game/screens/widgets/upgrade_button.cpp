@@ -62,7 +62,7 @@ bool UpgradeButton::EnsureBound() {
 void UpgradeButton::Bind(QNVehiclePhysics::Vehicle& vehicle) {
     attribute = vehicle.attHolder->GetAttribute(partType);
     // As on the main screen, the levels of every car are saved under the default car's name.
-    attribute->Init(GameManager::Instance->References()->playerCar);
+    attribute->Init(GameManager::Instance->References()->PlayerCar());
 }
 
 }  // namespace Levels::UI

@@ -35,9 +35,9 @@ constexpr float CheckInterval = 1;
 const engine::SoundId& UpgradeSound(AttributeType type) {
     const SoundBankSO& bank = *GameManager::Instance->SoundBank();
     switch (type) {
-        case AttributeType::Fuel: return bank.buttonClick_BuyUpgrade_Fuel;
-        case AttributeType::Health: return bank.buttonClick_BuyUpgrade;
-        case AttributeType::GoldMult: return bank.buttonClick_BuyUpgrade_Coins;
+        case AttributeType::Fuel: return bank.ButtonClick_BuyUpgrade_Fuel();
+        case AttributeType::Health: return bank.ButtonClick_BuyUpgrade();
+        case AttributeType::GoldMult: return bank.ButtonClick_BuyUpgrade_Coins();
     }
     throw std::out_of_range("attributeType");
 }
@@ -141,7 +141,7 @@ void UpgradeStatButton::Bind() {
         attribute->Init();
     } else if (LevelManager::Instance && LevelManager::Instance->GetPlayer()) {
         attribute = LevelManager::Instance->GetPlayer()->attHolder->GetAttribute(attributeType);
-        attribute->Init(game.References()->playerCar);
+        attribute->Init(game.References()->PlayerCar());
     }
 }
 

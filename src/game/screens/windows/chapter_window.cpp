@@ -39,7 +39,7 @@ int ChapterWindow::ReachedIndex() {
     const LevelsHelper& levels = LevelsHelper::Instance();
     int reached = LevelLoader::Instance ? LevelLoader::Instance->GetCurrLevelID() : LevelLoader::FirstLevel;
     for (int index = reached + 1; index < levels.GetMaxLvlCount(); ++index) {
-        if (levels.IsLevelCompleted(levels.GetLevel(index)->id)) reached = index;
+        if (levels.IsLevelCompleted(levels.GetLevel(index)->Id())) reached = index;
     }
     return reached;
 }

@@ -91,7 +91,7 @@ void GeneralWindow::ShowLevelTitle() {
     // Neither the practice level, at index 0, nor a special level has a number.
     const int index = levels.GetCurrentIndex();
     levelNumberText->SetText(index > 0 ? GlobalString::LEVEL + std::to_string(index) : "");
-    levelText->SetText(levels.GetLevel() ? levels.GetLevel()->title : "");
+    levelText->SetText(levels.GetLevel() ? levels.GetLevel()->Title() : "");
 }
 
 engine::Routine GeneralWindow::GreetReturningPlayer() {
@@ -173,7 +173,7 @@ bool GeneralWindow::CheckIf_ShowPlayAgain() const {
     const LevelsHelper& levels = LevelsHelper::Instance();
     const auto data = levels.GetLevelData();
     return levels.GetCurrentIndex() + 1 >= levels.GetMaxLvlCount() && data && data->IsCompleted() &&
-           data->rewardTaken->Value();
+           data->IsRewardTaken();
 }
 
 void GeneralWindow::SetActiveObjects(bool state) {

@@ -35,7 +35,7 @@ void LevelStartWindow::OnWillShow() {
     StandardWindow::OnWillShow();
     if (!LevelLoader::Instance) return;
     const auto level = LevelsHelper::Instance().GetLevel();
-    levelText->SetText(level ? level->title : "");
+    levelText->SetText(level ? level->Title() : "");
     Present(level.get());
 }
 
@@ -90,7 +90,7 @@ void StartWindowGetScore::ShowStars(LevelItem& level) {
     for (int i = 0; i < std::ssize(stars); ++i) {
         const bool isLit = i < data.CompletionCount() && !data.HasCompletionChange(i);
         stars[i]->SetColor(isLit ? activeStarColor : disabledStarColor);
-        stars[i]->Owner().SetActive(i < level.starsToCollect);
+        stars[i]->Owner().SetActive(i < level.StarsToCollect());
     }
 }
 

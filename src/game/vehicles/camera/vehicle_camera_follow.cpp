@@ -99,7 +99,7 @@ void VehicleCameraFollow::SetSavedStage() {
 void VehicleCameraFollow::OnLateFrame() {
     if (!IsWired() || !Player().isDriving) return;
     EaseSettings();
-    if (GameManager::Instance->Config()->cameraBackwardSystem) PullBackUntilVisible();
+    if (GameManager::Instance->Config()->CameraBackwardSystem()) PullBackUntilVisible();
     Follow();
     Look();
 }
@@ -158,7 +158,7 @@ Vec3 VehicleCameraFollow::RightOfPath() const {
 }
 
 float VehicleCameraFollow::CameraShift() const {
-    const float share = GameManager::Instance->Config()->percentShiftCameraPerLine01;
+    const float share = GameManager::Instance->Config()->PercentShiftCameraPerLine01();
     return cameraPath->GetDistBetweenLines() * InputManager::CurrentLane() * share;
 }
 

@@ -84,7 +84,7 @@ void TapDetector::Describe(engine::Type<TapDetector>& type) {
 }
 
 void TapDetector::OnCreate() {
-    if (GameManager::Instance->Config()->startEnginOnTap)
+    if (GameManager::Instance->Config()->StartEnginOnTap())
         GameManager::LevelStarted.Add(this, &TapDetector::StartEnginOnTap);
 }
 

@@ -101,7 +101,7 @@ void Vehicle::OnCreate() {
     }
     FindAllPartsWheelsDeformables();
 
-    if (const Ref<engine::Object> effect = GameManager::Instance->References()->collisionParticles) {
+    if (const Ref<engine::Object> effect = GameManager::Instance->References()->CollisionParticles()) {
         collisionParticles = engine::Instantiate(effect, {.parent = &Owner()})->Get<VehicleCollisionParticles>();
     }
 }
@@ -266,7 +266,7 @@ void Vehicle::RepairAll() {
     const Ref<Parts> parts = Get<Parts>();
     if (!isPlayer || !parts) return;
     parts->Init();
-    for (AttributeVehicleBase& group : parts->attributesList) {
+    for (AttributeVehicleBase& group : parts->AttributesList()) {
         if (group.GetAttributeType() != AttributeTypeVehicle::Fuel) group.RestoreHealth(group.GetMaxValue());
     }
 }

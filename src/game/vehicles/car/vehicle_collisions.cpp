@@ -53,12 +53,12 @@ EndReason CauseOfWreck(bool isPlayer, Ref<Object> enemy) {
 
 float DamageMultiplierOf(const Object& enemy, bool againstPlayer) {
     const LevelConfigSO& level = Level();
-    if (enemy.HasTag(Tag::Track)) return level.damageMultiplier_Track;
-    if (enemy.HasTag(Tag::Bot)) return level.damageMultiplier_Bot;
-    if (enemy.HasTag(Tag::Player)) return level.damageMultiplier_Player;
-    if (enemy.HasTag(Tag::Obstacle)) return level.damageMultiplier_Obstacle;
+    if (enemy.HasTag(Tag::Track)) return level.DamageMultiplier_Track();
+    if (enemy.HasTag(Tag::Bot)) return level.DamageMultiplier_Bot();
+    if (enemy.HasTag(Tag::Player)) return level.DamageMultiplier_Player();
+    if (enemy.HasTag(Tag::Obstacle)) return level.DamageMultiplier_Obstacle();
     if (!enemy.HasTag(Tag::Untagged)) return 1;
-    return againstPlayer ? level.damageMultiplier_Untagged_Player : level.damageMultiplier_Untagged_Bot;
+    return againstPlayer ? level.DamageMultiplier_Untagged_Player() : level.DamageMultiplier_Untagged_Bot();
 }
 
 }  // namespace
@@ -85,9 +85,9 @@ bool Vehicle::IsCollisionLegit(const engine::Contact& contact) {
 
     if (isPlayer && collisionInfo.giveHitByAttacker) {
         const float offHeadOn = engine::Angle(Owner().Forward(), -contact.other->BodyObject().Forward());
-        if (offHeadOn >= Global().angleHeadCollision) return false;
-        collisionInfo.redDmgPercent_HeadCol = Global().reduceDmgPercent_HeadCol;
-        collisionInfo.redColForcePercent_HeadCol = Global().reduceColForcePercent_HeadCol;
+        if (offHeadOn >= Global().AngleHeadCollision()) return false;
+        collisionInfo.redDmgPercent_HeadCol = Global().ReduceDmgPercent_HeadCol();
+        collisionInfo.redColForcePercent_HeadCol = Global().ReduceColForcePercent_HeadCol();
     }
     return true;
 }
@@ -100,8 +100,8 @@ void Vehicle::AcceptHit(const engine::Contact& contact) {
     collisionInfo.collImpact = contact.normal * engine::Dot(contact.normal, contact.relativeVelocity);
     collisionInfo.dir = contact.relativeVelocity;
 
-    const float impact = std::min(engine::Length(collisionInfo.collImpact), Global().maxForceCollision);
-    if (impact <= 0 || impact < Global().minForceToAcceptCol) return;
+    const float impact = std::min(engine::Length(collisionInfo.collImpact), Global().MaxForceCollision());
+    if (impact <= 0 || impact < Global().MinForceToAcceptCol()) return;
     collisionInfo.hitForce = impact * collisionInfo.redColForcePercent_HeadCol;
     collisionInfo.lastEnemy = FindRealEnemy(contact);
     collisionInfo.damage = GetDamageValue(collisionInfo.hitForce);
@@ -121,13 +121,13 @@ Ref<Object> Vehicle::FindRealEnemy(const engine::Contact& contact) {
 }
 
 float Vehicle::GetDamageValue(float hitForce) const {
-    const float multiplier = Level().damageMultiplier * collisionInfo.redDmgPercent_HeadCol;
+    const float multiplier = Level().DamageMultiplier() * collisionInfo.redDmgPercent_HeadCol;
     const Ref<Object> enemy = collisionInfo.lastEnemy;
     if (!enemy) return hitForce * multiplier;
 
     const Ref<IDamageable> prop = enemy->Get<IDamageable>();
     if (prop && !prop->WasHit() && prop->GetDamageValue() != IDamageable::NoDamageValue) {
-        return prop->GetDamageValue() * Level().baseDamageForDamageableObjects * multiplier;
+        return prop->GetDamageValue() * Level().BaseDamageForDamageableObjects() * multiplier;
     }
     // Hitting the road costs the same at any speed.
     return (enemy->HasTag(Tag::Track) ? 1 : hitForce) * multiplier * DamageMultiplierOf(*enemy, isPlayer);
@@ -137,7 +137,7 @@ void Vehicle::ManageCollision() {
     const CollisionInfo& hit = collisionInfo;
     if (hit.lastEnemyTagIsBot) {
         if (IsBot()) return;
-        if (Global().usePushOutSystem && hit.hitForce >= Global().minForceToAcceptPush) PushOut();
+        if (Global().UsePushOutSystem() && hit.hitForce >= Global().MinForceToAcceptPush()) PushOut();
         if (hit.giveHitByAttacker && cooldownDropEnded) SpawnStuff();
         return;
     }
@@ -156,9 +156,9 @@ void Vehicle::PushOut() {
     const Vec3 towardsEnemy = enemy.Position() - Owner().Position();
     const float bearing = engine::Angle(towardsEnemy, Owner().Forward());
     if (bearing <= AlongsideFrom || bearing > AlongsideTo) return;
-    if (engine::Angle(Owner().Forward(), enemy.Forward()) >= Global().maxAngleOfColToPushOut) return;
+    if (engine::Angle(Owner().Forward(), enemy.Forward()) >= Global().MaxAngleOfColToPushOut()) return;
     if (const auto body = enemy.GetInParents<engine::Body>()) {
-        body->AddImpulseAt(towardsEnemy * Global().collPushForce, collisionInfo.collPoint);
+        body->AddImpulseAt(towardsEnemy * Global().CollPushForce(), collisionInfo.collPoint);
     }
 }
 
@@ -169,14 +169,14 @@ void Vehicle::SpawnStuff() {
 
 engine::Routine Vehicle::DropParts(Vec3 from, float hitForce) {
     cooldownDropEnded = false;
-    const Vec3 target = spline->routixSource->Path().GetPos_LastPointKD(Global().distForwardPlayer + DropLead);
-    const int count =
-        Global().useFloorForce ? engine::FloorToInt(hitForce * Global().spawnMult) : Global().headCollParts_DropCount;
+    const Vec3 target = spline->routixSource->Path().GetPos_LastPointKD(Global().DistForwardPlayer() + DropLead);
+    const int count = Global().UseFloorForce() ? engine::FloorToInt(hitForce * Global().SpawnMult())
+                                               : Global().HeadCollParts_DropCount();
     for (int dropped = 0; dropped < count; ++dropped) {
         SpawnManager::Instance->PickUpPool()->Get()->Enable(from, target);
         co_await engine::Seconds(DropInterval);
     }
-    co_await engine::Seconds(Global().cooldownSpawnParts);
+    co_await engine::Seconds(Global().CooldownSpawnParts());
     cooldownDropEnded = true;
 }
 
@@ -198,7 +198,7 @@ void Vehicle::TakeDamage(float damage, Ref<Object> enemy, const Vec3& colPoint) 
         collisionInfo.lastEnemy = enemy;
         collisionInfo.damage = damage;
         collisionInfo.collPoint = colPoint;
-        TakeDamage(damage * Level().damageMultiplier * Level().baseDamageForDamageableObjects);
+        TakeDamage(damage * Level().DamageMultiplier() * Level().BaseDamageForDamageableObjects());
         OnVehicleCollision.Raise(collisionInfo);
     }
     OnHpChange.Raise(GetHP());

@@ -28,7 +28,7 @@ void VehicleFuelModule::OnFirstFrame() {
 }
 
 void VehicleFuelModule::OnChangeLine() {
-    Tank().AddValue(-GameManager::Instance->Config()->switchTrackCost);
+    Tank().AddValue(-GameManager::Instance->Config()->SwitchTrackCost());
     LevelManager::Instance->UpdateCounter_Fuel();
     ShowFuel();
 }
@@ -36,23 +36,23 @@ void VehicleFuelModule::OnChangeLine() {
 void VehicleFuelModule::UpdateFuel() {
     if (!veh->isDriving) return;
     const LevelConfigSO& level = *LevelManager::Instance->Config();
-    if (level.timeMode) {
+    if (level.TimeMode()) {
         timer += engine::Time::Delta();
-        if (timer > level.tickEvery) {
-            timer -= level.tickEvery;
-            Tank().AddValue(-level.fuelLostEveryTick);
+        if (timer > level.TickEvery()) {
+            timer -= level.TickEvery();
+            Tank().AddValue(-level.FuelLostEveryTick());
         }
     } else {
         const float distance = veh->spline->GetDistOnPath();
         const bool hasStartedNewLap = lastCheckDist - distance > veh->spline->routixSource->Path().Length() / 2;
         if (hasStartedNewLap) lastCheckDist = 0;
-        if (distance - lastCheckDist >= level.fuelUpdateEveryDistance) {
+        if (distance - lastCheckDist >= level.FuelUpdateEveryDistance()) {
             if (lastCheckDist == 0) {
                 lastCheckDist = distance;
                 return;
             }
-            Tank().AddValue(-level.fuelLostEveryDist);
-            lastCheckDist += level.fuelUpdateEveryDistance;
+            Tank().AddValue(-level.FuelLostEveryDist());
+            lastCheckDist += level.FuelUpdateEveryDistance();
         }
     }
     CheckIf_Lose();

@@ -144,7 +144,7 @@ void PersistentHealth::Describe(engine::Type<PersistentHealth>& type) {
 void PersistentHealth::OnCreate() {
     const auto parts = Get<Parts>();
     if (!Get<Vehicle>() || !parts) return;
-    for (AttributeVehicleBase& attribute : parts->attributesList) {
+    for (AttributeVehicleBase& attribute : parts->AttributesList()) {
         attribute.CurrValueChanged.Add(this, &PersistentHealth::OnHealthChanged);
         const std::string key = fmt::format("{}_{}_health", identifier, attribute.AttributeName());
         attributeHealth[attribute.GetAttributeType()] = Core::Data()->GetProperty<float>(key, attribute.GetCurrValue());

@@ -110,14 +110,14 @@ bool SlowMotionSystem::IsAnyInsideTrigger() const {
 }
 
 void SlowMotionSystem::StartSlowMotion() {
-    Restart(minTimer, Timer(Config().slowMotionMinTime_collision));
+    Restart(minTimer, Timer(Config().SlowMotionMinTime_collision()));
     if (!CheckIf_CanStart()) return;
 
     Restart(maxTimer, RunMaxTimer());
     isInSlowMotion = true;
     if (ccm) ccm->SetActiveSlowMotionCamera(true);
     GameManager::Instance->BlockCameraChanges();
-    GameManager::Instance->SetTimeScalePercent(Config().slowMotionPercent_collision, fadeToSM);
+    GameManager::Instance->SetTimeScalePercent(Config().SlowMotionPercent_collision(), fadeToSM);
 }
 
 void SlowMotionSystem::StopSlowMotion(bool forceStop) {
@@ -129,7 +129,7 @@ void SlowMotionSystem::StopSlowMotion(bool forceStop) {
     GameManager::Instance->SetTimeScalePercent(1, fadeOutSM);
     minTimer.Stop();
     maxTimer.Stop();
-    Restart(cooldownTimer, Timer(Config().slowMotionCooldown_collision));
+    Restart(cooldownTimer, Timer(Config().SlowMotionCooldown_collision()));
 }
 
 void SlowMotionSystem::Restart(engine::RoutineHandle& timer, engine::Routine routine) {
@@ -138,7 +138,7 @@ void SlowMotionSystem::Restart(engine::RoutineHandle& timer, engine::Routine rou
 }
 
 engine::Routine SlowMotionSystem::RunMaxTimer() {
-    co_await engine::RealSeconds(Config().slowMotionMaxTime_collision);
+    co_await engine::RealSeconds(Config().SlowMotionMaxTime_collision());
     // A rival that came late has its minimum time too, and a pause must not be undone.
     co_await engine::Until([this] { return !minTimer.IsRunning() && engine::Time::Scale() > 0; });
     SetActiveSlowMotion(false);

@@ -76,12 +76,12 @@ void PathIndicator::CacheLocations() {
 
         Locations& here = locations.emplace_back();
         here.rotation = engine::LookRotation(samples.GetPos_AtDistKD(distance + 1) - center);
-        here.rightBorder = DropOntoTrack(center - toBorder, config->offsetY);
-        here.leftBorder = DropOntoTrack(center + toBorder, config->offsetY);
+        here.rightBorder = DropOntoTrack(center - toBorder, config->OffsetY());
+        here.leftBorder = DropOntoTrack(center + toBorder, config->OffsetY());
         for (int line = 0; line <= path->PathLines(); ++line) {
             const Vec3 toLine = left * (laneWidth * (static_cast<float>(line) + 0.5f));
-            here.lines.push_back(DropOntoTrack(center - toLine, config->offsetYPointsOnLine));
-            here.lines.push_back(DropOntoTrack(center + toLine, config->offsetYPointsOnLine));
+            here.lines.push_back(DropOntoTrack(center - toLine, config->OffsetYPointsOnLine()));
+            here.lines.push_back(DropOntoTrack(center + toLine, config->OffsetYPointsOnLine()));
         }
     }
 }
@@ -106,10 +106,10 @@ void PathIndicator::PointersUpdate() {
     const bool isNewLap = previous - playerDistOnPath > std::ssize(locations) / 2;
     if (isNewLap) PlaceMarkersFrom(playerDistOnPath);
 
-    if (frontArrowDistance - playerDistOnPath < ArrowLead) PlaceArrows(frontArrowDistance + config->distanceBetween);
+    if (frontArrowDistance - playerDistOnPath < ArrowLead) PlaceArrows(frontArrowDistance + config->DistanceBetween());
     if (oldestRowDistance < playerDistOnPath - RowTrail) {
-        PlaceLineRow(oldestRowDistance + config->pointsToSpawn * config->distanceBetweenOnLines);
-        oldestRowDistance += config->distanceBetweenOnLines;
+        PlaceLineRow(oldestRowDistance + config->PointsToSpawn() * config->DistanceBetweenOnLines());
+        oldestRowDistance += config->DistanceBetweenOnLines();
     }
 }
 
@@ -121,7 +121,7 @@ void PathIndicator::DespawnAll() {
 
 void PathIndicator::UpdateArrowPos(int index, int startDistance) {
     const auto spacedPoint = [&](int count) {
-        return path->Path().GetPos_AtDistKD(startDistance, config->distanceBetween * count) + config->offset;
+        return path->Path().GetPos_AtDistKD(startDistance, config->DistanceBetween() * count) + config->Offset();
     };
     Object& arrow = *arrows.at(index);
     arrow.SetPosition(spacedPoint(index + 1));
@@ -130,7 +130,7 @@ void PathIndicator::UpdateArrowPos(int index, int startDistance) {
 
 void PathIndicator::UpdateArrowsColor() {
     if (arrows.empty()) return;
-    const Vec3 lookBack = path->Path().GetPos_LastPointKD(config->centerPointOffset);
+    const Vec3 lookBack = path->Path().GetPos_LastPointKD(config->CenterPointOffset());
     const auto wayTo = [&](Ref<Object> arrow) { return engine::Distance(arrow->Position(), lookBack); };
     const engine::Color tint = config->GradientAt(engine::InverseLerp(0, wayTo(arrows.back()), wayTo(arrows.front())));
     for (const Markers* side : {&arrows, &arrowsLeft}) {
@@ -161,11 +161,11 @@ engine::Routine PathIndicator::CreateMarkers() {
             markers.back()->SetActive(false);
         }
     };
-    const int arrowCount = config->showBands ? config->arrowCount : 0;
-    const int rowCount = config->showLines ? config->pointsToSpawn : 0;
-    take(arrows, arrowCount, config->templateIndicator, ArrowPool);
-    take(arrowsLeft, arrowCount, config->templateIndicator, ArrowPool);
-    take(lineMarkers, rowCount * path->GetTotalLinesCount(), config->templateLineIndicator, LinePool);
+    const int arrowCount = config->ShowBands() ? config->ArrowCount() : 0;
+    const int rowCount = config->ShowLines() ? config->PointsToSpawn() : 0;
+    take(arrows, arrowCount, config->TemplateIndicator(), ArrowPool);
+    take(arrowsLeft, arrowCount, config->TemplateIndicator(), ArrowPool);
+    take(lineMarkers, rowCount * path->GetTotalLinesCount(), config->TemplateLineIndicator(), LinePool);
 
     inited = true;
     if (isPlacementDue) SetPointersAtStart();
@@ -176,15 +176,16 @@ const PathIndicator::Locations* PathIndicator::LocationsAt(int distance) const {
 }
 
 int PathIndicator::LookBackDistance() const {
-    return path->Path().GetDist_LastPoint(config->centerPointOffset);
+    return path->Path().GetDist_LastPoint(config->CenterPointOffset());
 }
 
 void PathIndicator::PlaceMarkersFrom(int distance) {
-    for (int pair = 0; pair < config->arrowCount; ++pair) PlaceArrows(distance + config->distanceBetween * pair);
+    for (int pair = 0; pair < config->ArrowCount(); ++pair) PlaceArrows(distance + config->DistanceBetween() * pair);
 
     oldestRowDistance = distance;
     takenObjectIndex = 0;
-    for (int row = 0; row < config->pointsToSpawn; ++row) PlaceLineRow(distance + config->distanceBetweenOnLines * row);
+    for (int row = 0; row < config->PointsToSpawn(); ++row)
+        PlaceLineRow(distance + config->DistanceBetweenOnLines() * row);
 }
 
 void PathIndicator::PlaceArrows(int distance) {
@@ -215,8 +216,8 @@ void PathIndicator::PlaceSigns() {
         const Locations* at = LocationsAt(playerDistOnPath + label);
         if (!at) return;
         const Vec3 ahead = at->rotation * engine::Axis::Forward;
-        PlaceSign(config->distanceDisplayerR, at->rightBorder, ahead, label);
-        PlaceSign(config->distanceDisplayerL, at->leftBorder, ahead, label);
+        PlaceSign(config->DistanceDisplayerR(), at->rightBorder, ahead, label);
+        PlaceSign(config->DistanceDisplayerL(), at->leftBorder, ahead, label);
     }
 }
 

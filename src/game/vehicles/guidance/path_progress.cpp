@@ -42,7 +42,7 @@ void PathProgress::SetActiveRecordSlider(bool state) {
 void PathProgress::SetRecordMarker(bool state) {
     // The marker is a root, where the canvas neither scales nor hides it.
     if (state && !recordMarker) {
-        recordMarker = engine::Instantiate(GameManager::Instance->References()->recordMarkerTemplate3D,
+        recordMarker = engine::Instantiate(GameManager::Instance->References()->RecordMarkerTemplate3D(),
                                            {.scene = Owner().GetScene()});
     }
     if (recordMarker) recordMarker->SetActive(state);

@@ -88,5 +88,5 @@ void EventsFromAnim::Describe(engine::Type<EventsFromAnim>& type) {
 }
 
 void EventsFromAnim::PlayRecordUISound() {
-    engine::Sounds::Play(GameManager::Instance->SoundBank()->newRecordUI);
+    engine::Sounds::Play(GameManager::Instance->SoundBank()->NewRecordUI());
 }
