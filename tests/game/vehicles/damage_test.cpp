@@ -80,7 +80,10 @@ TEST_F(Damage, ADentFadesWithDistanceAndSharesItsMeshWithABlendShape) {
     const Ref<Object> panel = Fit(R"("MeshDeformer": {"forceMod": 0.5}, "MeshBlendShape": {},
         "MeshRenderer": {"mesh": {"sheet": [[0, 0, 0], [0.2, 0, 0], [0, 0.4, 0]], "damage": 0.1}})");
     const std::vector<Vec3> intact = VerticesOf(*panel);
-    Player().deformSetup = std::make_shared<MeshDeformerSetup>();
+    // The class's own setup, in place of the car's.
+    const MeshDeformerSetup usual;
+    Player().DeformSetup()->radius = usual.radius;
+    Player().DeformSetup()->deformMultiplier = usual.deformMultiplier;
 
     // Too weak to crumple it.
     Hit(Player(), 2, {});
@@ -103,7 +106,7 @@ TEST_F(Damage, FaultySetUpsAreReportedAndDoNoHarm) {
     const Ref<Object> wheel = Fit(R"("VehiclePartWheel": {"wheelIndex": 4})");
     ExpectError("no wheel 4");
 
-    Player().deformSetup->radius = 0;
+    Player().DeformSetup()->radius = 0;
     Hit(Player(), 1000, {});
     EXPECT_EQ(VerticesOf(*panel), intact);
     EXPECT_TRUE(std::ranges::all_of(VerticesOf(Piece("Body")), engine::IsFinite));
@@ -145,8 +148,8 @@ TEST_F(Damage, APartFallsOffNearAHitAndAgainRightAfterItsRepair) {
 }
 
 TEST_F(Damage, AWheelRestoredAgainAndAgainFliesOffOnceAtAHit) {
-    ASSERT_FALSE(Player().partWheels.empty());
-    VehiclePartWheel& wheel = *Player().partWheels.front();
+    ASSERT_FALSE(Player().PartWheels().empty());
+    VehiclePartWheel& wheel = *Player().PartWheels().front();
     const Ref<Object> axle = wheel.Owner().Parent();
     for (int round = 0; round < 3; ++round) {
         // Mounted and flying alike.
@@ -214,12 +217,12 @@ TEST_F(Damage, EveryModelStaysInItsBudgetAndComesBackWholeFromAWreck) {
         RunFrames(2);
         Hit(*bot, 100);
         RunFor(0.3);
-        EXPECT_FALSE(bot->Owner().Find("Bonnet") || bot->Owner().Find("RearLeft") || bot->wheels[2].enabled);
+        EXPECT_FALSE(bot->Owner().Find("Bonnet") || bot->Owner().Find("RearLeft") || bot->Wheels()[2].IsEnabled());
 
         manager->DespawnBot(bot);
         ASSERT_EQ(manager->SpawnBot(original->Get<Vehicle>()), bot);
         EXPECT_EQ(facesOf(bot->Owner()), facesOf(*original));
-        EXPECT_TRUE(std::ranges::all_of(bot->wheels, &Wheel::enabled));
+        EXPECT_TRUE(std::ranges::all_of(bot->Wheels(), &Wheel::IsEnabled));
         EXPECT_TRUE(bot->Owner().Find("Colider Slow Motion")->IsActive());
         for (const char* panel : {"Body", "Bonnet", "FrontBumper"}) {
             EXPECT_EQ(VerticesOf(*bot->Owner().Find(panel)), VerticesOf(*original->Find(panel))) << panel;

@@ -62,5 +62,5 @@ void BrakmoorCommands::PlayButtonSound_TapToPlay() {
 }
 
 void BrakmoorCommands::ChangeCamera() {
-    Managers::LevelManager::Instance->playerVehicle->carCameraManager->NextCamera();
+    Managers::LevelManager::Instance->playerVehicle->GetCarCameraManager()->NextCamera();
 }

@@ -151,8 +151,8 @@ engine::Routine GameManager::Fade(float target, float fadeTime) {
 void GameManager::ResetLevelData() {
     const auto level = Managers::LevelManager::Instance;
     if (config->resetLevelsOnComplete) {
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
-        level->playerVehicle->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
+        level->playerVehicle->AttHolder()->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
+        level->playerVehicle->AttHolder()->GetAttribute(AttributeType::Health)->ResetCurrLevel();
         generalAttributes->GetAttribute(AttributeType::GoldMult)->ResetCurrLevel();
     }
     level->ResetData();

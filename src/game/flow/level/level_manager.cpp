@@ -87,7 +87,7 @@ int LevelManager::FinishOnLoop() const {
 
 void LevelManager::SetPlayer() {
     playerVehicle = VehiclesManager::Instance->InstantiatePlayerCar();
-    playerSplineFollow = playerVehicle->spline;
+    playerSplineFollow = playerVehicle->Spline();
     playerSplineFollow->SetPath(playerRoutixSource);
     playerSplineFollow->Reset();
 }
@@ -165,8 +165,8 @@ void LevelManager::InitDistances() {
 void LevelManager::TeleportPlayerToPath(float offsetForward) {
     Routix::VertexPath& path = playerRoutixSource->Path();
     int distance = 0;
-    if (playerSplineFollow->isOutSideRoad) {
-        distance = playerSplineFollow->lastSafeDistOnRoad;
+    if (playerSplineFollow->IsOutSideRoad()) {
+        distance = playerSplineFollow->LastSafeDistOnRoad();
         path.SetNewPoint(distance);
     } else {
         distance = path.GetDist_LastPoint(engine::ToInt(offsetForward));

@@ -84,7 +84,7 @@ void TriggerRecord::DoAction() {
     const auto level = Levels::LevelsHelper::Instance().GetLevelData();
     const LevelManager& run = *LevelManager::Instance;
     // A record counts from the spawn.
-    const float driven = run.playerVehicle->spline->GetDistOnPath() - static_cast<float>(run.startDistance);
+    const float driven = run.playerVehicle->Spline()->GetDistOnPath() - static_cast<float>(run.startDistance);
     if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
 
     if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->soundBank->newRecord);

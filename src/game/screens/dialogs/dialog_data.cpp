@@ -69,7 +69,7 @@ std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetDriverIcon(FaceType fa
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetVehicleIcon(FaceType faceType) {
     const LevelManager& level = *LevelManager::Instance;
-    return faceType == FaceType::T ? level.playerVehicle->vehIcon : level.config->GetEnemy(faceType).vehIcon;
+    return faceType == FaceType::T ? level.playerVehicle->VehIcon() : level.config->GetEnemy(faceType).vehIcon;
 }
 
 const PersonData& DialogElementConfigSO::PersonOf(FaceType faceType) const {

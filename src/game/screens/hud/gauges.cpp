@@ -37,7 +37,7 @@ void ValueDisplayStages::Describe(engine::Type<ValueDisplayStages>& type) {
 
 void ValueDisplayStages::OnLevelStarted() {
     if (valueDisplayType == ValueDisplayType::None) return;
-    AttributeHolder& attributes = *LevelManager::Instance->playerVehicle->attHolder;
+    AttributeHolder& attributes = *LevelManager::Instance->playerVehicle->AttHolder();
     maxValue = valueDisplayType == ValueDisplayType::HP ? attributes.GetHealthMaxValue() : attributes.GetFuelMaxValue();
 }
 

@@ -140,7 +140,7 @@ void UpgradeStatButton::Bind() {
         attribute = game.generalAttributes->GetAttribute(attributeType);
         attribute->Init();
     } else if (LevelManager::Instance && LevelManager::Instance->playerVehicle) {
-        attribute = LevelManager::Instance->playerVehicle->attHolder->GetAttribute(attributeType);
+        attribute = LevelManager::Instance->playerVehicle->AttHolder()->GetAttribute(attributeType);
         attribute->Init(game.references->playerCar);
     }
 }

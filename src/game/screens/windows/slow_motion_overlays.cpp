@@ -18,7 +18,7 @@ void ListenForTouch(Overlay* overlay, bool isListening) {
 }
 
 SlowMotionSystem& PlayerSlowMotion() {
-    return *Managers::LevelManager::Instance->playerVehicle->slowMotionSystem;
+    return *Managers::LevelManager::Instance->playerVehicle->GetSlowMotionSystem();
 }
 
 }  // namespace

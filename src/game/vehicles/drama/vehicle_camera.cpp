@@ -118,7 +118,8 @@ void TriggerCameraStandalone::OnTriggerEnter(engine::Collider& other) {
     if (resetOffsetMainCamera) VehicleCameraFollow::Instance->Reset();
     if (changeOffset) VehicleCameraFollow::Instance->SetOffset(backCamera, upCamera, rightCamera);
     if (changeCameraTo) {
-        Managers::LevelManager::Instance->playerVehicle->carCameraManager->ChangeCameraToIndex(indexCameraToActive);
+        Managers::LevelManager::Instance->playerVehicle->GetCarCameraManager()->ChangeCameraToIndex(
+            indexCameraToActive);
     }
     if (changeLevelCameraTo) LevelCameraManager::Instance->ChangeCameraToIndex(indexCameraToActive2);
     if (changeCameraToSpecific && customCamera) LevelCameraManager::Instance->ChangeCameraTo(customCamera);
