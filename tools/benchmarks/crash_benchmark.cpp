@@ -66,7 +66,7 @@ BENCHMARK(DentIn5000Vertices)->MeasureProcessCPUTime()->Unit(benchmark::kMicrose
 /// A frame with so many of the car's parts lying on the road. They should add nothing.
 void FrameWithDebrisAtRest(benchmark::State& state) {
     CrashLevel level;
-    const auto parts = std::span(CrashLevel::Player().partsList).first(state.range(0));
+    const auto parts = std::span(CrashLevel::Player().PartsList()).first(state.range(0));
     for (const auto& part : parts) {
         CollisionInfo hit;
         hit.collPoint = part->Owner().Position();

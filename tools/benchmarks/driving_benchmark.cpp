@@ -20,7 +20,8 @@ void FrameWithFiveCars(benchmark::State& state) {
     Sandbox sandbox;
     TestTrack track(sandbox, fmt::format("[[0, 1, 0], [0, 1, {}]]", length));
     for (const float lane : {-2, -1, 1, 2})
-        track.AddBot({TestTrack::StartDistance, lane}, {length, lane})->speedDefault = 100;
+        track.AddBot({TestTrack::StartDistance, lane}, {length, lane},
+                     track.Variant("cars/bot", R"("speedDefault": 100)"));
     track.player->StartEngine();
     engine::Time::SetScale(1.5f);
     sandbox.RunFor(3);
@@ -37,7 +38,7 @@ void FrameWithFiveCars(benchmark::State& state) {
     }
     std::ranges::sort(costs);
     state.counters["p99Us"] = costs.at(costs.size() * 99 / 100);
-    if (track.player->currSpeed < 95) state.SkipWithError("The player did not keep its speed");
+    if (track.player->GetCurrSpeed() < 95) state.SkipWithError("The player did not keep its speed");
 }
 BENCHMARK(FrameWithFiveCars)->Arg(1)->Arg(10)->Iterations(FrameCount)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 

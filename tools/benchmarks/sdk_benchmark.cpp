@@ -59,7 +59,7 @@ void FrameOfDrivingWithSdkRunning(benchmark::State& state) {
         const AllocationCounter allocations(state);
         for (auto _ : state) sandbox.RunFrames(1);
     }
-    if (track.player->currSpeed < 50) state.SkipWithError("The player did not drive.");
+    if (track.player->GetCurrSpeed() < 50) state.SkipWithError("The player did not drive.");
     if (!engine::Scenes::FindObject("BannerClick")) state.SkipWithError("The banner is not up.");
 }
 BENCHMARK(FrameOfDrivingWithSdkRunning)->Iterations(3600)->Unit(benchmark::kMicrosecond);

@@ -64,8 +64,8 @@ public:
     Outlook(Vehicle& car, Routix::RoutixSource& road)
         : road(road),
           sideLanes(road.PathLines()),
-          distance(car.spline->distOnPath),
-          speed(std::max(car.currSpeed / 3.6f, SlowestPlannedSpeed)),
+          distance(car.Spline()->DistOnPath()),
+          speed(std::max(car.GetCurrSpeed() / 3.6f, SlowestPlannedSpeed)),
           worth(2 * sideLanes + 1) {}
 
     /// Enters a thing in each slot and lane in which the car would meet it, if both keep their pace.
@@ -139,8 +139,8 @@ private:
 }  // namespace
 
 int ChooseSwipe(Vehicle& car, int lane, Temper temper) {
-    if (temper == Temper::Idle || !car.isDriving || !car.spline->routixSource) return 0;
-    Outlook outlook(car, *car.spline->routixSource);
+    if (temper == Temper::Idle || !car.IsDriving() || !car.Spline()->RoutixSource()) return 0;
+    Outlook outlook(car, *car.Spline()->RoutixSource());
     for (const Ref<Collider>& collider : engine::Scenes::FindAll<Collider>()) {
         if (!collider->IsActiveAndEnabled() || collider->Owner().IsInside(car.Owner())) continue;
         if (engine::Distance(collider->Owner().Position(), car.Owner().Position()) > SightMetres) continue;

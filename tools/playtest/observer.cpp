@@ -90,8 +90,8 @@ int LevelCount() {
 }
 
 float OffsetFromPath(Vehicle& car) {
-    if (!car.spline->routixSource) return 0;
-    const engine::RoutePoint place = car.spline->routixSource->SurfaceAt(car.spline->distOnPath);
+    if (!car.Spline()->RoutixSource()) return 0;
+    const engine::RoutePoint place = car.Spline()->RoutixSource()->SurfaceAt(car.Spline()->DistOnPath());
     return engine::Dot(car.Owner().Position() - place.position, engine::Cross(place.up, place.forward));
 }
 
@@ -132,7 +132,7 @@ Ref<AttributeBasic> FindAttribute(AttributeType type) {
     if (type == AttributeType::GoldMult) {
         return GameManager::Instance ? GameManager::Instance->GeneralAttributes()->GetAttribute(type) : nullptr;
     }
-    return PlayerCar() ? PlayerCar()->attHolder->GetAttribute(type) : nullptr;
+    return PlayerCar() ? PlayerCar()->AttHolder()->GetAttribute(type) : nullptr;
 }
 
 std::int64_t Balance() {
@@ -177,7 +177,7 @@ void Observer::WatchCars() {
         const Ref<Vehicle> car = root->Get<Vehicle>();
         if (!car || std::ranges::find(watched, car) != watched.end()) continue;
         watched.push_back(car);
-        car->OnVehicleCollision.Add(this, [this, isPlayer = car->isPlayer](const CollisionInfo& hit) {
+        car->OnVehicleCollision.Add(this, [this, isPlayer = car->IsPlayer()](const CollisionInfo& hit) {
             ++tally.hits;
             (isPlayer ? tally.damageTaken : tally.damageDealt) += hit.damage;
         });
@@ -187,8 +187,8 @@ void Observer::WatchCars() {
 void Observer::WatchPlayer(Vehicle& car) {
     tally.maxTilt = std::max(tally.maxTilt, engine::Angle(car.Owner().Up(), engine::Axis::Up));
     const auto isDetached = [](const auto& part) { return part && part->IsDetached(); };
-    const auto detached = static_cast<int>(std::ranges::count_if(car.partsList, isDetached) +
-                                           std::ranges::count_if(car.partWheels, isDetached));
+    const auto detached = static_cast<int>(std::ranges::count_if(car.PartsList(), isDetached) +
+                                           std::ranges::count_if(car.PartWheels(), isDetached));
     tally.partsLost += std::max(detached - std::exchange(detachedParts, detached), 0);
 }
 
@@ -211,9 +211,9 @@ std::string Observer::DescribeState() const {
                     ValueOf(AttributeType::Health), ValueOf(AttributeType::Fuel));
     text += fmt::format(
         R"("lane": {}, "offset": {:.3f}, "speed": {:.2f}, "distance": {}, "lap": {}, "car": {}, "parts": {}, )",
-        InputManager::Instance ? engine::ToInt(InputManager::Instance->currentLine) : 0, car ? OffsetFromPath(*car) : 0,
-        car ? car->currSpeed : 0, car ? car->spline->distOnPath : 0, level ? level->LoopCount() : 0,
-        Quote(car ? car->Name() : ""), DescribeParts(car));
+        engine::ToInt(InputManager::CurrentLane()), car ? OffsetFromPath(*car) : 0, car ? car->GetCurrSpeed() : 0,
+        car ? car->Spline()->DistOnPath() : 0, level ? level->LoopCount() : 0, Quote(car ? car->Name() : ""),
+        DescribeParts(car));
     return text + fmt::format(R"("timeScale": {:.3f}, "endReason": {}, "objects": {})", engine::Time::Scale(),
                               Quote(engine::TypeOf<EndReason>().FindEnumerator(static_cast<int>(reason))->name),
                               engine::Scenes::ObjectCount());

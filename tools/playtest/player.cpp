@@ -190,7 +190,7 @@ void Player::Settle() {
 void Player::Steer(Temper temper) {
     DismissPopup();
     if (!PlayerCar() || !InputManager::Instance) return;
-    const int direction = ChooseSwipe(*PlayerCar(), engine::ToInt(InputManager::Instance->currentLine), temper);
+    const int direction = ChooseSwipe(*PlayerCar(), engine::ToInt(InputManager::CurrentLane()), temper);
     if (direction != 0) Swipe(direction);
 }
 

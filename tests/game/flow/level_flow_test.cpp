@@ -93,7 +93,7 @@ TEST_F(LevelFlowTest, CoastingThroughTheFinishWithAnEmptyTankIsOneLoss) {
     Level().OnLevelFinishStatus.AddUnowned([&] { ++endScreens; });
     StartRun();
     WaitFor("the finish to come near", [] { return Player().Owner().Position().z > 196; });
-    Player().attHolder->AddFuel(-1000);
+    Player().AttHolder()->AddFuel(-1000);
     Level().CheckIf_Lose();
     RunFor(6);
 
@@ -162,7 +162,7 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     EXPECT_EQ(newLaps, 2);
     EXPECT_EQ(teleports, 0);
     // Three laps of 590 m at one unit for 100 m.
-    EXPECT_NEAR(Player().attHolder->GetFuelMaxValue() - Player().attHolder->GetFuelValue(), 17.7, 1);
+    EXPECT_NEAR(Player().AttHolder()->GetFuelMaxValue() - Player().AttHolder()->GetFuelValue(), 17.7, 1);
     AwaitEndScreen();
 }
 

@@ -27,7 +27,7 @@ TEST_F(PickUpTest, EachKindPaysOnceAndComesBackWhole) {
                  {"template": "levels/kit/parts", "with": {"distance": 100}})",
               R"("rules": {"levelType": "Run", "fuelLostEveryDist": 0})");
     const GlobalConfigSO& config = *GameManager::Instance->Config();
-    AttributeHolder& attributes = *Player().attHolder;
+    AttributeHolder& attributes = *Player().AttHolder();
     StartRun();
     Player().SetHP(1);
     attributes.AddFuel(1 - attributes.GetFuelValue());
@@ -156,7 +156,7 @@ TEST_F(GameSoundTest, CrashesSoundByTheirForce) {
     for (const auto& [force, sound] :
          {std::pair(9.99f, "crash/small"), {10.0f, "crash/medium"}, {20.0f, "crash/big"}}) {
         EXPECT_FALSE(engine::Sounds::IsPlaying({sound}));
-        Player().soundController->OnCollision(force);
+        Player().GetSoundController()->OnCollision(force);
         EXPECT_TRUE(engine::Sounds::IsPlaying({sound})) << force;
     }
 }

@@ -23,7 +23,7 @@ namespace {
 
 class ProgressTest : public GameTest {
 protected:
-    static AttributeBasic& Health() { return *Player().attHolder->GetAttribute(AttributeType::Health); }
+    static AttributeBasic& Health() { return *Player().AttHolder()->GetAttribute(AttributeType::Health); }
     static AttributeVehicleBase& EngineGroup() {
         return *Player().Get<Parts>()->GetAttribute(AttributeTypeVehicle::Engine);
     }

@@ -65,7 +65,7 @@ TEST_P(MeetingTest, TheRivalIsAtItsPlaceWhenThePlayerIs) {
     EXPECT_LT(engine::Distance(rival->Owner().Position(), meeting.place), 2.5f)
         << rival->Owner().Position().x << " " << rival->Owner().Position().z;
     EXPECT_LT(engine::Angle(rival->Owner().Forward(), meeting.heading), 8);
-    EXPECT_GT(rival->currSpeed, 20);
+    EXPECT_GT(rival->GetCurrSpeed(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +120,7 @@ TEST_F(TrapsTest, ARelayBackToTheSameElementHolds) {
     WaitFor("the trap", [] { return static_cast<bool>(Traps().CurrentTrap()); });
     WaitFor("its end", [] { return !Traps().CurrentTrap(); });
     ASSERT_TRUE(RivalOf(0));
-    EXPECT_FALSE(RivalOf(0)->isDriving);
+    EXPECT_FALSE(RivalOf(0)->IsDriving());
     EXPECT_LT(RivalOf(0)->Owner().Position().z, Player().Owner().Position().z - 15);
 }
 
@@ -157,7 +157,7 @@ TEST_F(TrapsTest, RocksFallOnEntryAndASavedStagePutsThemAndThePlayerBack) {
     Traps().SetSavedStage();
     RunFrames(1);
     EXPECT_FLOAT_EQ(boulder->Position().y, 9);
-    EXPECT_NEAR(Player().spline->GetDistOnPath(), 66, 3);
+    EXPECT_NEAR(Player().Spline()->GetDistOnPath(), 66, 3);
     EXPECT_EQ(Player().GetHP(), health);
 }
 
@@ -175,8 +175,8 @@ TEST_F(TrapsTest, ZonesActOnlyOnTheCarsThatTheyAreFor) {
     StartRun();
     DriveTo(145);
     EXPECT_FALSE(Scenes::FindFirst<TriggerRecord>()->CheckIf_CanBeActivated());
-    EXPECT_TRUE(RivalOf(0)->isDestroyed);
-    EXPECT_FALSE(Player().isDestroyed);
+    EXPECT_TRUE(RivalOf(0)->IsDestroyed());
+    EXPECT_FALSE(Player().IsDestroyed());
 
     DriveTo(190);
     Player().Owner().SetPosition({6, 0, 190});

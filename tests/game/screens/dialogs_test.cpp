@@ -205,7 +205,7 @@ TEST_F(ExtrasTest, TheDeveloperPanelIsOffUntilActivatedAndThenStartsAndHeals) {
     InHub("DeveloperPanel").SetActive(true);
     Tap("StartLevel");
     WaitFor(
-        "the run", [] { return Player().isDriving; }, 3);
+        "the run", [] { return Player().IsDriving(); }, 3);
 
     Player().TakeDamage(30);
     ASSERT_LT(Player().GetHP(), Player().GetMaxHP());

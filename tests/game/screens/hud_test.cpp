@@ -1,6 +1,8 @@
 #include "engine/canvas/controls/joystick.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/assets.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/level/level_manager.h"
@@ -66,7 +68,7 @@ TEST_F(HudTest, WarningsEscalateInTheVeryFirstRun) {
         EXPECT_NEAR(FillOf("Dashboard/Health/Fill"), step.share, 1e-4);
     }
 
-    Player().attHolder->AddFuel(4.4f - Player().attHolder->GetFuelValue());
+    Player().AttHolder()->AddFuel(4.4f - Player().AttHolder()->GetFuelValue());
     WaitFor("the fuel warning", [] { return Part("Dashboard/FuelWarning/Sign").IsActiveInHierarchy(); });
     EXPECT_EQ(TextOf("Dashboard/FuelWarning/Label"), "4");
 
@@ -141,6 +143,28 @@ TEST_F(HudTest, HidingWaitsForTheSpeechBubbleWhichAHiddenHintSendsAway) {
     Hub().HideWindow(static_cast<PanelsType>(16));
     Hub().OpenWindow(static_cast<PanelsType>(-1));
     ExpectError("panelType");
+}
+
+TEST_F(HudTest, OnlyThePlayersCarMovesItsHealthBarAndItsStick) {
+    using engine::JoystickAxes;
+    BootIntoRun();
+    const auto stick = engine::Object::Create("Stick")->Add<engine::Joystick>();
+    Hub().AttachJoystick(stick);
+    Player().SetHP(0.5f * Player().GetMaxHP());
+    Player().BlockInput(true, false, true);
+    RunFrames(2);
+    EXPECT_NEAR(FillOf("Dashboard/Health/Fill"), 0.5f, 1e-4);
+    EXPECT_EQ(stick->Axes(), JoystickAxes::Vertical);
+
+    const auto bot =
+        engine::Instantiate(engine::Assets::LoadTemplate("cars/bot"), {.position = engine::Vec3(0, -50, 0)})
+            ->Get<QNVehiclePhysics::Vehicle>();
+    bot->SetHP(1);
+    bot->ResetHP();
+    bot->BlockInput(false, true, true);
+    RunFrames(2);
+    EXPECT_NEAR(FillOf("Dashboard/Health/Fill"), 0.5f, 1e-4);
+    EXPECT_EQ(stick->Axes(), JoystickAxes::Vertical);
 }
 
 TEST_F(HudTest, JoystickFollowsTheFreeAxes) {

@@ -89,7 +89,7 @@ protected:
     static int LevelIndex() { return LevelLoader::Instance->GetCurrLevelID(); }
     static std::string TextAt(std::string_view path) { return TextOf(*EndScreen().Owner().Find(path)); }
     static std::string TextOf(engine::Object& object) { return object.GetInChildren<engine::Text>()->GetText(); }
-    static AttributeBasic& Fuel() { return *Player().attHolder->GetAttribute(AttributeType::Fuel); }
+    static AttributeBasic& Fuel() { return *Player().AttHolder()->GetAttribute(AttributeType::Fuel); }
 };
 
 using ResultsSlow = ResultsTest;

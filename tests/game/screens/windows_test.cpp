@@ -196,7 +196,7 @@ TEST_F(WindowsTest, TouchEndsSlowMotionUnderEitherOverlay) {
     BootLevel();
     StartRun();
     RunFor(1);
-    SlowMotionSystem& slowMotion = *Player().slowMotionSystem;
+    SlowMotionSystem& slowMotion = *Player().GetSlowMotionSystem();
     const auto survivesTouch = [&] {
         WaitFor("the end of the cool-down", [&] { return slowMotion.CheckIf_CanStart(); });
         slowMotion.StartSlowMotion();

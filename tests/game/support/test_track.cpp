@@ -48,7 +48,7 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
     road = track->Find("Road")->Get<RoutixSource>();
     player = PlaceCar("cars/player", road, StartDistance);
     level->AdoptPlayer(player);
-    player->spline->UpdateDataKDTree(true);
+    player->Spline()->UpdateDataKDTree(true);
 
     Load("game/input");
     Load("cameras/rig");
@@ -68,9 +68,9 @@ Ref<TestTrack::Vehicle> TestTrack::PlaceCar(const std::string& model, Ref<Routix
     car->Owner().SetPose(place, LookRotation(path->Path().GetDirectionAtDistance(distance)));
     car->ResetAll(false, true);
     car->SnapToGround();
-    car->spline->SetPath(path);
-    car->spline->Reset();
-    car->spline->UpdateDataKDTree(true);
+    car->Spline()->SetPath(path);
+    car->Spline()->Reset();
+    car->Spline()->UpdateDataKDTree(true);
     return car;
 }
 
@@ -81,6 +81,13 @@ Ref<TestTrack::Vehicle> TestTrack::AddBot(Vec2 from, Vec2 to, const std::string&
     const Ref<Vehicle> bot = PlaceCar(model, way->Get<RoutixSource>(), 0);
     bot->StartEngine();
     return bot;
+}
+
+std::string TestTrack::Variant(const std::string& model, const std::string& vehicleFields) {
+    const std::string path = fmt::format("track/{}", ++spawnCount);
+    sandbox.WriteContent(path + ".json", fmt::format(R"({{"template": "{}", "components": {{"Vehicle": {{{}}}}}}})",
+                                                     model, vehicleFields));
+    return path;
 }
 
 Ref<Object> TestTrack::AddBlock(float distance, float lane, const std::string& tag) {

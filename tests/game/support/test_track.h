@@ -26,6 +26,8 @@ public:
 
     /// A bot that drives from one distance and lane towards another.
     engine::Ref<Vehicle> AddBot(engine::Vec2 from, engine::Vec2 to, const std::string& model = "cars/bot");
+    /// A model whose car has some fields of its own, written as in content, over those of another.
+    std::string Variant(const std::string& model, const std::string& vehicleFields);
     /// A solid box that stands on the road.
     engine::Ref<engine::Object> AddBlock(float distance, float lane, const std::string& tag);
 

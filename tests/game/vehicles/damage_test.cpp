@@ -6,6 +6,7 @@
 #include "game/flow/progress/parts.h"
 #include "game/flow/traps/vehicles_manager.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/mesh_blend.h"
 #include "game/vehicles/damage/mesh_deformer.h"
@@ -80,7 +81,10 @@ TEST_F(Damage, ADentFadesWithDistanceAndSharesItsMeshWithABlendShape) {
     const Ref<Object> panel = Fit(R"("MeshDeformer": {"forceMod": 0.5}, "MeshBlendShape": {},
         "MeshRenderer": {"mesh": {"sheet": [[0, 0, 0], [0.2, 0, 0], [0, 0.4, 0]], "damage": 0.1}})");
     const std::vector<Vec3> intact = VerticesOf(*panel);
-    Player().deformSetup = std::make_shared<MeshDeformerSetup>();
+    // The class's own setup, in place of the car's.
+    const MeshDeformerSetup usual;
+    Tune(*Player().DeformSetup(),
+         fmt::format(R"({{"radius": {}, "deform_multiplier": {}}})", usual.Radius(), usual.DeformMultiplier()));
 
     // Too weak to crumple it.
     Hit(Player(), 2, {});
@@ -103,8 +107,7 @@ TEST_F(Damage, FaultySetUpsAreReportedAndDoNoHarm) {
     const Ref<Object> wheel = Fit(R"("VehiclePartWheel": {"wheelIndex": 4})");
     ExpectError("no wheel 4");
 
-    WriteContent("flat_dents.json", R"({"radius": 0})");
-    Player().deformSetup = Assets::Load<MeshDeformerSetup>("flat_dents");
+    Tune(*Player().DeformSetup(), R"({"radius": 0})");
     Hit(Player(), 1000, {});
     EXPECT_EQ(VerticesOf(*panel), intact);
     EXPECT_TRUE(std::ranges::all_of(VerticesOf(Piece("Body")), engine::IsFinite));
@@ -146,8 +149,8 @@ TEST_F(Damage, APartFallsOffNearAHitAndAgainRightAfterItsRepair) {
 }
 
 TEST_F(Damage, AWheelRestoredAgainAndAgainFliesOffOnceAtAHit) {
-    ASSERT_FALSE(Player().partWheels.empty());
-    VehiclePartWheel& wheel = *Player().partWheels.front();
+    ASSERT_FALSE(Player().PartWheels().empty());
+    VehiclePartWheel& wheel = *Player().PartWheels().front();
     const Ref<Object> axle = wheel.Owner().Parent();
     for (int round = 0; round < 3; ++round) {
         // Mounted and flying alike.
@@ -215,12 +218,12 @@ TEST_F(Damage, EveryModelStaysInItsBudgetAndComesBackWholeFromAWreck) {
         RunFrames(2);
         Hit(*bot, 100);
         RunFor(0.3);
-        EXPECT_FALSE(bot->Owner().Find("Bonnet") || bot->Owner().Find("RearLeft") || bot->wheels[2].enabled);
+        EXPECT_FALSE(bot->Owner().Find("Bonnet") || bot->Owner().Find("RearLeft") || bot->Wheels()[2].IsEnabled());
 
         manager->DespawnBot(bot);
         ASSERT_EQ(manager->SpawnBot(original->Get<Vehicle>()), bot);
         EXPECT_EQ(facesOf(bot->Owner()), facesOf(*original));
-        EXPECT_TRUE(std::ranges::all_of(bot->wheels, &Wheel::enabled));
+        EXPECT_TRUE(std::ranges::all_of(bot->Wheels(), &Wheel::IsEnabled));
         EXPECT_TRUE(bot->Owner().Find("Colider Slow Motion")->IsActive());
         for (const char* panel : {"Body", "Bonnet", "FrontBumper"}) {
             EXPECT_EQ(VerticesOf(*bot->Owner().Find(panel)), VerticesOf(*original->Find(panel))) << panel;

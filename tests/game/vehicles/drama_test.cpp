@@ -48,7 +48,7 @@ TEST_F(Drama, AHeadOnCrashPlaysInSlowMotionAndLeavesItsMarks) {
     EXPECT_FALSE(IsHurt());
     WaitFor("the crash", IsHurt);
     EXPECT_TRUE(IsSlow());
-    EXPECT_TRUE(std::ranges::any_of(Player().partsList, &VehiclePart::IsDetached));
+    EXPECT_TRUE(std::ranges::any_of(Player().PartsList(), &VehiclePart::IsDetached));
     float front = 0;
     float rear = 0;
     for (std::size_t index = 0; index < intact.size(); ++index) {
@@ -61,7 +61,7 @@ TEST_F(Drama, AHeadOnCrashPlaysInSlowMotionAndLeavesItsMarks) {
     WaitFor("normal time", IsNormal, 3);
     EXPECT_FALSE(GameManager::Instance->ChangingCameraIsBlocked());
     RunFor(1.5);
-    EXPECT_GT(Player().currSpeed, 90);
+    EXPECT_GT(Player().GetCurrSpeed(), 90);
     EXPECT_NEAR(Player().Owner().Position().x, 0, 0.5f);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Drama, ALateRivalPutsTheEndOfSlowMotionOffAndACooldownFollows) {
     BootLevel();
     StartRun();
     const GlobalConfigSO& config = *GameManager::Instance->Config();
-    SlowMotionSystem& system = *Player().slowMotionSystem;
+    SlowMotionSystem& system = *Player().GetSlowMotionSystem();
     system.StartSlowMotion();
     system.StopSlowMotion(false);
     RunFor(config.SlowMotionMaxTime_collision() - 0.1);
@@ -136,7 +136,7 @@ TEST_F(DramaSlow, AnUnloadInSlowMotionLeavesTimeNormalAndNoDebrisOrSound) {
             EXPECT_TRUE(IsSounding("car/siren"));
             WaitFor("the crash", IsHurt);
         }
-        const auto parts = Player().partsList;
+        const auto parts = Player().PartsList();
 
         LevelLoader::Instance->ReloadLevel();
         AwaitLevel();

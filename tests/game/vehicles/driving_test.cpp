@@ -52,8 +52,8 @@ protected:
     }
 
     void Steer(int lanes) { InputManager::Instance->AddToLine(lanes); }
-    float Distance() { return car->spline->distOnPath; }
-    float Fuel() { return car->attHolder->GetFuelValue(); }
+    float Distance() { return car->Spline()->DistOnPath(); }
+    float Fuel() { return car->AttHolder()->GetFuelValue(); }
 
     std::optional<TestTrack> track;
     Ref<Vehicle> car;
@@ -73,7 +73,7 @@ TEST_P(DrivingAtFrameRate, ALaneChangeIsQuickAndCalm) {
     Build();
     SetOff();
     for (const int step : {1, 1, -1, -1, -1}) {
-        EXPECT_NEAR(car->currSpeed, 100, 2);
+        EXPECT_NEAR(car->GetCurrSpeed(), 100, 2);
         const float from = track->Offset();
         const double start = Time::Now();
         double took = Infinity;
@@ -115,7 +115,7 @@ TEST_F(Driving, ItHoldsItsLaneInBends) {
     float stray = 0;
     Watch(25, [&] { stray = std::max(stray, std::abs(track->Offset())); });
     EXPECT_LT(stray, 0.8f);
-    EXPECT_EQ(car->groundName, "Asphalt");
+    EXPECT_EQ(car->GroundName(), "Asphalt");
 }
 
 TEST_F(Driving, ASegmentSetsTheSpeedUnlessItLeavesThatToTheCar) {
@@ -124,7 +124,7 @@ TEST_F(Driving, ASegmentSetsTheSpeedUnlessItLeavesThatToTheCar) {
     car->StartEngine();
     for (const auto& [distance, speed] : {std::pair{390.0f, 60}, {690.0f, 100}}) {
         ASSERT_TRUE(RunUntil([&, distance = distance] { return Distance() > distance; }));
-        EXPECT_NEAR(car->currSpeed, speed, 2);
+        EXPECT_NEAR(car->GetCurrSpeed(), speed, 2);
     }
 }
 
@@ -148,7 +148,9 @@ TEST_F(Driving, SnappingFindsTheGroundEvenInAPause) {
     car->GetBody()->SetKinematic(false);
     car->SnapToGround();
     EXPECT_NEAR(car->Owner().Position().y, 0.12f, 0.02f);
-    EXPECT_TRUE(IsFinite(car->wheels[0].UpdateMe()));
+    // A copy probes as the car's own wheel does.
+    Vehicle::Wheel wheel = car->Wheels()[0];
+    EXPECT_TRUE(IsFinite(wheel.UpdateMe()));
 
     car->Owner().SetPosition({100, 0, 50});
     car->SnapToGround();
@@ -161,9 +163,9 @@ TEST_F(Driving, ACarFarOffTheRoadIsBroughtBack) {
     SetOff();
     car->Owner().SetPosition(car->Owner().Position() + Axis::Right * 12.0f);
     RunFrames(1);
-    EXPECT_TRUE(car->spline->isOutSideRoad);
+    EXPECT_TRUE(car->Spline()->IsOutSideRoad());
     RunFor(3);
-    EXPECT_FALSE(car->spline->isOutSideRoad);
+    EXPECT_FALSE(car->Spline()->IsOutSideRoad());
     EXPECT_NEAR(track->Offset(), 0, 0.3f);
     EXPECT_LT(TestTrack::Tilt(*car), 5);
 }
@@ -189,8 +191,8 @@ TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
         {"cars/hatchback", 0.45f, 70, 3}, {"cars/sedan", 0.1f, 70, 1},  {"cars/sedan", -0.25f, 55, 1},
         {"cars/sedan", 0.45f, 70, 1}};
     for (const auto& [model, lane, speed, leastHeight] : cases) {
-        const Ref<Vehicle> bot = track->AddBot({Distance() + 130, lane}, {0, lane}, model);
-        bot->speedDefault = speed;
+        const Ref<Vehicle> bot = track->AddBot({Distance() + 130, lane}, {0, lane},
+                                               track->Variant(model, fmt::format(R"("speedDefault": {})", speed)));
         car->ResetHP();
         int hits = 0;
         const Subscription counting = car->OnVehicleCollision.AddUnowned([&] { ++hits; });
@@ -199,7 +201,7 @@ TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
         float tilt = 0;
         float height = 0;
         Watch(3.5, [&] {
-            slowest = std::min(slowest, car->currSpeed);
+            slowest = std::min(slowest, car->GetCurrSpeed());
             tilt = std::max(tilt, TestTrack::Tilt(*car));
             height = std::max(height, bot->Owner().Position().y);
         });
@@ -209,7 +211,7 @@ TEST_F(Driving, AHeadOnCrashThrowsTheRivalAndThePlayerDrivesOn) {
         EXPECT_LT(tilt, 12);
         EXPECT_GT(height, leastHeight);
         EXPECT_LT(bot->Owner().Position().z, car->Owner().Position().z);
-        EXPECT_NEAR(car->currSpeed, 100, 3);
+        EXPECT_NEAR(car->GetCurrSpeed(), 100, 3);
         car->OnVehicleCollision.Remove(counting);
         bot->Owner().Destroy();
     }
@@ -261,8 +263,9 @@ TEST_F(Driving, SwervingIntoARivalAlongsidePushesItAwayAtNoCost) {
     SetOff();
     const auto shove = [&](bool usesPushOut) {
         Tune(*track->global, fmt::format(R"({{"usePushOutSystem": {}}})", usesPushOut));
-        const Ref<Vehicle> bot = track->AddBot({Distance(), 1}, {3000, 1});
-        bot->speedDefault = car->speedDefault;
+        const Ref<Vehicle> bot =
+            track->AddBot({Distance(), 1}, {3000, 1},
+                          track->Variant("cars/bot", fmt::format(R"("speedDefault": {})", car->SpeedDefault())));
         bot->GetBody()->SetVelocity(car->GetBody()->Velocity());
         Steer(1);
         float fastest = 0;
@@ -286,18 +289,18 @@ TEST_F(Driving, DrivenByHandItSpeedsUpAndBrakesUnlessThatIsBlocked) {
         Input::PressKey(key);
         Watch(6, [&] { car->UpdateInputs(); });
         Input::ReleaseKey(key);
-        return car->currSpeed;
+        return car->GetCurrSpeed();
     };
-    EXPECT_NEAR(speedWith(Key::Up), car->speedInput, 4);
-    EXPECT_NEAR(speedWith(Key::Down), car->speedMin, 6);
+    EXPECT_NEAR(speedWith(Key::Up), car->SpeedInput(), 4);
+    EXPECT_NEAR(speedWith(Key::Down), car->SpeedMin(), 6);
     car->BlockInput(false, true, false);
-    EXPECT_NEAR(speedWith(Key::Up), car->speedDefault, 3);
+    EXPECT_NEAR(speedWith(Key::Up), car->SpeedDefault(), 3);
 }
 
 TEST_F(Driving, OnlyARepairRestoresHealthAndNothingRefuels) {
     Build();
     car->TakeDamage(30);
-    car->attHolder->AddFuel(-5);
+    car->AttHolder()->AddFuel(-5);
     const float fuel = Fuel();
     car->ResetAll(true, true);
     EXPECT_EQ(car->GetHP(), car->GetMaxHP() - 30);
@@ -305,10 +308,9 @@ TEST_F(Driving, OnlyARepairRestoresHealthAndNothingRefuels) {
     EXPECT_EQ(car->GetHP(), car->GetMaxHP());
     EXPECT_EQ(Fuel(), fuel);
 
-    const Ref<Vehicle> bot = track->AddBot({200, 0}, {0, 0});
-    bot->basicHP = 150;
+    const Ref<Vehicle> bot = track->AddBot({200, 0}, {0, 0}, track->Variant("cars/bot", R"("basicHP": 150)"));
     bot->TakeDamage(500);
-    EXPECT_EQ(bot->endReason, EndReason::BotDead);
+    EXPECT_EQ(bot->GetEndReason(), EndReason::BotDead);
     EXPECT_EQ(bot->GetHP(), 0);
     bot->RestoreAllParts();
     EXPECT_TRUE(bot->IsAlive());
@@ -423,7 +425,7 @@ TEST_F(DrivingCamera, AfterTheSlowMotionViewItIsBackBehindTheCar) {
     Steer(2);
     SetOff();
     const Ref<Camera> main = Camera::Main();
-    CarCameraManager& cameras = *car->carCameraManager;
+    CarCameraManager& cameras = *car->GetCarCameraManager();
     cameras.SetActiveSlowMotionCamera(true);
     EXPECT_FALSE(main->IsActiveAndEnabled());
     EXPECT_TRUE(cameras.SlowMotionCamera()->IsActiveAndEnabled());

@@ -41,7 +41,7 @@ protected:
     }
 
     void DriveTo(float distance) {
-        WaitFor("the car", [=] { return Player().spline->distOnPath >= distance; });
+        WaitFor("the car", [=] { return Player().Spline()->DistOnPath() >= distance; });
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(GuidanceSlow, TheSecondLapHasItsMarkersAndHazardsBack) {
     Level().OnLevelLoopEnd.Raise();
     Level().OnLevelNewLoop.Raise();
     const float health = Player().GetHP();
-    WaitFor("the start of the path", [] { return Player().spline->distOnPath < 100; });
+    WaitFor("the start of the path", [] { return Player().Spline()->DistOnPath() < 100; });
     DriveTo(100);
     EXPECT_NEAR(Places("Arrow").back().z, 136, 8);
     DriveTo(170);

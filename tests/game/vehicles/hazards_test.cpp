@@ -30,7 +30,7 @@ protected:
     }
 
     void DriveTo(float distance) {
-        WaitFor("the car", [=] { return Player().spline->distOnPath >= distance; });
+        WaitFor("the car", [=] { return Player().Spline()->DistOnPath() >= distance; });
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(HazardsSlow, EachHarmfulKindCostsItsHealthOnceAndHoldsNoCarUp) {
         WaitFor(
             "the hit", [] { return Player().GetHP() < FullHealth; }, 2);
         WaitFor(
-            "the car to get past", [] { return Player().spline->distOnPath > 270; }, 2.5);
+            "the car to get past", [] { return Player().Spline()->DistOnPath() > 270; }, 2.5);
         EXPECT_EQ(Player().GetHP(), FullHealth - damage);
     }
 }
@@ -61,13 +61,13 @@ TEST_F(HazardsSlow, PadsAndRampsLaunchTheCarAndItLandsUnharmed) {
         float speed = 0;
         float height = 0;
         WaitFor("the landing", [&] {
-            speed = std::max(speed, Player().currSpeed);
+            speed = std::max(speed, Player().GetCurrSpeed());
             height = std::max(height, Player().Owner().Position().y);
-            return Player().spline->distOnPath > 350;
+            return Player().Spline()->DistOnPath() > 350;
         });
         EXPECT_GE(speed, leastSpeed);
         EXPECT_GE(height, leastHeight);
-        EXPECT_TRUE(Player().isOnGround);
+        EXPECT_TRUE(Player().IsOnGround());
         EXPECT_GT(Player().GetHP(), FullHealth - 3);
     }
 }
@@ -83,7 +83,7 @@ TEST_F(HazardsSlow, PropsPayOnceScatterVanishAndComeBackWhole) {
         EXPECT_GT(engine::Distance(piece->Position(), place), 3);
         EXPECT_EQ(Level().Counter_GoldFromDestroyable(), gold);
         EXPECT_EQ(Player().GetHP(), FullHealth);
-        EXPECT_GT(Player().currSpeed, 90);
+        EXPECT_GT(Player().GetCurrSpeed(), 90);
         WaitFor(
             "it to vanish", [&] { return !prop->Owner().IsActive(); }, 2);
 

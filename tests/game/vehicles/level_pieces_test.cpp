@@ -37,7 +37,7 @@ protected:
     }
 
     void DriveTo(float distance) {
-        WaitFor("the car", [=] { return Player().spline->distOnPath >= distance; });
+        WaitFor("the car", [=] { return Player().Spline()->DistOnPath() >= distance; });
     }
 };
 
@@ -50,7 +50,7 @@ TEST_F(LevelPieces, AHintShowsUntilTheTapThatStartsTheEngine) {
     StartRun();
     RunFor(1);
     EXPECT_TRUE(Thing("Hints/Hand").IsActive());
-    EXPECT_FALSE(Player().isDriving);
+    EXPECT_FALSE(Player().IsDriving());
 
     engine::Input::PressTouch({200, 400});
     RunFrames(2);
@@ -64,7 +64,7 @@ TEST_F(LevelPiecesSlow, ARammedRivalDropsCoinsThatFlyAheadForThePlayerToCollect)
     std::size_t most = 0;
     WaitFor("the drive", [&] {
         most = std::max(most, Scenes::FindAll<PickUp>().size());
-        return Player().spline->distOnPath > 260;
+        return Player().Spline()->DistOnPath() > 260;
     });
     const GlobalConfigSO& config = *GameManager::Instance->Config();
     EXPECT_EQ(most, config.HeadCollParts_DropCount());
@@ -115,7 +115,7 @@ TEST_F(LevelPieces, ZonesSwitchToACameraOfTheirOwnAndBack) {
 
 TEST_F(LevelPieces, ATriggerMadeInCodeSlowsTheGameBeforeARival) {
     BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 170}})");
-    SlowMotionSystem& system = *Player().slowMotionSystem;
+    SlowMotionSystem& system = *Player().GetSlowMotionSystem();
     system.DisableAll();
     system.CreateTriggerCollider();
     system.Init(&Player());
@@ -132,8 +132,8 @@ TEST_F(LevelPieces, BodyComponentsRecordWheelsAndSetTheCenterOfMass) {
                   "children": [{"name": "A", "children": [{"name": "Tyre"}]},
                                {"name": "B", "position": [0, 0, -2], "children": [{"name": "Tyre"}]}]})");
     const auto visual = Thing("Cart").Get<QNVehiclePhysics::VehicleVisual>();
-    EXPECT_THAT(visual->rearWheelsPositions, testing::ElementsAre(Vec3(0, 0, -2), Vec3()));
-    EXPECT_EQ(visual->frontWheelsRotate.at(0), Thing("Cart").Find("A/Tyre"));
+    EXPECT_THAT(visual->RearWheelsPositions(), testing::ElementsAre(Vec3(0, 0, -2), Vec3()));
+    EXPECT_EQ(visual->FrontWheelsRotate().at(0), Thing("Cart").Find("A/Tyre"));
     EXPECT_EQ(Thing("Cart").Get<engine::Body>()->CenterOfMass(), Vec3(0, -0.4f, 0));
 
     const Ref<Object> shell = Object::Create("Shell", &Player().Owner());

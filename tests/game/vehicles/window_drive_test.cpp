@@ -35,7 +35,7 @@ protected:
 TEST_F(WindowDriveSlow, AMouseDragChangesLane) {
     BootGame();
     StartRun();
-    WaitFor("full speed", [] { return Player().currSpeed > 80; });
+    WaitFor("full speed", [] { return Player().GetCurrSpeed() > 80; });
     ASSERT_EQ(InputManager::CurrentLane(), 0);
 
     Drag(70, 200, 300);

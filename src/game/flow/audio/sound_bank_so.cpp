@@ -62,5 +62,5 @@ void BrakmoorCommands::PlayButtonSound_TapToPlay() {
 }
 
 void BrakmoorCommands::ChangeCamera() {
-    Managers::LevelManager::Instance->GetPlayer()->carCameraManager->NextCamera();
+    Managers::LevelManager::Instance->GetPlayer()->GetCarCameraManager()->NextCamera();
 }

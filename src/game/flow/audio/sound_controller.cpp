@@ -91,7 +91,7 @@ SoundController::Source SoundController::CreateAudioSource(const Clip& clip, boo
 
 void SoundController::OnFrame() {
     if (engine::AudioListener::IsPaused() || isFinished || !vehicle) return;
-    if (vehicle->isDestroyed) return Mute();
+    if (vehicle->IsDestroyed()) return Mute();
     UpdateBrakesAndGears();
     UpdateEngine();
 }
@@ -100,15 +100,13 @@ void SoundController::OnFrame() {
 void SoundController::UpdateBrakesAndGears() {
     if (brakeNoiseSource) {
         brakeNoiseSource->volume =
-            Clamp01(vehicle->brakingDefault * BrakeNoiseScale) * brakeNoiseVolume * Time::Scale();
+            Clamp01(vehicle->BrakingDefault() * BrakeNoiseScale) * brakeNoiseVolume * Time::Scale();
     }
-    if (shiftTriggerSource && vehicle->shiftTriggered) {
+    if (shiftTriggerSource && vehicle->TakeGearShift()) {
         shiftTriggerSource->volume = shiftTriggerVolume;
         shiftTriggerSource->PlayOnce(shiftTrigger);
-        vehicle->shiftTriggered = false;
-        vehicle->soundPlayed = true;
     }
-    if (!pressureSource || vehicle->brake == 0 || pressureSource->IsPlaying()) return;
+    if (!pressureSource || vehicle->GetBrake() == 0 || pressureSource->IsPlaying()) return;
     const bool isAboutToStop = engine::Round(velo) == 0 && ExtensionMethods::RoundToDecimalPlace(velo, 1) != 0;
     if (isAboutToStop) {
         pressureSource->volume = startEngineVolume;
@@ -119,8 +117,9 @@ void SoundController::UpdateBrakesAndGears() {
 
 void SoundController::UpdateEngine() {
     float factor = 0;
-    if (vehicle->isDriving && vehicle->speedDefault > 0) {
-        factor = timeScaleFactor * Time::Scale() * vehicle->currSpeed / static_cast<float>(vehicle->speedDefault);
+    if (vehicle->IsDriving() && vehicle->SpeedDefault() > 0) {
+        factor =
+            timeScaleFactor * Time::Scale() * vehicle->GetCurrSpeed() / static_cast<float>(vehicle->SpeedDefault());
     }
     SetEngineSound(engineNoThrottleSource, engineNoThrottleVolume * factor, engineNoThrottlePitchFactor * factor);
     SetEngineSound(engineThrottleSource, engineThrottleVolume * factor * ThrottleBoost,
@@ -129,7 +128,7 @@ void SoundController::UpdateEngine() {
 
 void SoundController::OnCollision(float force) {
     if (engine::AudioListener::IsPaused()) return;
-    if (vehicle->IsBot() && vehicle->isDestroyed) {
+    if (vehicle->IsBot() && vehicle->IsDestroyed()) {
         if (soundBank) engine::Sounds::Play(soundBank->DestroyEnemy(), Owner().Position());
     } else {
         PlayCrash(force < MediumCrashForce ? 1 : force < HeavyCrashForce ? 2 : 3);

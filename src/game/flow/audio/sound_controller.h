@@ -31,9 +31,8 @@ public:
     /// How loud this frame of a scrape would be. It sets nothing.
     float SetScrapeNoiseVolume(const engine::Contact& contact, float factor) const;
     engine::Routine WaitForEngineStart(float seconds);
-
-    /// The car's forward speed in m/s, which the car keeps up to date.
-    float velo = 0;
+    /// Takes the car's forward speed in m/s, which the car keeps up to date.
+    void UpdateSpeed(float forwardSpeed) { velo = forwardSpeed; }
 
 private:
     using Clip = std::shared_ptr<engine::AudioClip>;
@@ -83,5 +82,7 @@ private:
     Source crashLowSpeedSource;
     Source scrapeNoiseSource;
     Source shiftTriggerSource;
+    /// The car's forward speed in m/s.
+    float velo = 0;
     bool isFinished = false;
 };

@@ -151,8 +151,8 @@ engine::Routine GameManager::Fade(float target, float fadeTime) {
 void GameManager::ResetLevelData() {
     const auto level = Managers::LevelManager::Instance;
     if (config->ResetLevelsOnComplete()) {
-        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
-        level->GetPlayer()->attHolder->GetAttribute(AttributeType::Health)->ResetCurrLevel();
+        level->GetPlayer()->AttHolder()->GetAttribute(AttributeType::Fuel)->ResetCurrLevel();
+        level->GetPlayer()->AttHolder()->GetAttribute(AttributeType::Health)->ResetCurrLevel();
         generalAttributes->GetAttribute(AttributeType::GoldMult)->ResetCurrLevel();
     }
     level->ResetData();

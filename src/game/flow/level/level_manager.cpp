@@ -90,7 +90,7 @@ void LevelManager::SetPlayer() {
 
 void LevelManager::AdoptPlayer(engine::Ref<QNVehiclePhysics::Vehicle> car) {
     playerVehicle = car;
-    playerSplineFollow = playerVehicle->spline;
+    playerSplineFollow = playerVehicle->Spline();
     playerSplineFollow->SetPath(playerRoutixSource);
     playerSplineFollow->Reset();
 }
@@ -169,8 +169,8 @@ void LevelManager::InitDistances() {
 void LevelManager::TeleportPlayerToPath(float offsetForward) {
     Routix::VertexPath& path = playerRoutixSource->Path();
     int distance = 0;
-    if (playerSplineFollow->isOutSideRoad) {
-        distance = playerSplineFollow->lastSafeDistOnRoad;
+    if (playerSplineFollow->IsOutSideRoad()) {
+        distance = playerSplineFollow->LastSafeDistOnRoad();
         path.SetNewPoint(distance);
     } else {
         distance = path.GetDist_LastPoint(engine::ToInt(offsetForward));

@@ -144,7 +144,7 @@ void LevelManager::CheckIf_Win(EndReason endReason) {
 
 void LevelManager::CheckIf_Lose() {
     const auto sharedTank = GameManager::Instance->GeneralAttributes()->GetAttribute(AttributeType::Fuel);
-    if ((sharedTank ? sharedTank->GetCurrValue() : playerVehicle->attHolder->GetFuelValue()) > 0) return;
+    if ((sharedTank ? sharedTank->GetCurrValue() : playerVehicle->AttHolder()->GetFuelValue()) > 0) return;
     playerVehicle->StopEngine();
     FinishLevel_End(EndReason::NoFuel);
 }

@@ -132,8 +132,8 @@ void PickUp::PayOut() const {
         case ItemType::headColl_Money:
         case ItemType::standalone_Money: return level.UpdateCounter_Pickup(std::trunc(GetValue()));
         case ItemType::headColl_Parts:
-        case ItemType::standalone_Parts: return level.GetPlayer()->attHolder->AddHealth(GetValue());
-        case ItemType::standalone_Fuel: return level.GetPlayer()->attHolder->AddFuel(GetValue());
+        case ItemType::standalone_Parts: return level.GetPlayer()->AttHolder()->AddHealth(GetValue());
+        case ItemType::standalone_Fuel: return level.GetPlayer()->AttHolder()->AddFuel(GetValue());
     }
     throw std::out_of_range("itemType");
 }

@@ -19,7 +19,7 @@ void AttributeBasic::Describe(engine::Type<AttributeBasic>& type) {
 }
 
 void AttributeBasic::Init(engine::Ref<QNVehiclePhysics::Vehicle> car) {
-    vehicleName = car ? std::optional(car->vehicleName) : std::nullopt;
+    vehicleName = car ? std::optional(car->VehicleName()) : std::nullopt;
     LoadData();
 }
 

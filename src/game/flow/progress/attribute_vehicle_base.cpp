@@ -21,7 +21,7 @@ void AttributeVehicleBase::Describe(engine::Type<AttributeVehicleBase>& type) {
 
 void AttributeVehicleBase::Init() {
     if (std::exchange(isInitialized, true)) return;
-    LoadData(GameManager::Instance->References()->PlayerCar()->vehicleName);
+    LoadData(GameManager::Instance->References()->PlayerCar()->VehicleName());
     // The structure's parts are listed only to be repaired.
     if (attributeType == AttributeTypeVehicle::Structure) return;
     for (const auto& part : vehiclePartsList) {

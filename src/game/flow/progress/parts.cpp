@@ -11,9 +11,9 @@ void Parts::Describe(engine::Type<Parts>& type) {
 void Parts::Init() {
     if (std::exchange(isInitialized, true)) return;
     if (!vehicle) vehicle = Get<QNVehiclePhysics::Vehicle>();
-    if (!vehicle->isPlayer) return;
+    if (!vehicle->IsPlayer()) return;
 
-    for (const auto& part : vehicle->partsList) {
+    for (const auto& part : vehicle->PartsList()) {
         const bool hasGroup = part->PartType() != AttributeTypeVehicle::None;
         const auto attribute = GetAttribute(hasGroup ? part->PartType() : AttributeTypeVehicle::Structure);
         if (attribute) attribute->AddPart(part);
@@ -28,7 +28,7 @@ engine::Ref<AttributeVehicleBase> Parts::GetAttribute(AttributeTypeVehicle type)
 
 float Parts::GetAttributeModifier(AttributeTypeVehicle type) {
     const auto attribute = GetAttribute(type);
-    return attribute && vehicle && vehicle->isPlayer ? attribute->GetCurrModValue() : 1;
+    return attribute && vehicle && vehicle->IsPlayer() ? attribute->GetCurrModValue() : 1;
 }
 
 bool Parts::HasDamage() {

@@ -140,7 +140,7 @@ std::vector<engine::Vec2> PacedRival::Stations(float runUp) const {
 
 void PacedRival::Activate() {
     const VehicleRef bot = enemiesList.front().currVeh;
-    if (bot->isUsedByTrap) return;
+    if (bot->IsUsedByTrap()) return;
     TrapElementVehicle::Activate();
     Start(Drive(bot));
     Start(ShakeOff(bot));
@@ -166,7 +166,7 @@ engine::Routine PacedRival::ShakeOff(VehicleRef bot) {
             pushed = 0;
             const float side = engine::Sign(place.x);
             const engine::Vec3 velocity(ThrowVelocity.x * side, ThrowVelocity.y, ThrowVelocity.z);
-            bot->GetBody()->SetVelocity(player->worldVelocity + player->Owner().DirectionToWorld(velocity));
+            bot->GetBody()->SetVelocity(player->WorldVelocity() + player->Owner().DirectionToWorld(velocity));
             bot->GetBody()->SetAngularVelocity(player->Owner().DirectionToWorld(ThrowSpin * side));
         }
         co_await engine::NextFrame();
@@ -180,20 +180,21 @@ void PacedRival::SetSpeed(float kilometresPerHour) {
 engine::Routine PacedRival::Drive(VehicleRef bot) {
     const VehicleRef player = LevelManager::Instance->GetPlayer();
     const engine::Vec3 meeting = parentTrap->Owner().Position();
-    const auto playerGoal = static_cast<float>(player->spline->routixSource->Path().GetDistanceKDTree1(meeting));
+    const auto playerGoal = static_cast<float>(player->Spline()->RoutixSource()->Path().GetDistanceKDTree1(meeting));
     const float goal = way->Path().GetClosestDistanceAlongPath(meeting);
     SetSpeed(speed);
-    bot->spline->UpdateSpline(true);
+    bot->Spline()->UpdateSpline(true);
 
     while (bot && player) {
-        if (bot->spline->distOnPath > way->Path().Length() - StoppingMargin) {
+        if (bot->Spline()->DistOnPath() > way->Path().Length() - StoppingMargin) {
             // Stopping its engine would make a wall of it.
             SetSpeed(0);
             co_return;
         }
         const float playerSpeed = static_cast<float>(player->GetDestSpeed()) / KilometresPerHour;
-        const float secondsLeft = (playerGoal - player->spline->distOnPath) / std::max(playerSpeed, 1.0f);
-        const float wanted = (goal - bot->spline->distOnPath) / std::max(secondsLeft, CommitTime) * KilometresPerHour;
+        const float secondsLeft = (playerGoal - player->Spline()->DistOnPath()) / std::max(playerSpeed, 1.0f);
+        const float wanted =
+            (goal - bot->Spline()->DistOnPath()) / std::max(secondsLeft, CommitTime) * KilometresPerHour;
         SetSpeed(secondsLeft > CommitTime ? engine::Clamp(wanted, speed * SlowestPace, speed * FastestPace) : speed);
         co_await engine::NextFrame();
     }

@@ -36,7 +36,7 @@ void TrapElementVehicle::Activate() {
     for (const EnemySpawnPoint& point : enemiesList) {
         if (!point.currVeh) continue;
         point.currVeh->StartEngine();
-        point.currVeh->isUsedByTrap = true;
+        point.currVeh->TakeForTrap();
     }
 }
 
@@ -47,7 +47,7 @@ void TrapElementVehicle::OnTrapExit() {
         const VehicleRef bot = std::exchange(point.currVeh, nullptr);
         if (!bot) continue;
         bot->StopEngine();
-        bot->isUsedByTrap = false;
+        bot->ReleaseFromTrap();
         TrapManager::Instance->MoveBotToNextElement(point.enemyTemplate);
     }
 }
@@ -91,7 +91,7 @@ void TrapElementVehicle::SpawnVehicle(VehicleRef botTemplate) {
     bot->SnapToGround();
     // The search along the path is still where the last rival left it.
     point->path->Path().ResetKDTree();
-    bot->spline->SetPath(point->path);
-    bot->spline->Reset();
+    bot->Spline()->SetPath(point->path);
+    bot->Spline()->Reset();
     point->currVeh = bot;
 }

@@ -27,7 +27,7 @@ constexpr float ResumeFadeTime = 2;
 constexpr auto DistanceOf = [](const auto& item) { return item->GetDistOnPath(); };
 
 float PlayerDistance() {
-    return TrapManager::GetPlayerVehicle()->spline->GetDistOnPath();
+    return TrapManager::GetPlayerVehicle()->Spline()->GetDistOnPath();
 }
 
 /// What lies exactly at the distance goes with what lies behind it.
@@ -181,7 +181,7 @@ void TrapManager::SetSavedStage() {
     car->GetBody()->SetVelocity(saved.velocity);
     car->SetHP(saved.health);
     // The search along the path only goes forward by itself.
-    car->spline->UpdateDataKDTree(true);
+    car->Spline()->UpdateDataKDTree(true);
     currentTrap = saved.trap;
     if (currentTrap) {
         currentTrap->OnResetTrap();

@@ -84,7 +84,7 @@ void TriggerRecord::DoAction() {
     const auto level = Levels::LevelsHelper::Instance().GetLevelData();
     const LevelManager& run = *LevelManager::Instance;
     // A record counts from the spawn.
-    const float driven = run.GetPlayer()->spline->GetDistOnPath() - static_cast<float>(run.StartDistance());
+    const float driven = run.GetPlayer()->Spline()->GetDistOnPath() - static_cast<float>(run.StartDistance());
     if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
 
     if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->NewRecord());

@@ -34,10 +34,7 @@ VehicleRef VehiclesManager::InstantiatePlayerCar() {
 
     player = engine::Instantiate(carTemplate, {.scene = Owner().GetScene()});
     player->Owner().SetTag(GlobalString::Player);
-    player->vehicleID = 0;
-    player->isPlayer = true;
-    player->isDriving = false;
-    player->driver = FaceType::T;
+    player->MarkAsPlayer();
     return player;
 }
 
@@ -55,7 +52,7 @@ VehicleRef VehiclesManager::InstantiateBot(Pool& pool) {
         engine::Instantiate(pool.botTemplate, {.position = ParkingPlace, .scene = Owner().GetScene()});
     bot->Owner().SetActive(false);
     bot->Owner().SetTag(GlobalString::Bot);
-    bot->isPlayer = false;
+    bot->MarkAsBot();
     return pool.bots.emplace_back(bot);
 }
 
@@ -74,8 +71,8 @@ std::vector<VehicleRef> VehiclesManager::PooledTemplates() const {
 VehicleRef VehiclesManager::GetBot(VehicleRef botTemplate) {
     Pool& pool = PoolOf(botTemplate);
     for (const VehicleRef& bot : pool.bots) {
-        if (!bot || bot->isUsedByTrap) continue;
-        if (bot->isDestroyed || bot->currentHp < botTemplate->currentHp) bot->RestoreAllParts();
+        if (!bot || bot->IsUsedByTrap()) continue;
+        if (bot->IsDestroyed() || bot->CurrentHp() < botTemplate->CurrentHp()) bot->RestoreAllParts();
         return bot;
     }
     return InstantiateBot(pool);
@@ -89,7 +86,7 @@ VehicleRef VehiclesManager::SpawnBot(VehicleRef botTemplate) {
 
 void VehiclesManager::DespawnBot(VehicleRef bot) {
     if (!bot) return;
-    bot->isUsedByTrap = false;
+    bot->ReleaseFromTrap();
     bot->Owner().SetActive(false);
 }
 

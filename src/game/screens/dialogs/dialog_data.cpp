@@ -72,7 +72,7 @@ std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetDriverIcon(FaceType fa
 
 std::shared_ptr<engine::Sprite> DialogElementConfigSO::GetVehicleIcon(FaceType faceType) {
     const LevelManager& level = *LevelManager::Instance;
-    return faceType == FaceType::T ? level.GetPlayer()->vehIcon : level.Config()->GetEnemy(faceType).vehIcon;
+    return faceType == FaceType::T ? level.GetPlayer()->VehIcon() : level.Config()->GetEnemy(faceType).vehIcon;
 }
 
 const PersonData& DialogElementConfigSO::PersonOf(FaceType faceType) const {

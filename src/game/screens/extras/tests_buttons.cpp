@@ -36,7 +36,7 @@ void TestsButtons::OnFrame() {
     const auto car = LevelManager::Instance->GetPlayer();
     if (speedText) speedText->SetText(car ? std::to_string(engine::ToInt(car->GetCurrSpeedINT())) : "");
 
-    const bool isWaiting = car && !car->isDriving && HUDManager::Instance->IsPanelOpened(PanelsType::Start);
+    const bool isWaiting = car && !car->IsDriving() && HUDManager::Instance->IsPanelOpened(PanelsType::Start);
     if (isWaiting && engine::Input::WasReleased(engine::Key::Space)) StartLevel();
 }
 

@@ -22,6 +22,8 @@
 #include "game/screens/windows/tutorial_window.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_fuel_module.h"
+#include "game/vehicles/hazards/destroyable.h"
 #include "sdk/facade/ads_manager.h"
 #include "sdk/facade/fire_base_wrapper.h"
 #include "ui/windows/ui_service.h"
@@ -118,6 +120,21 @@ void HUDManager::OnCreate() {
     // The warnings are hidden when these come, so the hub listens for them.
     GameManager::LevelStarted.Add(this, &HUDManager::OnLevelStarted);
     GameManager::LevelEnded.Add(this, &HUDManager::ResetWarnings);
+    // The cars and the props tell of what the hub shows.
+    QNVehiclePhysics::Vehicle::HealthChanged.Add(this, &HUDManager::UpdateHp);
+    QNVehiclePhysics::Vehicle::PlayerHealthReset.Add(this, &HUDManager::OnPlayerHealthReset);
+    QNVehiclePhysics::Vehicle::PlayerInputBlocked.Add(this, &HUDManager::SetJoystick);
+    VehicleFuelModule::FuelChanged.Add(this, &HUDManager::UpdateFuel);
+    Destroyable::ScoreEarned.Add(this, &HUDManager::OnScoreEarned);
+}
+
+void HUDManager::OnPlayerHealthReset() {
+    UpdateHp();
+    if (playerHPSlider) playerHPSlider->HideAllIcons();
+}
+
+void HUDManager::OnScoreEarned(int vehicleId, int score) {
+    enemiesIcons->AddScore(vehicleId, score);
 }
 
 void HUDManager::OnFirstFrame() {
@@ -290,7 +307,7 @@ void HUDManager::OnLevelStarted() {
     UpdateHp();
     if (!fuelStages) return;
     fuelStages->OnLevelStarted();
-    UpdateFuel(veh->attHolder->GetFuelValue());
+    UpdateFuel(veh->AttHolder()->GetFuelValue());
 }
 
 void HUDManager::ResetWarnings() {

@@ -101,6 +101,8 @@ private:
     void OnPlayerLoaded(engine::Ref<QNVehiclePhysics::Vehicle> vehicle) { veh = vehicle; }
     void OnChangeLine(bool toRight);
     void OnUpdateCounter();
+    void OnPlayerHealthReset();
+    void OnScoreEarned(int vehicleId, int score);
 
     engine::Ref<engine::Joystick> joystickObj;
     engine::Ref<PlayerBar> playerHPSlider;

@@ -85,7 +85,7 @@ void EnemiesIcons::Prepare() {
     ShowEntry(PlayerId);
     for (const auto& element : engine::Scenes::FindAll<TrapElementVehicle>(engine::Inactive::Include)) {
         for (const EnemySpawnPoint& rival : element->EnemiesList()) {
-            if (rival.enemyTemplate) ShowEntry(rival.enemyTemplate->vehicleID);
+            if (rival.enemyTemplate) ShowEntry(rival.enemyTemplate->VehicleID());
         }
     }
 }

@@ -37,7 +37,7 @@ void ValueDisplayStages::Describe(engine::Type<ValueDisplayStages>& type) {
 
 void ValueDisplayStages::OnLevelStarted() {
     if (valueDisplayType == ValueDisplayType::None) return;
-    AttributeHolder& attributes = *LevelManager::Instance->GetPlayer()->attHolder;
+    AttributeHolder& attributes = *LevelManager::Instance->GetPlayer()->AttHolder();
     maxValue = valueDisplayType == ValueDisplayType::HP ? attributes.GetHealthMaxValue() : attributes.GetFuelMaxValue();
 }
 

@@ -60,7 +60,7 @@ bool UpgradeButton::EnsureBound() {
 }
 
 void UpgradeButton::Bind(QNVehiclePhysics::Vehicle& vehicle) {
-    attribute = vehicle.attHolder->GetAttribute(partType);
+    attribute = vehicle.AttHolder()->GetAttribute(partType);
     // As on the main screen, the levels of every car are saved under the default car's name.
     attribute->Init(GameManager::Instance->References()->PlayerCar());
 }

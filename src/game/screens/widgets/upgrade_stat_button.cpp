@@ -140,7 +140,7 @@ void UpgradeStatButton::Bind() {
         attribute = game.GeneralAttributes()->GetAttribute(attributeType);
         attribute->Init();
     } else if (LevelManager::Instance && LevelManager::Instance->GetPlayer()) {
-        attribute = LevelManager::Instance->GetPlayer()->attHolder->GetAttribute(attributeType);
+        attribute = LevelManager::Instance->GetPlayer()->AttHolder()->GetAttribute(attributeType);
         attribute->Init(game.References()->PlayerCar());
     }
 }

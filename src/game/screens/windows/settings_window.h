@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/screens/windows/popups.h"
+#include "game/vehicles/shared/quality_settings.h"
 
 namespace engine {
 class PostProcessVolume;
@@ -17,22 +18,14 @@ class SmartProperty;
 namespace UI::Windows {
 
 /// The popup that owns the stored quality and sound settings.
-class SettingsWindow final : public PausingWindow {
+class SettingsWindow final : public PausingWindow, public IQualitySettings {
 public:
-    static constexpr int LowQuality = 0;
-    static constexpr int HighQuality = 1;
-
     static void Describe(engine::Type<SettingsWindow>& type);
 
-    /// With the quality, each time that it has been applied.
-    engine::Event<int> OnChangeQuality;
-
-    /// High until the window has been initialized.
-    int GetCurrentQuality() const;
+    int GetCurrentQuality() const override;
     /// The player's choice, which no benchmark overrides from then on.
     void ChangeQuality(bool high);
-    /// Applies the stored quality. Without a volume it takes the one tagged "GlobalVolume", and waits for that.
-    void SetQuality(engine::Ref<engine::PostProcessVolume> volume = nullptr);
+    void SetQuality(engine::Ref<engine::PostProcessVolume> volume = nullptr) override;
     void SoundOnOff(bool enable);
     void SetSound();
     void SetSoundButtons();

@@ -18,7 +18,7 @@ void ListenForTouch(Overlay* overlay, bool isListening) {
 }
 
 SlowMotionSystem& PlayerSlowMotion() {
-    return *Managers::LevelManager::Instance->GetPlayer()->slowMotionSystem;
+    return *Managers::LevelManager::Instance->GetPlayer()->GetSlowMotionSystem();
 }
 
 }  // namespace

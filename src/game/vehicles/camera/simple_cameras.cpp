@@ -147,5 +147,6 @@ void ButtonCameraChange::EnableButton() {
 
 void ButtonCameraChange::DisableButton() {
     button->SetInteractable(false);
-    if (const auto car = PlayerCar(); car && car->carCameraManager) car->carCameraManager->ChangeCameraToIndex(0);
+    if (const auto car = PlayerCar(); car && car->GetCarCameraManager())
+        car->GetCarCameraManager()->ChangeCameraToIndex(0);
 }

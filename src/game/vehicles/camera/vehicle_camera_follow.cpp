@@ -73,7 +73,7 @@ void VehicleCameraFollow::OnFirstFrame() {
 }
 
 void VehicleCameraFollow::OnPlayerLoaded(engine::Ref<Vehicle> vehicle) {
-    playerSpline = vehicle->spline;
+    playerSpline = vehicle->Spline();
     if (const auto level = Managers::LevelManager::Instance) playerPath = level->PlayerRoutixSource();
 }
 
@@ -82,7 +82,7 @@ bool VehicleCameraFollow::IsWired() const {
 }
 
 Vehicle& VehicleCameraFollow::Player() const {
-    return *playerSpline->vehicle;
+    return *playerSpline->GetVehicle();
 }
 
 void VehicleCameraFollow::SetOffset(float back, float up, float right) {
@@ -97,7 +97,7 @@ void VehicleCameraFollow::SetSavedStage() {
 }
 
 void VehicleCameraFollow::OnLateFrame() {
-    if (!IsWired() || !Player().isDriving) return;
+    if (!IsWired() || !Player().IsDriving()) return;
     EaseSettings();
     if (GameManager::Instance->Config()->CameraBackwardSystem()) PullBackUntilVisible();
     Follow();
@@ -108,7 +108,7 @@ void VehicleCameraFollow::EaseSettings() {
     live = {engine::Lerp(live.back, backCamera, OffsetEasing), engine::Lerp(live.up, upCamera, OffsetEasing),
             engine::Lerp(live.right, rightCamera, OffsetEasing)};
     liveLookPointPercent = engine::Lerp(liveLookPointPercent, lookPointPercent, lookPointPercentSpeed);
-    const bool isNearBorder = playerSpline->distToPath > playerPath->SplineOffset() - BorderNearness;
+    const bool isNearBorder = playerSpline->GetDistToPath() > playerPath->SplineOffset() - BorderNearness;
     lookPointPercent = isNearBorder ? BorderLookShare : UsualLookShare;
 }
 
@@ -124,7 +124,7 @@ void VehicleCameraFollow::PullBackUntilVisible() {
 engine::Routine VehicleCameraFollow::CheckingVisible() {
     while (true) {
         co_await engine::EndOfFrame();
-        if (IsWired() && Player().isDriving) PullBackUntilVisible();
+        if (IsWired() && Player().IsDriving()) PullBackUntilVisible();
     }
 }
 
@@ -144,7 +144,7 @@ float VehicleCameraFollow::FindPlaceOnPath(int stepBack) {
     // The way beyond the last whole metre keeps the camera from stepping along with the samples.
     const float beyond = engine::Dot(car - path.GetPos_LastPointKD(0), path.GetDir_LastPoint(1));
     const float carDistance = static_cast<float>(path.GetDist_OfLastPoint()) + engine::Clamp(beyond, -1, 1);
-    return carDistance - live.back - ThrottleSetback * Player().throttle;
+    return carDistance - live.back - ThrottleSetback * Player().GetThrottle();
 }
 
 Vec3 VehicleCameraFollow::PointOnPath(float distance) const {
@@ -188,7 +188,7 @@ void VehicleCameraFollow::ForceUpdatePos() {
     if (!IsWired()) return;
     const Vec3 base = PointOnPath(FindPlaceOnPath(0));
     // In the middle of a run it returns to the car's lane, or a car in an outer one would be out of the picture.
-    JumpTo(Player().isDriving ? base + RightOfPath() * CameraShift() : base);
+    JumpTo(Player().IsDriving() ? base + RightOfPath() * CameraShift() : base);
 }
 
 void VehicleCameraFollow::ResetCameraPath() {

@@ -4,13 +4,6 @@
 #include "game/vehicles/car/vehicle.h"
 
 namespace QNVehiclePhysics {
-namespace {
-
-constexpr float SpeedOfFullLean = 50;
-constexpr float LeanPerSidewaysSpeed = 2;
-constexpr float MostLean = 10;
-
-}  // namespace
 
 void VehicleVisual::Describe(engine::Type<VehicleVisual>& type) {
     type.Field("frontWheels", &VehicleVisual::frontWheels);
@@ -39,11 +32,7 @@ void VelocityRotation::OnFirstFrame() {
 }
 
 void VelocityRotation::OnPhysicsStep() {
-    if (!car) return;
-    const float speed = engine::Length(car->localVelocity);
-    const float share = speed > minVelocity ? engine::Clamp01(speed / SpeedOfFullLean) : 0;
-    const float lean = engine::Clamp(-LeanPerSidewaysSpeed * car->localVelocity.x, -MostLean, MostLean);
-    Owner().SetLocalRotation(engine::AngleAxis(share * lean, engine::Axis::Forward));
+    if (car) Owner().SetLocalRotation(engine::Quat());
 }
 
 }  // namespace QNVehiclePhysics

@@ -13,6 +13,13 @@ class VehicleVisual : public engine::Component {
 public:
     static void Describe(engine::Type<VehicleVisual>& type);
 
+    const std::vector<engine::Vec3>& FrontWheelsPositions() const { return frontWheelsPositions; }
+    const std::vector<engine::Vec3>& RearWheelsPositions() const { return rearWheelsPositions; }
+    const std::vector<engine::Ref<engine::Object>>& FrontWheelsRotate() const { return frontWheelsRotate; }
+
+private:
+    void OnCreate() override;
+
     engine::Ref<Vehicle> vehicle;
     std::vector<engine::Ref<engine::Object>> frontWheels;
     std::vector<engine::Ref<engine::Object>> rearWheels;
@@ -20,12 +27,10 @@ public:
     std::vector<engine::Vec3> rearWheelsPositions;
     std::vector<engine::Ref<engine::Object>> frontWheelsRotate;
     std::vector<engine::Ref<engine::Object>> rearWheelsRotate;
-
-private:
-    void OnCreate() override;
 };
 
-/// Leans a car's visible body by the sideways part of the car's `localVelocity`.
+/// Keeps a car's visible body upright on the car. It would lean it by the car's sideways speed, which the car does not
+/// keep, so it holds the body level.
 class VelocityRotation : public engine::Component {
 public:
     static void Describe(engine::Type<VelocityRotation>& type);
@@ -35,6 +40,7 @@ private:
     void OnPhysicsStep() override;
 
     engine::Ref<Vehicle> car;
+    /// Read by content only: the lean that would start above this speed never comes.
     float minVelocity = 4;
 };
 

@@ -17,11 +17,11 @@ public:
     /// True for a step to the right.
     engine::Event<bool> OnChangeLine;
 
-    /// A whole number: 0 on the path, positive to its right.
-    float currentLine = 0;
-
 private:
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+
+    /// A whole number: 0 on the path, positive to its right.
+    float currentLine = 0;
 };

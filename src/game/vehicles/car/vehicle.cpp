@@ -10,12 +10,11 @@
 #include "game/flow/audio/sound_controller.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/references_so.h"
+#include "game/flow/enums.h"
 #include "game/flow/helpers/extension_methods.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/parts.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/player_bar.h"
 #include "game/vehicles/camera/car_camera_manager.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle_setup.h"
@@ -91,11 +90,7 @@ void Vehicle::OnCreate() {
     if (centerOfMass) GetBody()->SetCenterOfMass(centerOfMass->LocalPosition());
 
     for (Wheel& wheel : wheels) {
-        wheel.rBody = GetBody();
-        wheel.setup = setup;
-        wheel.layerMask = layerMask;
-        wheel.springLength = suspensionLength;
-        wheel.springStiffness = suspensionSpring;
+        wheel.FitTo(GetBody(), setup, layerMask, suspensionLength, suspensionSpring);
         wheel.SaveInitPos();
         wheel.SetUseJobs(true);
     }
@@ -116,14 +111,36 @@ void Vehicle::OnFirstFrame() {
 
 void Vehicle::OnFrame() {
     if (debugWithStopKey && engine::Input::WasReleased(engine::Key::Q)) StopEngine();
-    isOnGround = std::ranges::all_of(wheels, &Wheel::isOnGround);
-    if (soundController) soundController->velo = std::abs(engine::Dot(GetBody()->Velocity(), Owner().Forward()));
+    isOnGround = std::ranges::all_of(wheels, &Wheel::IsOnGround);
+    if (soundController) soundController->UpdateSpeed(std::abs(engine::Dot(GetBody()->Velocity(), Owner().Forward())));
     UpdateCollisionFrame();
     UpdateGroundName();
 
     // In each frame and not each step, so that the wheels turn smoothly in slow motion.
     if (isDestroyed) return;
     for (const Wheel& wheel : wheels) wheel.UpdateVisual(engine::Time::Delta());
+}
+
+void Vehicle::MarkAsPlayer() {
+    vehicleID = 0;
+    isPlayer = true;
+    isDriving = false;
+    driver = FaceType::T;
+}
+
+void Vehicle::DetachWheel(int index) {
+    wheels.at(index).Detach();
+}
+
+void Vehicle::AttachWheel(int index) {
+    wheels.at(index).Attach();
+}
+
+bool Vehicle::TakeGearShift() {
+    if (!shiftTriggered) return false;
+    shiftTriggered = false;
+    soundPlayed = true;
+    return true;
 }
 
 void Vehicle::OnDestroy() {
@@ -138,11 +155,11 @@ Ref<engine::Body> Vehicle::GetBody() {
 void Vehicle::UpdateGroundName() {
     // The wheels have just probed the ground, so one more ray is not needed to tell what it is.
     const auto onTrack = [](const Wheel& wheel) {
-        return wheel.ground && wheel.ground->Owner().Layer() == LayerMaskID::Track();
+        return wheel.Ground() && wheel.Ground()->Owner().Layer() == LayerMaskID::Track();
     };
     const auto wheel = std::ranges::find_if(wheels, onTrack);
     if (!isOnGround || wheel == wheels.end()) return groundName.clear();
-    if (const std::string& name = wheel->ground->Material().name; groundName != name) groundName = name;
+    if (const std::string& name = wheel->Ground()->Material().name; groundName != name) groundName = name;
 }
 
 void Vehicle::OnGetCashFrom() {
@@ -202,6 +219,7 @@ void Vehicle::ResetRigidBody() {
     GetBody()->SetAngularVelocity({});
 }
 
+// Healing up heals nothing: a reset leaves health and damage to `ResetHP` and `RepairAll`.
 void Vehicle::ResetAll(bool /*healUp*/, bool stopEngine) {
     if (stopEngine) StopEngine();
     ResetRigidBody();
@@ -212,8 +230,8 @@ void Vehicle::ResetAll(bool /*healUp*/, bool stopEngine) {
     currSegment.reset();
     isUsedByTrap = false;
     endReason = EndReason::None;
-    velocityNew = worldVelocity = localVelocity = {};
-    if (soundController) soundController->velo = 0;
+    velocityNew = worldVelocity = {};
+    if (soundController) soundController->UpdateSpeed(0);
     currSpeed = 0;
     activeHelpers = false;
     cooldownDropEnded = true;
@@ -236,7 +254,7 @@ void Vehicle::SetHealth(float value) {
 }
 
 void Vehicle::ShowHealth() const {
-    if (HUDManager::Instance) HUDManager::Instance->UpdateHp();
+    HealthChanged.Raise();
 }
 
 void Vehicle::SetHP(float value) {
@@ -248,10 +266,7 @@ void Vehicle::ResetHP() {
     isDestroyed = false;
     SetHealth(isPlayer ? GetMaxHP() : BotResetHealth);
     OnRepair.Raise();
-    if (const Ref<HUDManager> hud = HUDManager::Instance; isPlayer && hud) {
-        hud->UpdateHp();
-        if (hud->PlayerHPSlider()) hud->PlayerHPSlider()->HideAllIcons();
-    }
+    if (isPlayer) PlayerHealthReset.Raise();
     SetAllEnabled(componentsDisabledOnDestroyVeh, true);
 }
 

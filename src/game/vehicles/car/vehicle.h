@@ -125,6 +125,83 @@ public:
     engine::Event<> OnReset;
     engine::Event<> OnRepair;
 
+    /// Raised when a car's health changed; the HUD redraws the player's, whichever car it was.
+    static inline engine::Event<> HealthChanged;
+    /// Raised when the player's car has its health reset.
+    static inline engine::Event<> PlayerHealthReset;
+    /// Raised when the player's input is locked: horizontal blocked, vertical blocked, change of visibility.
+    static inline engine::Event<bool, bool, bool> PlayerInputBlocked;
+
+    /// Makes it the player's car: the first row of the score list, the player's face, and the engine off until the run
+    /// starts.
+    void MarkAsPlayer();
+    void MarkAsBot() { isPlayer = false; }
+    /// A trap drives it; the pool does not hand it out meanwhile.
+    void TakeForTrap() { isUsedByTrap = true; }
+    void ReleaseFromTrap() { isUsedByTrap = false; }
+    /// Detaches a wheel that has come off, or attaches it again. An index outside the list is an error.
+    void DetachWheel(int index);
+    void AttachWheel(int index);
+    /// Whether a change of gear waits for its sound. Taking it clears the request and notes the sound as played.
+    bool TakeGearShift();
+
+    const std::string& VehicleName() const { return vehicleName; }
+    int VehicleID() const { return vehicleID; }
+    FaceType Driver() const { return driver; }
+    const std::shared_ptr<engine::Sprite>& VehIcon() const { return vehIcon; }
+    bool IsPlayer() const { return isPlayer; }
+    bool IsUsedByTrap() const { return isUsedByTrap; }
+    bool IsDriving() const { return isDriving; }
+    EndReason GetEndReason() const { return endReason; }
+    float CurrentHp() const { return currentHp; }
+    const engine::Ref<VehicleSplineFollow>& Spline() const { return spline; }
+    const engine::Ref<engine::Collider>& Attacker() const { return attacker; }
+    const engine::Ref<AttributeHolder>& AttHolder() const { return attHolder; }
+    const engine::Ref<SoundController>& GetSoundController() const { return soundController; }
+    const engine::Ref<CarCameraManager>& GetCarCameraManager() const { return carCameraManager; }
+    const engine::Ref<SlowMotionSystem>& GetSlowMotionSystem() const { return slowMotionSystem; }
+    const std::shared_ptr<MeshDeformerSetup>& DeformSetup() const { return deformSetup; }
+    const std::vector<Wheel>& Wheels() const { return wheels; }
+    const std::vector<engine::Ref<VehiclePart>>& PartsList() const { return partsList; }
+    const std::vector<engine::Ref<VehiclePartWheel>>& PartWheels() const { return partWheels; }
+    int SpeedDefault() const { return speedDefault; }
+    int SpeedInput() const { return speedInput; }
+    int SpeedMin() const { return speedMin; }
+    float BrakingDefault() const { return brakingDefault; }
+    engine::Vec3 WorldVelocity() const { return worldVelocity; }
+    bool IsOnGround() const { return isOnGround; }
+    const std::string& GroundName() const { return groundName; }
+
+private:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnDestroy() override;
+    void OnContact(const engine::Contact& contact) override;
+
+    static void SetAllEnabled(const std::vector<engine::Ref<engine::Component>>& components, bool enable);
+    void OnGetCashFrom();
+    void SetHealth(float value);
+    void ShowHealth() const;
+    void UpdateGroundName();
+    void UpdateStopLights();
+
+    void ControlSpeed();
+    void ApplyForceToReachVelocity(engine::Vec3 target, float strength);
+    void StepWheels();
+    void StabiliseRoll();
+
+    bool IsCollisionLegit(const engine::Contact& contact);
+    void AcceptHit(const engine::Contact& contact);
+    engine::Ref<engine::Object> FindRealEnemy(const engine::Contact& contact);
+    float GetDamageValue(float hitForce) const;
+    void ManageCollision();
+    void PushOut();
+    void SpawnStuff();
+    engine::Routine DropParts(engine::Vec3 from, float hitForce);
+    void UpdateCollisionFrame();
+
     /// The key of its saved attributes.
     std::string vehicleName;
     /// Its row in the score list; 0 for the player.
@@ -169,8 +246,6 @@ public:
     float currSpeed = 0;
     /// In m/s, as of the last physics step.
     engine::Vec3 worldVelocity;
-    /// Stays zero.
-    engine::Vec3 localVelocity;
     /// 1 while its destination lies ahead, -1 while it lies behind.
     float throttle = 0;
     float brake = 0;
@@ -184,39 +259,9 @@ public:
     bool inputBlocked = false;
     bool inputBlocked_Horizontal = false;
     bool inputBlocked_Vertical = false;
-    /// Asks the sound controller for a change of gear, which answers with `soundPlayed`.
+    // Nothing asks for a change of gear yet; the sound controller still answers a request with `soundPlayed`.
     bool shiftTriggered = false;
     bool soundPlayed = false;
-
-private:
-    void OnCreate() override;
-    void OnFirstFrame() override;
-    void OnFrame() override;
-    void OnPhysicsStep() override;
-    void OnDestroy() override;
-    void OnContact(const engine::Contact& contact) override;
-
-    static void SetAllEnabled(const std::vector<engine::Ref<engine::Component>>& components, bool enable);
-    void OnGetCashFrom();
-    void SetHealth(float value);
-    void ShowHealth() const;
-    void UpdateGroundName();
-    void UpdateStopLights();
-
-    void ControlSpeed();
-    void ApplyForceToReachVelocity(engine::Vec3 target, float strength);
-    void StepWheels();
-    void StabiliseRoll();
-
-    bool IsCollisionLegit(const engine::Contact& contact);
-    void AcceptHit(const engine::Contact& contact);
-    engine::Ref<engine::Object> FindRealEnemy(const engine::Contact& contact);
-    float GetDamageValue(float hitForce) const;
-    void ManageCollision();
-    void PushOut();
-    void SpawnStuff();
-    engine::Routine DropParts(engine::Vec3 from, float hitForce);
-    void UpdateCollisionFrame();
 
     std::shared_ptr<VehicleSetup> setup;
     engine::Ref<engine::Object> centerOfMass;

@@ -169,7 +169,7 @@ void Vehicle::SpawnStuff() {
 
 engine::Routine Vehicle::DropParts(Vec3 from, float hitForce) {
     cooldownDropEnded = false;
-    const Vec3 target = spline->routixSource->Path().GetPos_LastPointKD(Global().DistForwardPlayer() + DropLead);
+    const Vec3 target = spline->RoutixSource()->Path().GetPos_LastPointKD(Global().DistForwardPlayer() + DropLead);
     const int count = Global().UseFloorForce() ? engine::FloorToInt(hitForce * Global().SpawnMult())
                                                : Global().HeadCollParts_DropCount();
     for (int dropped = 0; dropped < count; ++dropped) {

@@ -6,7 +6,6 @@
 #include "engine/runtime/log.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/input/ui_input_system.h"
-#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/vehicle_part.h"
 
@@ -51,7 +50,7 @@ engine::Vec2 ReadKeys() {
 }  // namespace
 
 bool Vehicle::AnyWhlOnGround() const {
-    return std::ranges::any_of(wheels, &Wheel::isOnGround);
+    return std::ranges::any_of(wheels, &Wheel::IsOnGround);
 }
 
 bool Vehicle::IsMovingXZ() {
@@ -152,12 +151,9 @@ void Vehicle::StepWheels() {
     wheelsOnGround = 0;
     for (int index = 0; Wheel & wheel : wheels) {
         const Vec3 lift{0, wheel.UpdateMe().y, 0};
-        wheel.steering = turnDir * steerPower;
-        wheel.motorTorque = maxTorque;
-        wheel.stabilityHeight = stability;
-        wheel.longitudinalGrip = wheel.lateralGrip = index++ < FrontWheelCount ? frontGrip : rearGrip;
-        GetBody()->AddForceAt(lift + wheel.UpdateForces(), wheel.tireContactPoint);
-        if (wheel.isOnGround) ++wheelsOnGround;
+        wheel.SetControls(turnDir * steerPower, maxTorque, stability, index++ < FrontWheelCount ? frontGrip : rearGrip);
+        GetBody()->AddForceAt(lift + wheel.UpdateForces(), wheel.TireContactPoint());
+        if (wheel.IsOnGround()) ++wheelsOnGround;
     }
 }
 
@@ -187,7 +183,7 @@ void Vehicle::BlockInput(bool horizontalBlocked, bool verticalBlocked, bool chan
     inputBlocked_Vertical = verticalBlocked;
     if (horizontalBlocked) steerInput = 0;
     if (verticalBlocked) throttleInput = brakeInputValue = 0;
-    if (HUDManager::Instance) HUDManager::Instance->SetJoystick(horizontalBlocked, verticalBlocked, changeVisibility);
+    PlayerInputBlocked.Raise(horizontalBlocked, verticalBlocked, changeVisibility);
 }
 
 void Vehicle::UpdateInputs() {

@@ -5,7 +5,6 @@
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
-#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -34,7 +33,7 @@ void VehicleFuelModule::OnChangeLine() {
 }
 
 void VehicleFuelModule::UpdateFuel() {
-    if (!veh->isDriving) return;
+    if (!veh->IsDriving()) return;
     const LevelConfigSO& level = *LevelManager::Instance->Config();
     if (level.TimeMode()) {
         timer += engine::Time::Delta();
@@ -43,8 +42,8 @@ void VehicleFuelModule::UpdateFuel() {
             Tank().AddValue(-level.FuelLostEveryTick());
         }
     } else {
-        const float distance = veh->spline->GetDistOnPath();
-        const bool hasStartedNewLap = lastCheckDist - distance > veh->spline->routixSource->Path().Length() / 2;
+        const float distance = veh->Spline()->GetDistOnPath();
+        const bool hasStartedNewLap = lastCheckDist - distance > veh->Spline()->RoutixSource()->Path().Length() / 2;
         if (hasStartedNewLap) lastCheckDist = 0;
         if (distance - lastCheckDist >= level.FuelUpdateEveryDistance()) {
             if (lastCheckDist == 0) {
@@ -64,9 +63,9 @@ void VehicleFuelModule::CheckIf_Lose() {
     if (Tank().GetCurrValue() > 0) return;
     if (emptyFuel) emptyFuel();
     veh->StopEngine();
-    if (veh->isPlayer) LevelManager::Instance->FinishLevel_End(EndReason::NoFuel);
+    if (veh->IsPlayer()) LevelManager::Instance->FinishLevel_End(EndReason::NoFuel);
 }
 
 void VehicleFuelModule::ShowFuel() const {
-    if (HUDManager::Instance) HUDManager::Instance->UpdateFuel(Tank().GetCurrValue());
+    FuelChanged.Raise(Tank().GetCurrValue());
 }

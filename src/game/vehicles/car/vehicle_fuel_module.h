@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/scene/component.h"
 
@@ -16,7 +17,11 @@ class VehicleFuelModule : public engine::Component {
 public:
     static void Describe(engine::Type<VehicleFuelModule>& type);
 
-    std::function<void()> emptyFuel;
+    /// Raised with the fuel left whenever it may have changed; the HUD shows it.
+    static inline engine::Event<float> FuelChanged;
+
+    /// Called when the tank runs empty, before the engine stops.
+    void SetEmptyFuel(std::function<void()> callback) { emptyFuel = std::move(callback); }
 
 private:
     void OnEnable() override { timer = 0; }
@@ -29,6 +34,7 @@ private:
     void ShowFuel() const;
     AttributeBasic& Tank() const;
 
+    std::function<void()> emptyFuel;
     engine::Ref<QNVehiclePhysics::Vehicle> veh;
     engine::Ref<AttributeHolder> parts;
     /// Where fuel was last charged; 0 until the first stretch of a lap has been driven.

@@ -13,7 +13,9 @@ public:
     /// The slip is in degrees, the speed in m/s.
     float GetLateralForce(float slip, float speed) const;
     float GetDamperCurve(float compressionSpeed) const;
+    float FrictionMultiplier() const { return frictionMultiplier; }
 
+private:
     engine::Curve longitudinalFrictionCurve;
     engine::Curve lateralFrictionCurve;
     float peakWheelForce = 2000;

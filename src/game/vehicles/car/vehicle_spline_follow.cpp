@@ -61,13 +61,13 @@ void VehicleSplineFollow::ForceUpdateNextPoint() {
 }
 
 void VehicleSplineFollow::OnFrame() {
-    if (vehicle->isDriving) UpdateSpline(false);
+    if (vehicle->IsDriving()) UpdateSpline(false);
 }
 
 void VehicleSplineFollow::UpdateSpline(bool isForceUpdate) {
     if (!routixSource) return;
     maxSplineOffset = GetMaxPathOffset();
-    if (vehicle->isPlayer || GameManager::Instance->BotUseKDTree()) {
+    if (vehicle->IsPlayer() || GameManager::Instance->BotUseKDTree()) {
         UpdateDataKDTree(false);
     } else {
         LocateExactly();
@@ -137,7 +137,7 @@ void VehicleSplineFollow::UpdateSegments() {
 
 float VehicleSplineFollow::GetDistOnPath(bool forceRecalculate) {
     if (!routixSource || (!forceRecalculate && distOnPath != 0)) return distOnPath;
-    if (forceRecalculate && vehicle->isPlayer && GameManager::Instance->UseMethod3()) {
+    if (forceRecalculate && vehicle->IsPlayer() && GameManager::Instance->UseMethod3()) {
         UpdateDataKDTree(false);
     } else {
         distOnPath = routixSource->Path().GetClosestDistanceAlongPath(headCarPos);
@@ -178,7 +178,7 @@ bool VehicleSplineFollow::CheckIf_NearBorder2() const {
 
 void VehicleSplineFollow::OnPhysicsStep() {
     // A car that stands has a destination from before it was placed there, and must not creep round towards that.
-    if (vehicle->IsBot() || !routixSource || !vehicle->isDriving) return;
+    if (vehicle->IsBot() || !routixSource || !vehicle->IsDriving()) return;
     if (isOnCurrLine) TurnTowards(destPointOnRoad, turnSpeed);
 
     if (CheckIf_IsOutBorder()) {
@@ -220,10 +220,10 @@ engine::Routine VehicleSplineFollow::CheckIfStuck() {
     co_await engine::Seconds(StuckInitDelay);
     while (true) {
         co_await engine::Seconds(StuckCheckInterval);
-        if (!vehicle->isDriving || vehicle->isDestroyed || GameManager::Instance->IsInSlowMotion()) continue;
+        if (!vehicle->IsDriving() || vehicle->IsDestroyed() || GameManager::Instance->IsInSlowMotion()) continue;
 
         const float distance = GetDistOnPath();
-        if (std::abs(distOnPath_last - distance) < StuckDistance && vehicle->currSpeed < StuckSpeed) {
+        if (std::abs(distOnPath_last - distance) < StuckDistance && vehicle->GetCurrSpeed() < StuckSpeed) {
             Managers::LevelManager::Instance->TeleportPlayerToPath(static_cast<float>(tries) * MetresPerStuckTry);
             stuckTries.Stop();
             stuckTries = Start(CountStuckTry());

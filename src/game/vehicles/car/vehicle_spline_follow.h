@@ -58,18 +58,12 @@ public:
     bool CheckIf_NearBorder() const;
     bool CheckIf_NearBorder2() const;
 
-    engine::Ref<Vehicle> vehicle;
-    engine::Ref<Routix::RoutixSource> routixSource;
-    engine::Ref<SpecialSegments> segments;
-
-    /// Metres along the path, and metres away from it.
-    float distOnPath = 0;
-    float distToPath = 0;
-    float maxSplineOffset = 10;
-    bool isInSegment = false;
-    bool isOutSideRoad = false;
-    /// Where the player left the road; -1 while on it.
-    int lastSafeDistOnRoad = 0;
+    const engine::Ref<Vehicle>& GetVehicle() const { return vehicle; }
+    const engine::Ref<Routix::RoutixSource>& RoutixSource() const { return routixSource; }
+    /// As last found, without the look-up that `GetDistOnPath` may make.
+    float DistOnPath() const { return distOnPath; }
+    bool IsOutSideRoad() const { return isOutSideRoad; }
+    int LastSafeDistOnRoad() const { return lastSafeDistOnRoad; }
 
 private:
     void OnFrame() override;
@@ -82,6 +76,19 @@ private:
     engine::Task<> DisableBorderCheck();
     engine::Routine CheckIfStuck();
     engine::Routine CountStuckTry();
+
+    engine::Ref<Vehicle> vehicle;
+    engine::Ref<Routix::RoutixSource> routixSource;
+    engine::Ref<SpecialSegments> segments;
+
+    /// Metres along the path, and metres away from it.
+    float distOnPath = 0;
+    float distToPath = 0;
+    float maxSplineOffset = 10;
+    bool isInSegment = false;
+    bool isOutSideRoad = false;
+    /// Where the player left the road; -1 while on it.
+    int lastSafeDistOnRoad = 0;
 
     /// How far ahead it aims.
     float distFwdToFindNewPoint = 5;

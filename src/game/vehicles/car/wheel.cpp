@@ -61,6 +61,22 @@ void Wheel::Describe(engine::Type<Wheel>& type) {
     type.Field("braking", &Wheel::braking);
 }
 
+void Wheel::FitTo(engine::Ref<engine::Body> body, std::shared_ptr<VehicleSetup> carSetup,
+                  engine::LayerMask groundLayers, float suspensionLength, float suspensionSpring) {
+    rBody = body;
+    setup = std::move(carSetup);
+    layerMask = groundLayers;
+    springLength = suspensionLength;
+    springStiffness = suspensionSpring;
+}
+
+void Wheel::SetControls(float steeringAngle, float torque, float stability, float grip) {
+    steering = steeringAngle;
+    motorTorque = torque;
+    stabilityHeight = stability;
+    longitudinalGrip = lateralGrip = grip;
+}
+
 Vec3 Wheel::UpdateMe() {
     isOnGround = false;
     ground = nullptr;
@@ -109,8 +125,8 @@ Vec3 Wheel::UpdateForces() {
     angularVelocity -= std::min(angularVelocity * radius, longitudinalSlip) * braking * BrakeStrength;
 
     // Each force fades in with the slip across it, and not with its own.
-    const float smAngle = engine::Clamp01(std::abs(lateralSlip) * setup->frictionMultiplier);
-    const float smRatio = engine::Clamp01(std::abs(longitudinalSlip) * setup->frictionMultiplier);
+    const float smAngle = engine::Clamp01(std::abs(lateralSlip) * setup->FrictionMultiplier());
+    const float smRatio = engine::Clamp01(std::abs(longitudinalSlip) * setup->FrictionMultiplier());
     return (forward * (torque + smAngle * longitudinalForce * radius) - right * (smRatio * lateralForce)) * normalGrip;
 }
 

@@ -32,10 +32,27 @@ public:
     /// Chooses between one ray and a sphere of the wheel's size as the probe.
     void SetUseJobs(bool value) { useJobs = value; }
 
+    /// Hangs it on its car's body, with the car's setup, ground layers and suspension.
+    void FitTo(engine::Ref<engine::Body> body, std::shared_ptr<VehicleSetup> carSetup, engine::LayerMask groundLayers,
+               float suspensionLength, float suspensionSpring);
+    /// The car's controls for the next forces: the steering angle, the torque, the height of the tyre's forces, and the
+    /// grip both along and across.
+    void SetControls(float steeringAngle, float torque, float stability, float grip);
+    /// A wheel that has come off neither probes nor pushes.
+    void Detach() { enabled = false; }
+    void Attach() { enabled = true; }
+
+    bool IsEnabled() const { return enabled; }
+    bool IsOnGround() const { return isOnGround; }
+    /// What the probe last hit; empty while the wheel is off the ground.
+    const engine::Ref<engine::Collider>& Ground() const { return ground; }
+    /// Where its forces act.
+    engine::Vec3 TireContactPoint() const { return tireContactPoint; }
+
+private:
     /// False for a wheel that has come off.
     bool enabled = true;
     bool isOnGround = false;
-    /// What the probe last hit; empty while the wheel is off the ground.
     engine::Ref<engine::Collider> ground;
     /// The pivot: steering turns it, and the probe hangs from it.
     engine::Ref<engine::Object> dummy;
@@ -48,7 +65,7 @@ public:
     float throttle = 0;
     float braking = 0;
 
-    // The car writes these.
+    // The car sets these.
     engine::Ref<engine::Body> rBody;
     std::shared_ptr<VehicleSetup> setup;
     engine::LayerMask layerMask;
@@ -60,13 +77,11 @@ public:
     float longitudinalGrip = 1;
     float lateralGrip = 1;
 
-    /// Where its forces act.
     engine::Vec3 tireContactPoint;
     float springCompression = 0;
     /// Radians per second.
     float angularVelocity = 0;
 
-private:
     engine::Vec3 initPos;
     engine::Quat initRot;
     engine::Vec3 groundPoint;

@@ -47,8 +47,8 @@ void MeshDeformer::OnCreate() {
 }
 
 void MeshDeformer::OnVehicleCollision(const CollisionInfo& info) {
-    if (!renderer || !vehicle || !vehicle->deformSetup || !IsCollisionLegit(info.collPoint)) return;
-    const MeshDeformerSetup& setup = *vehicle->deformSetup;
+    if (!renderer || !vehicle || !vehicle->DeformSetup() || !IsCollisionLegit(info.collPoint)) return;
+    const MeshDeformerSetup& setup = *vehicle->DeformSetup();
     if (setup.Radius() == 0) return;
 
     const Vec3 point = Owner().PointToLocal(info.collPoint);

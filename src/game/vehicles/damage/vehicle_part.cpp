@@ -77,7 +77,7 @@ void VehiclePart::OnCreate() {
     if (!vehicle) return;
     vehicle->OnVehicleCollision.Add(this, &VehiclePart::OnVehicleCollision);
     vehicle->OnRepair.Add(this, [this] { Repair(); });
-    if (collider && vehicle->attacker) collider->Ignore(*vehicle->attacker);
+    if (collider && vehicle->Attacker()) collider->Ignore(*vehicle->Attacker());
 }
 
 void VehiclePart::SetHealth(float health) {
@@ -153,7 +153,7 @@ void VehiclePartWheel::OnCreate() {
     vehicle = Owner().GetInParents<Vehicle>();
     if (!vehicle) return;
     vehicle->OnVehicleCollision.Add(this, &VehiclePartWheel::OnVehicleCollision);
-    if (wheelIndex < NoWheel || wheelIndex >= std::ssize(vehicle->wheels)) {
+    if (wheelIndex < NoWheel || wheelIndex >= std::ssize(vehicle->Wheels())) {
         engine::Log::Error("{}: its car has no wheel {}", Owner().Path(), wheelIndex);
         wheelIndex = NoWheel;
     }
@@ -185,7 +185,12 @@ void VehiclePartWheel::Restore() {
 }
 
 void VehiclePartWheel::SetSuspensionEnabled(bool isEnabled) {
-    if (vehicle && wheelIndex != NoWheel) vehicle->wheels.at(wheelIndex).enabled = isEnabled;
+    if (!vehicle || wheelIndex == NoWheel) return;
+    if (isEnabled) {
+        vehicle->AttachWheel(wheelIndex);
+    } else {
+        vehicle->DetachWheel(wheelIndex);
+    }
 }
 
 void PanelPivot::OnAttach() {

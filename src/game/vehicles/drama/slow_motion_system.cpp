@@ -40,7 +40,7 @@ void SlowMotionSystem::Describe(engine::Type<SlowMotionSystem>& type) {
 }
 
 void SlowMotionSystem::Init(engine::Ref<QNVehiclePhysics::Vehicle> vehicle) {
-    if (vehicle->isPlayer) return EnableSystemPlayer(vehicle->carCameraManager);
+    if (vehicle->IsPlayer()) return EnableSystemPlayer(vehicle->GetCarCameraManager());
     EnableSystemBot();
     // A destroyed bot loses its box, and needs it back when it is used again.
     vehicle->OnRepair.RemoveAll(this);

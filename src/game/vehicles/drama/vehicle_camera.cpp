@@ -118,7 +118,7 @@ void TriggerCameraStandalone::OnTriggerEnter(engine::Collider& other) {
     if (resetOffsetMainCamera) VehicleCameraFollow::Instance->Reset();
     if (changeOffset) VehicleCameraFollow::Instance->SetOffset(backCamera, upCamera, rightCamera);
     if (changeCameraTo) {
-        Managers::LevelManager::Instance->GetPlayer()->carCameraManager->ChangeCameraToIndex(indexCameraToActive);
+        Managers::LevelManager::Instance->GetPlayer()->GetCarCameraManager()->ChangeCameraToIndex(indexCameraToActive);
     }
     if (changeLevelCameraTo) LevelCameraManager::Instance->ChangeCameraToIndex(indexCameraToActive2);
     if (changeCameraToSpecific && customCamera) LevelCameraManager::Instance->ChangeCameraTo(customCamera);

@@ -147,14 +147,14 @@ void VehicleTrackGround::OnFirstFrame() {
 
 void VehicleTrackGround::OnFrame() {
     if (!vehicle) return;
-    if (!vehicle->isOnGround || !vehicle->isDriving || vehicle->IsDestroyed()) return SwitchTo(nullptr);
+    if (!vehicle->IsOnGround() || !vehicle->IsDriving() || vehicle->IsDestroyed()) return SwitchTo(nullptr);
 
-    if (!vehicle->groundName.empty()) {
-        const auto found = std::ranges::find(items, vehicle->groundName, &Item::name);
+    if (!vehicle->GroundName().empty()) {
+        const auto found = std::ranges::find(items, vehicle->GroundName(), &Item::name);
         SwitchTo(found == items.end() ? nullptr : &*found);
     }
     if (currentItem) {
-        currentItem->SetSpeed(speedMultiplier * engine::Time::Scale() * vehicle->currSpeed / ReferenceSpeed);
+        currentItem->SetSpeed(speedMultiplier * engine::Time::Scale() * vehicle->GetCurrSpeed() / ReferenceSpeed);
     }
 }
 

@@ -211,7 +211,7 @@ void PathIndicator::PlaceSigns() {
     const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->GetTrapMeta() : nullptr;
     if (!finish || !veh) return;
     const int limit =
-        path->Path().GetDistanceKDTree1(finish->Owner().Position()) - engine::ToInt(veh->spline->GetDistOnPath());
+        path->Path().GetDistanceKDTree1(finish->Owner().Position()) - engine::ToInt(veh->Spline()->GetDistOnPath());
     for (int label = SignSpacing; playerDistOnPath + label < limit; label += SignSpacing) {
         const Locations* at = LocationsAt(playerDistOnPath + label);
         if (!at) return;

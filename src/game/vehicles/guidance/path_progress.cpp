@@ -21,7 +21,7 @@ void PathProgress::Init() {
     const auto level = Managers::LevelManager::Instance;
     path = level->PlayerRoutixSource();
     veh = level->GetPlayer();
-    startDistance = engine::ToInt(veh->spline->GetDistOnPath());
+    startDistance = engine::ToInt(veh->Spline()->GetDistOnPath());
 
     const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->GetTrapMeta() : nullptr;
     Routix::VertexPath& road = path->Path();
@@ -58,8 +58,8 @@ void PathProgress::OnCreate() {
 }
 
 void PathProgress::OnFrame() {
-    if (!veh || !path || !veh->isDriving) return;
-    const float covered = FromStart(veh->spline->GetDistOnPath());
+    if (!veh || !path || !veh->IsDriving()) return;
+    const float covered = FromStart(veh->Spline()->GetDistOnPath());
     progress->SetValue(ShareOfRun(covered));
     if (recordDistance != 0 && recordDistance < covered) SetActiveRecordSlider(false);
 }

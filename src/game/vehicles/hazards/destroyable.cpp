@@ -9,8 +9,6 @@
 #include "game/flow/helpers/layers_ext.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/pickups/spawn_manager.h"
-#include "game/screens/hub/hud_manager.h"
-#include "game/screens/hud/enemies_icons.h"
 #include "game/vehicles/car/vehicle.h"
 
 using Managers::LevelManager;
@@ -86,7 +84,7 @@ void Destroyable::ManageDestroyEffect() {
             return;
         case DestroyEffect::AddScore:
             if (const auto car = vehTransform->GetInParents<Vehicle>()) {
-                HUDManager::Instance->EnemiesIcons()->AddScore(car->vehicleID, engine::ToInt(destroyEffectValue));
+                ScoreEarned.Raise(car->VehicleID(), engine::ToInt(destroyEffectValue));
             }
             return;
         case DestroyEffect::AddToCollected:

@@ -23,6 +23,9 @@ class Destroyable : public RBActivator, public engine::ContactListener, public I
 public:
     static void Describe(engine::Type<Destroyable>& type);
 
+    /// Raised when a car earns points by destroying a prop: its row in the score list, and the points.
+    static inline engine::Event<int, int> ScoreEarned;
+
     float GetDamageValue() const override { return damage; }
     bool WasHit() const override { return WasTriggered(); }
     DestroyEffect Effect() const { return destroyEffect; }

@@ -6,16 +6,14 @@
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/pickups/spawn_manager.h"
-#include "game/screens/windows/settings_window.h"
+#include "game/vehicles/shared/quality_settings.h"
 #include "ui/windows/ui_service.h"
-
-using UI::Windows::SettingsWindow;
 
 namespace {
 
-engine::Ref<SettingsWindow> FindSettings() {
+engine::Ref<IQualitySettings> FindSettings() {
     const auto windows = Core::UI();
-    return windows ? windows->GetWindow<SettingsWindow>() : nullptr;
+    return windows ? windows->GetWindow<IQualitySettings>() : nullptr;
 }
 
 }  // namespace
@@ -51,8 +49,8 @@ void ChangeQualityListener::OnCreate() {
 }
 
 void ChangeQualityListener::OnChangeQuality(int qualityLvl) {
-    if (qualityLvl == SettingsWindow::HighQuality) Owner().SetActive(true);
-    if (qualityLvl == SettingsWindow::LowQuality) Owner().SetActive(false);
+    if (qualityLvl == IQualitySettings::HighQuality) Owner().SetActive(true);
+    if (qualityLvl == IQualitySettings::LowQuality) Owner().SetActive(false);
 }
 
 void ChangeQualityStandalone::Describe(engine::Type<ChangeQualityStandalone>& type) {
