@@ -16,12 +16,6 @@ public:
 
     static void Describe(engine::Type<SimpleSwipeInput>& type);
 
-    // What happened in this frame.
-    static inline bool swipedRight = false;
-    static inline bool swipedLeft = false;
-    static inline bool swipedUp = false;
-    static inline bool swipedDown = false;
-    static inline bool swiped = false;
     static inline engine::Event<> SwipeListeners;
 
 private:
@@ -29,6 +23,13 @@ private:
     /// False while the finger is on its way to a swipe.
     bool ReadTouch(const engine::Touch& touch);
     void ReadKeys();
+
+    // What happened in this frame.
+    static inline bool swipedRight = false;
+    static inline bool swipedLeft = false;
+    static inline bool swipedUp = false;
+    static inline bool swipedDown = false;
+    static inline bool swiped = false;
 
     bool debugWithArrowKeys = true;
     bool duringSwipe = false;
