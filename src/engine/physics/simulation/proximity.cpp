@@ -1,6 +1,7 @@
 #include "engine/physics/simulation/proximity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -22,6 +23,9 @@ constexpr int MostSlices = 24;
 constexpr float FaceDepth = 0.1f;
 /// In metres.
 constexpr float ShortRay = 2;
+/// What a gap that rules out a contact must exceed the contact distance by, far more than the rounding of a measure
+/// far along a road.
+constexpr float ClearRoom = 0.01f;
 
 using Contacts = btDiscreteCollisionDetectorInterface::Result;
 
@@ -92,9 +96,25 @@ void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& 
     }
 }
 
+/// Whether a piece lies clear of a triangle beyond one of its edges, by more than measuring could ever call a contact.
+/// Each edge's side, in the triangle's plane, divides the two if the piece lies wholly beyond it; the measured distance
+/// is never less than the gap along any such side, so a pair that this rules out would be measured and dropped.
+bool LiesBesideEdge(const Piece& piece, const Piece& triangle, const Stance& stance) {
+    const btVector3* local = AsTriangle(triangle.shape)->m_vertices1;
+    const std::array<btVector3, 3> corners{triangle.pose(local[0]), triangle.pose(local[1]), triangle.pose(local[2])};
+    for (int edge = 0; edge < 3; ++edge) {
+        btVector3 side = (corners[(edge + 1) % 3] - corners[edge]).cross(stance.normal);
+        if (side.length2() < SIMD_EPSILON) continue;
+        side.normalize();
+        const float reach = std::max({side.dot(corners[0]), side.dot(corners[1]), side.dot(corners[2])});
+        if (side.dot(Stance::Furthest(piece, -side)) - reach > ContactDistance + ClearRoom) return true;
+    }
+    return false;
+}
+
 void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
     const Stance stance(piece, triangle);
-    if (stance.low > ContactDistance) return;
+    if (stance.low > ContactDistance || LiesBesideEdge(piece, triangle, stance)) return;
     const Gap gap = Measure(piece, triangle);
     if (gap.distance > ContactDistance) return;
     if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
@@ -244,6 +264,7 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
     float distance = 0;
     float approach = 0;
     float depth = SliceDepth;
+    if (move.length2() <= UnslicedMove * UnslicedMove) return 1;
     if (const btTriangleShape* triangle = AsTriangle(fixed.shape)) {
         // A move that comes no nearer to the plane than the contact distance needs no slices, whichever side the piece
         // is on and however deep it is, and telling that takes no search of the piece's corners.
