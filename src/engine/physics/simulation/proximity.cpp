@@ -96,25 +96,56 @@ void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& 
     }
 }
 
-/// Whether a piece lies clear of a triangle beyond one of its edges, by more than measuring could ever call a contact.
-/// Each edge's side, in the triangle's plane, divides the two if the piece lies wholly beyond it; the measured distance
-/// is never less than the gap along any such side, so a pair that this rules out would be measured and dropped.
-bool LiesBesideEdge(const Piece& piece, const Piece& triangle, const Stance& stance) {
+/// Whether a piece lies so far from a triangle along some axis that measuring could never call it a contact: the
+/// measured distance is never less than the gap along any axis. The sides of the edges in the triangle's plane serve
+/// for every form; a box is also tried along its own axes and across them with the edges, which a box turned on a
+/// seam needs.
+bool LiesClearOf(const Piece& piece, const Piece& triangle, const Stance& stance) {
     const btVector3* local = AsTriangle(triangle.shape)->m_vertices1;
     const std::array<btVector3, 3> corners{triangle.pose(local[0]), triangle.pose(local[1]), triangle.pose(local[2])};
-    for (int edge = 0; edge < 3; ++edge) {
-        btVector3 side = (corners[(edge + 1) % 3] - corners[edge]).cross(stance.normal);
-        if (side.length2() < SIMD_EPSILON) continue;
-        side.normalize();
-        const float reach = std::max({side.dot(corners[0]), side.dot(corners[1]), side.dot(corners[2])});
-        if (side.dot(Stance::Furthest(piece, -side)) - reach > ContactDistance + ClearRoom) return true;
+    const auto isClearAlong = [&](const btVector3& axis, float low, float high) {
+        const float length = axis.length();
+        if (length < SIMD_EPSILON) return false;
+        const auto [least, most] = std::minmax({axis.dot(corners[0]), axis.dot(corners[1]), axis.dot(corners[2])});
+        return std::max(least - high, low - most) > (ContactDistance + ClearRoom) * length;
+    };
+    std::array<btVector3, 3> edges;
+    for (int edge = 0; edge < 3; ++edge) edges[edge] = corners[(edge + 1) % 3] - corners[edge];
+
+    const btBoxShape* box = AsBox(piece.shape);
+    if (!box) {
+        for (const btVector3& edge : edges) {
+            const btVector3 side = edge.cross(stance.normal);
+            if (isClearAlong(side, side.dot(Stance::Furthest(piece, -side)), Infinity)) return true;
+        }
+        return false;
+    }
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = piece.pose.getBasis();
+    const btVector3 middle = piece.pose.getOrigin();
+    const auto isBoxClearAlong = [&](const btVector3& axis) {
+        const btVector3 reach = (axis * basis).absolute() * half;
+        const float radius = reach.x() + reach.y() + reach.z();
+        const float center = axis.dot(middle);
+        return isClearAlong(axis, center - radius, center + radius);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (isBoxClearAlong(basis.getColumn(axis))) return true;
+    }
+    for (const btVector3& edge : edges) {
+        if (isBoxClearAlong(edge.cross(stance.normal))) return true;
+    }
+    for (const btVector3& edge : edges) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (isBoxClearAlong(edge.cross(basis.getColumn(axis)))) return true;
+        }
     }
     return false;
 }
 
 void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
     const Stance stance(piece, triangle);
-    if (stance.low > ContactDistance || LiesBesideEdge(piece, triangle, stance)) return;
+    if (stance.low > ContactDistance || LiesClearOf(piece, triangle, stance)) return;
     const Gap gap = Measure(piece, triangle);
     if (gap.distance > ContactDistance) return;
     if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
