@@ -1,6 +1,7 @@
 #include "engine/scene/object.h"
 
 #include <array>
+#include <cstring>
 
 #include <glm/matrix.hpp>
 
@@ -132,6 +133,16 @@ Ref<Object> Object::Find(std::string_view path) {
     return nullptr;
 }
 
+namespace {
+
+/// Equal to the bit, so that a zero keeps its sign.
+template <class Value>
+bool IsSameBits(const Value& first, const Value& second) {
+    return std::memcmp(&first, &second, sizeof(Value)) == 0;
+}
+
+}  // namespace
+
 void Object::SetLocalPosition(const Vec3& position) {
     SetLocalPose(position, localRotation);
 }
@@ -150,6 +161,8 @@ void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
     if (!IsFinite(position) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
         return Log::Error("The pose of \"{}\" must be finite.", name);
     }
+    // A write that changes nothing, as of a body at rest, tells no watcher and leaves the world matrices as they are.
+    if (IsSameBits(position, localPosition) && IsSameBits(rotation, localRotation)) return;
     localPosition = position;
     if (rotation != localRotation) localRotation = Normalize(rotation);
     Moved();
