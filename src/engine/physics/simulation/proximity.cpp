@@ -155,6 +155,18 @@ void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& c
     FindCornersOnFace(piece, triangle, stance, contacts);
 }
 
+/// Whether the middle of a box, sphere or capsule lies well inside a box, inside the cores that the search of the
+/// shortest way measures, so that the two certainly overlap. Telling that takes far less than the search.
+bool HoldsMiddleOf(const Piece& container, const Piece& piece) {
+    const btBoxShape* box = AsBox(container.shape);
+    const int type = piece.shape->getShapeType();
+    if (!box || (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE))
+        return false;
+    const btVector3 middle = container.pose.invXform(piece.pose.getOrigin()).absolute();
+    const btVector3 core = box->getHalfExtentsWithoutMargin() - btVector3(1, 1, 1) * ClearRoom;
+    return middle.x() < core.x() && middle.y() < core.y() && middle.z() < core.z();
+}
+
 std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direction, float length,
                                 const btBoxShape& box) {
     const btVector3 extent = box.getHalfExtentsWithMargin();
@@ -222,6 +234,7 @@ Gap Measure(const Piece& first, const Piece& second) {
 }
 
 bool AreWithin(const Piece& first, const Piece& second, float distance) {
+    if (distance >= 0 && (HoldsMiddleOf(first, second) || HoldsMiddleOf(second, first))) return true;
     btVoronoiSimplexSolver simplex;
     btPointCollector found;
     // Without a depth solver the detector gives up as soon as it finds the two overlapping, which is answer enough.
