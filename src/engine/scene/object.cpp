@@ -161,10 +161,11 @@ void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
     if (!IsFinite(position) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
         return Log::Error("The pose of \"{}\" must be finite.", name);
     }
+    const Quat kept = rotation != localRotation ? Normalize(rotation) : localRotation;
     // A write that changes nothing, as of a body at rest, tells no watcher and leaves the world matrices as they are.
-    if (IsSameBits(position, localPosition) && IsSameBits(rotation, localRotation)) return;
+    if (IsSameBits(position, localPosition) && IsSameBits(kept, localRotation)) return;
     localPosition = position;
-    if (rotation != localRotation) localRotation = Normalize(rotation);
+    localRotation = kept;
     Moved();
 }
 
