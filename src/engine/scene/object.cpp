@@ -1,7 +1,8 @@
 #include "engine/scene/object.h"
 
 #include <array>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include <glm/matrix.hpp>
 
@@ -138,7 +139,10 @@ namespace {
 /// Equal to the bit, so that a zero keeps its sign.
 template <class Value>
 bool IsSameBits(const Value& first, const Value& second) {
-    return std::memcmp(&first, &second, sizeof(Value)) == 0;
+    for (typename Value::length_type index = 0; index < Value::length(); ++index) {
+        if (std::bit_cast<std::uint32_t>(first[index]) != std::bit_cast<std::uint32_t>(second[index])) return false;
+    }
+    return true;
 }
 
 }  // namespace
