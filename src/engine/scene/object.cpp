@@ -1,6 +1,8 @@
 #include "engine/scene/object.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include <glm/matrix.hpp>
 
@@ -132,6 +134,19 @@ Ref<Object> Object::Find(std::string_view path) {
     return nullptr;
 }
 
+namespace {
+
+/// Equal to the bit, so that a zero keeps its sign.
+template <class Value>
+bool IsSameBits(const Value& first, const Value& second) {
+    for (typename Value::length_type index = 0; index < Value::length(); ++index) {
+        if (std::bit_cast<std::uint32_t>(first[index]) != std::bit_cast<std::uint32_t>(second[index])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Object::SetLocalPosition(const Vec3& position) {
     SetLocalPose(position, localRotation);
 }
@@ -150,8 +165,11 @@ void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
     if (!IsFinite(position) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
         return Log::Error("The pose of \"{}\" must be finite.", name);
     }
+    const Quat kept = rotation != localRotation ? Normalize(rotation) : localRotation;
+    // A write that changes nothing, as of a body at rest, tells no watcher and leaves the world matrices as they are.
+    if (IsSameBits(position, localPosition) && IsSameBits(kept, localRotation)) return;
     localPosition = position;
-    if (rotation != localRotation) localRotation = Normalize(rotation);
+    localRotation = kept;
     Moved();
 }
 

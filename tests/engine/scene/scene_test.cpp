@@ -136,6 +136,25 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPoseAndRefusesCircles) {
     ExpectError("inside itself");
 }
 
+TEST_F(SceneTest, AWriteThatChangesNothingMovesNothing) {
+    const Ref<Object> parent = Object::Create("parent");
+    const Ref<Object> child = Object::Create("child");
+    child->SetParent(parent);
+    parent->SetLocalPose({1, 0, 2}, FromEuler({0, 30, 0}));
+    const auto versions = [&] { return std::pair(parent->TransformVersion(), child->TransformVersion()); };
+    const auto before = versions();
+
+    parent->SetLocalPose({1, 0, 2}, FromEuler({0, 30, 0}));
+    parent->SetPose(parent->Position(), parent->Rotation());
+    EXPECT_EQ(versions(), before);
+
+    // A zero that changes its sign is a change.
+    parent->SetLocalPosition({1, -0.0f, 2});
+    EXPECT_TRUE(std::signbit(parent->LocalPosition().y));
+    EXPECT_GT(versions().first, before.first);
+    EXPECT_GT(versions().second, before.second);
+}
+
 TEST_F(SceneTest, MessagesReachDescribedMethods) {
     Scenes::Load("Two");
     Trace();

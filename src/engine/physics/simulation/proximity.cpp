@@ -1,6 +1,7 @@
 #include "engine/physics/simulation/proximity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -22,6 +23,9 @@ constexpr int MostSlices = 24;
 constexpr float FaceDepth = 0.1f;
 /// In metres.
 constexpr float ShortRay = 2;
+/// What a gap that rules out a contact must exceed the contact distance by, far more than the rounding of a measure
+/// far along a road.
+constexpr float ClearRoom = 0.01f;
 
 using Contacts = btDiscreteCollisionDetectorInterface::Result;
 
@@ -92,9 +96,56 @@ void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& 
     }
 }
 
+/// Whether a piece lies so far from a triangle along some axis that measuring could never call it a contact: the
+/// measured distance is never less than the gap along any axis. The sides of the edges in the triangle's plane serve
+/// for every form; a box is also tried along its own axes and across them with the edges, which a box turned on a
+/// seam needs.
+bool LiesClearOf(const Piece& piece, const Piece& triangle, const Stance& stance) {
+    const btVector3* local = AsTriangle(triangle.shape)->m_vertices1;
+    const std::array<btVector3, 3> corners{triangle.pose(local[0]), triangle.pose(local[1]), triangle.pose(local[2])};
+    const auto isClearAlong = [&](const btVector3& axis, float low, float high) {
+        const float length = axis.length();
+        if (length < SIMD_EPSILON) return false;
+        const auto [least, most] = std::minmax({axis.dot(corners[0]), axis.dot(corners[1]), axis.dot(corners[2])});
+        return std::max(least - high, low - most) > (ContactDistance + ClearRoom) * length;
+    };
+    std::array<btVector3, 3> edges;
+    for (int edge = 0; edge < 3; ++edge) edges[edge] = corners[(edge + 1) % 3] - corners[edge];
+
+    const btBoxShape* box = AsBox(piece.shape);
+    if (!box) {
+        for (const btVector3& edge : edges) {
+            const btVector3 side = edge.cross(stance.normal);
+            if (isClearAlong(side, side.dot(Stance::Furthest(piece, -side)), Infinity)) return true;
+        }
+        return false;
+    }
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = piece.pose.getBasis();
+    const btVector3 middle = piece.pose.getOrigin();
+    const auto isBoxClearAlong = [&](const btVector3& axis) {
+        const btVector3 reach = (axis * basis).absolute() * half;
+        const float radius = reach.x() + reach.y() + reach.z();
+        const float center = axis.dot(middle);
+        return isClearAlong(axis, center - radius, center + radius);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (isBoxClearAlong(basis.getColumn(axis))) return true;
+    }
+    for (const btVector3& edge : edges) {
+        if (isBoxClearAlong(edge.cross(stance.normal))) return true;
+    }
+    for (const btVector3& edge : edges) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (isBoxClearAlong(edge.cross(basis.getColumn(axis)))) return true;
+        }
+    }
+    return false;
+}
+
 void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
     const Stance stance(piece, triangle);
-    if (stance.low > ContactDistance) return;
+    if (stance.low > ContactDistance || LiesClearOf(piece, triangle, stance)) return;
     const Gap gap = Measure(piece, triangle);
     if (gap.distance > ContactDistance) return;
     if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
@@ -102,6 +153,18 @@ void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& c
     // The face's normal in place of the edge's is what lets a body slide from one triangle to the next.
     contacts.addContactPoint(stance.normal, gap.point, std::max(gap.distance, stance.low));
     FindCornersOnFace(piece, triangle, stance, contacts);
+}
+
+/// Whether the middle of a box, sphere or capsule lies well inside a box, inside the cores that the search of the
+/// shortest way measures, so that the two certainly overlap. Telling that takes far less than the search.
+bool HoldsMiddleOf(const Piece& container, const Piece& piece) {
+    const btBoxShape* box = AsBox(container.shape);
+    const int type = piece.shape->getShapeType();
+    if (!box || (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE))
+        return false;
+    const btVector3 middle = container.pose.invXform(piece.pose.getOrigin()).absolute();
+    const btVector3 core = box->getHalfExtentsWithoutMargin() - btVector3(1, 1, 1) * ClearRoom;
+    return middle.x() < core.x() && middle.y() < core.y() && middle.z() < core.z();
 }
 
 std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direction, float length,
@@ -171,6 +234,7 @@ Gap Measure(const Piece& first, const Piece& second) {
 }
 
 bool AreWithin(const Piece& first, const Piece& second, float distance) {
+    if (distance >= 0 && (HoldsMiddleOf(first, second) || HoldsMiddleOf(second, first))) return true;
     btVoronoiSimplexSolver simplex;
     btPointCollector found;
     // Without a depth solver the detector gives up as soon as it finds the two overlapping, which is answer enough.
@@ -244,6 +308,7 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
     float distance = 0;
     float approach = 0;
     float depth = SliceDepth;
+    if (move.length2() <= UnslicedMove * UnslicedMove) return 1;
     if (const btTriangleShape* triangle = AsTriangle(fixed.shape)) {
         // A move that comes no nearer to the plane than the contact distance needs no slices, whichever side the piece
         // is on and however deep it is, and telling that takes no search of the piece's corners.

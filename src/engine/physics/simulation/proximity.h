@@ -35,6 +35,10 @@ std::optional<Gap> CastRay(const btVector3& origin, const btVector3& direction, 
 /// Reports the points at which two pieces are in contact. Only the second may be a triangle.
 void FindContacts(const Piece& first, const Piece& second, btDiscreteCollisionDetectorInterface::Result& contacts);
 
+/// A move no longer than this is never cut into slices, whatever it comes near: it cannot carry a piece deeper than
+/// the contact distance.
+constexpr float UnslicedMove = ContactDistance / 2;
+
 /// Into how many slices a move must be cut, so that the mover meets the other piece while it is barely inside it. Any
 /// deeper, and the shortest way out may be over the top or through the far side.
 int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed);

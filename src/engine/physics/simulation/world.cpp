@@ -309,6 +309,8 @@ int World::CountSlices(float step) const {
     for (const Pair* pair : gathered) {
         if (HasTrigger(*pair)) continue;
         const btVector3 move = (VelocityAhead(*pair->first) - VelocityAhead(*pair->second)) * step;
+        // Resting and slow pieces are the most, and their triangles need not be looked up.
+        if (move.length2() <= UnslicedMove * UnslicedMove) continue;
         ForEachPiecePair(*pair, move, [&](const Piece& first, const Piece& second) {
             slices = std::max(slices, SlicesToMeet(first, move, second));
         });
