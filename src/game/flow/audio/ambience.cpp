@@ -1,8 +1,5 @@
 #include "game/flow/audio/ambience.h"
 
-#include <algorithm>
-
-#include "core/core.h"
 #include "data/data.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"

@@ -1,6 +1,5 @@
 #include "game/flow/progress/attribute_basic.h"
 
-#include "core/core.h"
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/screen_hub.h"
 #include "game/flow/progress/attribute_holder.h"

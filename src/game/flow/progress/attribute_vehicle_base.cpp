@@ -1,8 +1,5 @@
 #include "game/flow/progress/attribute_vehicle_base.h"
 
-#include <fmt/format.h>
-
-#include "core/core.h"
 #include "data/data.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"

@@ -1,6 +1,5 @@
 #include "game/flow/progress/garage_manager.h"
 
-#include "core/core.h"
 #include "engine/render/camera.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/traps/vehicles_manager.h"

@@ -1,6 +1,5 @@
 #include "game/flow/progress/level_data.h"
 
-#include "core/core.h"
 #include "data/data.h"
 #include "game/flow/progress/levels_helper.h"
 #include "store/saturating.h"

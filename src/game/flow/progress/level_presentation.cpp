@@ -1,8 +1,5 @@
 #include "game/flow/progress/level_presentation.h"
 
-#include <fmt/format.h>
-
-#include "engine/canvas/sprite.h"
 #include "game/flow/progress/levels_helper.h"
 
 namespace Levels::Data {

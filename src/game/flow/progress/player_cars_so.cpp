@@ -1,6 +1,5 @@
 #include "game/flow/progress/player_cars_so.h"
 
-#include "core/core.h"
 #include "data/data.h"
 #include "game/vehicles/car/vehicle.h"
 

@@ -1,7 +1,5 @@
 #include "game/flow/traps/trap_element_vehicle.h"
 
-#include <algorithm>
-
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/vehicles_manager.h"
 #include "game/vehicles/car/vehicle.h"

@@ -1,8 +1,5 @@
 #include "game/flow/traps/trap_manager.h"
 
-#include <algorithm>
-
-#include "core/core.h"
 #include "engine/physics/body.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"

@@ -1,7 +1,5 @@
 #include "game/screens/dialogs/conversation.h"
 
-#include <algorithm>
-
 #include "engine/animation/animator.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"

@@ -1,7 +1,5 @@
 #include "game/screens/dialogs/dialog_data.h"
 
-#include <algorithm>
-
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
 #include "game/flow/boot/game_manager.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/core.h"
 #include "engine/animation/animation_player.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/controls/joystick.h"

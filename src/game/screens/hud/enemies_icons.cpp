@@ -1,7 +1,5 @@
 #include "game/screens/hud/enemies_icons.h"
 
-#include <algorithm>
-
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"

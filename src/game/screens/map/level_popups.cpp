@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/core.h"
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"

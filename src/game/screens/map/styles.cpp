@@ -3,8 +3,6 @@
 #include <cctype>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
 #include "engine/canvas/graphic.h"
 
 namespace UI {

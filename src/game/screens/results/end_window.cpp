@@ -1,6 +1,5 @@
 #include "game/screens/results/end_window.h"
 
-#include "core/core.h"
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"

@@ -1,11 +1,9 @@
 #include "game/screens/results/rate_me_window.h"
 
-#include "core/core.h"
 #include "core/json/json_scalars.h"
 #include "data/data.h"
 #include "engine/animation/animator.h"
 #include "engine/platform/url.h"
-#include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/vehicles/shared/animator_tag_hash.h"
 #include "sdk/services/remote/remote_config_service.h"

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/core.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
 #include "engine/math/scalar.h"

@@ -1,6 +1,5 @@
 #include "game/screens/widgets/save_notice.h"
 
-#include "core/core.h"
 #include "data/data.h"
 #include "engine/canvas/text/text.h"
 #include "engine/platform/key_value_store.h"

@@ -1,7 +1,6 @@
 #include "game/screens/widgets/toggle_image_swap.h"
 
 #include "engine/canvas/image.h"
-#include "engine/canvas/sprite.h"
 
 void ToggleImageSwap::Describe(engine::Type<ToggleImageSwap>& type) {
     type.Base<engine::Control>();

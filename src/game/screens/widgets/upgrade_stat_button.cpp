@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/core.h"
 #include "data/data.h"
-#include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_player.h"
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/core.h"
-#include "engine/canvas/rectangle.h"
 #include "engine/canvas/text/text.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/progress/levels_helper.h"

@@ -1,8 +1,5 @@
 #include "game/screens/windows/general_window.h"
 
-#include <algorithm>
-
-#include "core/core.h"
 #include "data/data.h"
 #include "engine/animation/animation_player.h"
 #include "engine/canvas/text/text.h"
@@ -10,7 +7,6 @@
 #include "game/flow/boot/global_string.h"
 #include "game/flow/helpers/task_utils.h"
 #include "game/flow/level/level_manager.h"
-#include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/widgets/upgrade_stat_button.h"

@@ -1,8 +1,5 @@
 #include "game/screens/windows/popups.h"
 
-#include <algorithm>
-
-#include "core/core.h"
 #include "engine/canvas/controls/control.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"

@@ -1,6 +1,5 @@
 #include "game/screens/windows/settings_window.h"
 
-#include "core/core.h"
 #include "data/data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/canvas/controls/control.h"

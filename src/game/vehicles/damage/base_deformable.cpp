@@ -1,6 +1,5 @@
 #include "game/vehicles/damage/base_deformable.h"
 
-#include "game/flow/enums.h"
 #include "game/vehicles/car/vehicle.h"
 
 namespace QNVehiclePhysics {

@@ -3,7 +3,6 @@
 #include "engine/async/parallel.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/log.h"
-#include "game/flow/enums.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/damage/base_deformable.h"
 #include "game/vehicles/damage/persistent_damage.h"

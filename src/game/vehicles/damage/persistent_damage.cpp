@@ -1,6 +1,5 @@
 #include "game/vehicles/damage/persistent_damage.h"
 
-#include "core/core.h"
 #include "core/json/json.h"
 #include "core/utility/file_utility.h"
 #include "data/data.h"
