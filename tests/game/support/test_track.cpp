@@ -84,7 +84,7 @@ Ref<TestTrack::Vehicle> TestTrack::AddBot(Vec2 from, Vec2 to, const std::string&
 }
 
 std::string TestTrack::Variant(const std::string& model, const std::string& vehicleFields) {
-    const std::string path = fmt::format("track/{}", ++spawnCount);
+    std::string path = fmt::format("track/{}", ++spawnCount);
     sandbox.WriteContent(path + ".json", fmt::format(R"({{"template": "{}", "components": {{"Vehicle": {{{}}}}}}})",
                                                      model, vehicleFields));
     return path;
