@@ -101,21 +101,32 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::OnLateFrame() {
     const float seconds = realTime ? Time::RealDelta() : Time::Delta();
-    if (inheritVelocity != 0) TrackCarrier(seconds);
-    if (!isPlaying && particles.empty()) return;
+    const bool isIdle = !isPlaying && particles.empty();
+    if (inheritVelocity != 0) TrackCarrier(seconds, isIdle);
+    if (isIdle) return;
 
     Move(seconds);
     if (isEmitting) EmitFor(seconds);
     if (!isEmitting && particles.empty()) isPlaying = false;
 }
 
-void ParticleSystem::TrackCarrier(float seconds) {
-    const Vec3 position = Carrier().Position();
+void ParticleSystem::TrackCarrier(float seconds, bool isIdle) {
+    const Object& tracked = Carrier();
+    // An idle system reads no velocity. While its carrier stands where it was last seen, it only has to know that it
+    // stood still, and the velocity is then the one that the next emission would have found.
+    if (isIdle && lastCarrierPosition && carrier.GetHandle() == trackedCarrier &&
+        tracked.TransformVersion() == trackedVersion) {
+        if (seconds > 0) carrierVelocity = Vec3();
+        return;
+    }
+    const Vec3 position = tracked.Position();
     if (seconds > 0) {
         const Vec3 velocity = (position - lastCarrierPosition.value_or(position)) / seconds;
         carrierVelocity = Length(velocity) < FastestCarrier ? velocity : Vec3();
     }
     lastCarrierPosition = position;
+    trackedCarrier = carrier.GetHandle();
+    trackedVersion = tracked.TransformVersion();
 }
 
 const Object& ParticleSystem::Carrier() {

@@ -87,7 +87,8 @@ private:
 
     void OnLateFrame() override;
     void Restart();
-    void TrackCarrier(float seconds);
+    /// An idle system skips the work while its carrier has not moved.
+    void TrackCarrier(float seconds, bool isIdle);
     /// The object whose motion the particles take on: the nearest ancestor that has no particle system itself.
     const Object& Carrier();
     void Move(float seconds);
@@ -105,6 +106,9 @@ private:
     /// Found again whenever the hierarchy has changed.
     Ref<Object> carrier;
     std::uint64_t carrierHierarchy = 0;
+    /// The carrier whose position was last taken, and its transform's version then.
+    Handle trackedCarrier;
+    std::uint32_t trackedVersion = 0;
     Vec3 carrierVelocity;
     float elapsed = 0;
     /// Particles that are due but not yet emitted.
