@@ -111,21 +111,20 @@ void ParticleSystem::OnLateFrame() {
 }
 
 void ParticleSystem::TrackCarrier(float seconds, bool isIdle) {
-    const Object& tracked = Carrier();
-    // An idle system reads no velocity. While its carrier stands where it was last seen, it only has to know that it
-    // stood still, and the velocity is then the one that the next emission would have found.
-    if (isIdle && lastCarrierPosition && carrier.GetHandle() == trackedCarrier &&
-        tracked.TransformVersion() == trackedVersion) {
+    // An idle system reads no velocity. While the hierarchy keeps its carrier and that stands where it was last seen,
+    // it only has to know that it stood still, which gives the velocity that the next emission would have found.
+    const Object* held = carrierHierarchy == Object::HierarchyVersion() ? carrier.Get() : nullptr;
+    if (isIdle && held && lastCarrierPosition && held->TransformVersion() == trackedVersion) {
         if (seconds > 0) carrierVelocity = Vec3();
         return;
     }
+    const Object& tracked = Carrier();
     const Vec3 position = tracked.Position();
     if (seconds > 0) {
         const Vec3 velocity = (position - lastCarrierPosition.value_or(position)) / seconds;
         carrierVelocity = Length(velocity) < FastestCarrier ? velocity : Vec3();
     }
     lastCarrierPosition = position;
-    trackedCarrier = carrier.GetHandle();
     trackedVersion = tracked.TransformVersion();
 }
 

@@ -106,8 +106,7 @@ private:
     /// Found again whenever the hierarchy has changed.
     Ref<Object> carrier;
     std::uint64_t carrierHierarchy = 0;
-    /// The carrier whose position was last taken, and its transform's version then.
-    Handle trackedCarrier;
+    /// The version of the carrier's transform when its position was last taken.
     std::uint32_t trackedVersion = 0;
     Vec3 carrierVelocity;
     float elapsed = 0;
