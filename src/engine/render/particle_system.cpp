@@ -101,21 +101,31 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::OnLateFrame() {
     const float seconds = realTime ? Time::RealDelta() : Time::Delta();
-    if (inheritVelocity != 0) TrackCarrier(seconds);
-    if (!isPlaying && particles.empty()) return;
+    const bool isIdle = !isPlaying && particles.empty();
+    if (inheritVelocity != 0) TrackCarrier(seconds, isIdle);
+    if (isIdle) return;
 
     Move(seconds);
     if (isEmitting) EmitFor(seconds);
     if (!isEmitting && particles.empty()) isPlaying = false;
 }
 
-void ParticleSystem::TrackCarrier(float seconds) {
-    const Vec3 position = Carrier().Position();
+void ParticleSystem::TrackCarrier(float seconds, bool isIdle) {
+    // An idle system reads no velocity. While the hierarchy keeps its carrier and that stands where it was last seen,
+    // it only has to know that it stood still, which gives the velocity that the next emission would have found.
+    const Object* held = carrierHierarchy == Object::HierarchyVersion() ? carrier.Get() : nullptr;
+    if (isIdle && held && lastCarrierPosition && held->TransformVersion() == trackedVersion) {
+        if (seconds > 0) carrierVelocity = Vec3();
+        return;
+    }
+    const Object& tracked = Carrier();
+    const Vec3 position = tracked.Position();
     if (seconds > 0) {
         const Vec3 velocity = (position - lastCarrierPosition.value_or(position)) / seconds;
         carrierVelocity = Length(velocity) < FastestCarrier ? velocity : Vec3();
     }
     lastCarrierPosition = position;
+    trackedVersion = tracked.TransformVersion();
 }
 
 const Object& ParticleSystem::Carrier() {

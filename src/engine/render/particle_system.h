@@ -87,7 +87,8 @@ private:
 
     void OnLateFrame() override;
     void Restart();
-    void TrackCarrier(float seconds);
+    /// An idle system skips the work while its carrier has not moved.
+    void TrackCarrier(float seconds, bool isIdle);
     /// The object whose motion the particles take on: the nearest ancestor that has no particle system itself.
     const Object& Carrier();
     void Move(float seconds);
@@ -105,6 +106,8 @@ private:
     /// Found again whenever the hierarchy has changed.
     Ref<Object> carrier;
     std::uint64_t carrierHierarchy = 0;
+    /// The version of the carrier's transform when its position was last taken.
+    std::uint32_t trackedVersion = 0;
     Vec3 carrierVelocity;
     float elapsed = 0;
     /// Particles that are due but not yet emitted.

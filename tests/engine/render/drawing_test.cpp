@@ -289,6 +289,29 @@ TEST_F(Drawing, LoopEmitsAtItsRateAndRunsOutWhenStopped) {
     EXPECT_NEAR(smoke->ParticleCount(), 10, 1);
 }
 
+TEST_F(Drawing, BurstTakesOnTheSpeedOfItsCarrierAfterIdling) {
+    // The truck stands while the dust idles, then drives at 3 m/s, and the dust is played on the way.
+    const Ref<Object> truck = Object::Create("Truck");
+    truck->SetPosition({-3, 0, 0});
+    const Ref<ParticleSystem> dust = Object::Create("Dust", truck.Get())->Add<ParticleSystem>();
+    dust->burst = 500;
+    dust->startColor = Colors::Red;
+    dust->size = {1, 1};
+    dust->speed = {0, 0};
+    dust->lifetime = {5, 5};
+    dust->inheritVelocity = 1;
+    RunFor(0.5);
+    const Vec3 step(3.0f / static_cast<float>(framesPerSecond), 0, 0);
+    for (int frame = 0; frame < 2 * framesPerSecond; ++frame) {
+        if (frame == framesPerSecond / 2) dust->Play();
+        truck->SetPosition(truck->Position() + step);
+        RunFrames(1);
+    }
+    Shoot();
+    EXPECT_THAT(Seen(truck->Position()), Shows(Colors::Red));
+    EXPECT_LT(Seen({-1.5f, 0, 0}).r, 0.5f);
+}
+
 using DrawingSlow = Drawing;
 
 TEST_F(DrawingSlow, ShowcaseHasSkyRoadCarsAndShadowsWithinTheBudget) {
