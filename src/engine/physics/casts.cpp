@@ -50,9 +50,41 @@ std::optional<RayHit> Cast(const Ray& ray, float radius, float maxDistance, Laye
 
 }  // namespace
 
+/// A cast may meet a few meshes on its way, such as a road and the verge beside it; each has a cache of its own.
+struct CastMemory::Kept {
+    TriangleCache& For(const Geometry& geometry) {
+        const unsigned number = geometry.MeshNumber();
+        for (TriangleCache& cache : caches) {
+            if (cache.MeshNumber() == number) return cache;
+        }
+        next = (next + 1) % caches.size();
+        return caches[next];
+    }
+
+    std::array<TriangleCache, 4> caches;
+    std::size_t next = 0;
+};
+
+CastMemory::CastMemory() : kept(std::make_unique<Kept>()) {}
+CastMemory::CastMemory(const CastMemory&) : CastMemory() {}
+CastMemory& CastMemory::operator=(const CastMemory&) {
+    return *this;
+}
+CastMemory::CastMemory(CastMemory&& other) noexcept = default;
+CastMemory& CastMemory::operator=(CastMemory&& other) noexcept = default;
+CastMemory::~CastMemory() = default;
+
 std::optional<RayHit> Raycast(const Ray& ray, float maxDistance, LayerMask layers) {
     return Cast(ray, 0, maxDistance, layers, [](const auto& shape, auto& origin, auto& direction, float length) {
         return CastRay(origin, direction, length, shape.geometry, shape.pose);
+    });
+}
+
+std::optional<RayHit> Raycast(const Ray& ray, float maxDistance, LayerMask layers, CastMemory& memory) {
+    if (!memory.kept) memory.kept = std::make_unique<CastMemory::Kept>();
+    return Cast(ray, 0, maxDistance, layers, [&](const auto& shape, auto& origin, auto& direction, float length) {
+        TriangleCache* cache = shape.geometry.Convex() ? nullptr : &memory.kept->For(shape.geometry);
+        return CastRay(origin, direction, length, shape.geometry, shape.pose, cache);
     });
 }
 

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include "engine/content/content_node.h"
 #include "engine/physics/casts.h"
 #include "engine/physics/contact.h"
@@ -413,6 +416,89 @@ TEST_F(Physics, CastsSeeWritesAtOnceAndSkipWhatTheyShould) {
     EXPECT_TRUE(IsNear(ball->ClosestPoint({9, 5, 1}), {2, 5, 1}));
     EXPECT_EQ(ball->ClosestPoint({1.2f, 5, 1}), Vec3(1.2f, 5, 1));
     EXPECT_TRUE(IsNear(road->ClosestPoint({3, 4, -2}), {3, 0, 0}));
+}
+
+/// A road far from the origin, 120 metres long, two triangles to each cell of 1.5 metres across, with bumps of a
+/// height.
+std::shared_ptr<Mesh> BumpyRoad(float lift, std::uint32_t rows = 60, float bumps = 0.3f) {
+    constexpr std::uint32_t Across = 8;
+    const std::uint32_t Along = rows;
+    std::vector<Vec3> vertices;
+    for (std::uint32_t row = 0; row <= Along; ++row) {
+        for (std::uint32_t column = 0; column <= Across; ++column) {
+            const float x = 1.5f * static_cast<float>(column) - 6;
+            const float z = 2000 + 120 * static_cast<float>(row) / static_cast<float>(Along);
+            vertices.emplace_back(x, lift + bumps * std::sin(x * 1.7f) * std::cos(z * 0.9f), z);
+        }
+    }
+    std::vector<Face> faces;
+    for (std::uint32_t row = 0; row < Along; ++row) {
+        for (std::uint32_t column = 0; column < Across; ++column) {
+            const std::uint32_t corner = row * (Across + 1) + column;
+            faces.emplace_back().corners = {corner, corner + Across + 1, corner + 1};
+            faces.emplace_back().corners = {corner + 1, corner + Across + 1, corner + Across + 2};
+        }
+    }
+    return std::make_shared<Mesh>(vertices, faces);
+}
+
+TEST_F(Physics, ACastWithAMemoryHitsWhatOneWithoutWould) {
+    // Two meshes under the rays, so that the memory keeps more than one, and a third of other triangles that replaces
+    // one of them.
+    const auto road = Object::Create("Road")->Add<MeshCollider>();
+    road->SetMesh(BumpyRoad(0));
+    Object::Create("Verge")->Add<MeshCollider>()->SetMesh(BumpyRoad(-0.2f));
+    RunSteps(1);
+
+    CastMemory memory;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    Vec3 wheel{0, 1, 2004};
+    int hits = 0;
+    for (int step = 0; step < 600; ++step) {
+        // It creeps, races, jumps along the road, leaves it, and meets a mesh rebuilt under it.
+        const float speed = step < 150 ? 0.01f : step < 350 ? 0.6f : 0.08f;
+        wheel += Vec3(unit(random) - 0.5f, 0, 1) * speed;
+        if (step % 97 == 96) wheel.z = 2000 + 110 * unit(random);
+        if (step == 420) wheel.x = 40;
+        if (step == 450) wheel.x = 0;
+        if (step == 500) {
+            road->SetMesh(BumpyRoad(0.1f, 45));
+            RunSteps(1);
+        }
+        const Ray ray{wheel, {0.2f * unit(random) - 0.1f, -1, 0.2f * unit(random) - 0.1f}};
+        const float length = 0.8f + unit(random);
+
+        const std::optional<RayHit> walked = Raycast(ray, length);
+        const std::optional<RayHit> remembered = Raycast(ray, length, LayerMask::Everything(), memory);
+        ASSERT_EQ(walked.has_value(), remembered.has_value()) << step;
+        if (!walked) continue;
+        ++hits;
+        EXPECT_EQ(walked->collider, remembered->collider) << step;
+        EXPECT_EQ(walked->point, remembered->point) << step;
+        EXPECT_EQ(walked->normal, remembered->normal) << step;
+        EXPECT_EQ(walked->distance, remembered->distance) << step;
+    }
+    EXPECT_GT(hits, 400);
+}
+
+TEST_F(Physics, BodiesLieOnAMeshThatIsRebuiltUnderThem) {
+    const auto road = Object::Create("Road")->Add<MeshCollider>();
+    road->SetMesh(BumpyRoad(0, 60, 0));
+    std::vector<Ref<Body>> boxes;
+    for (float index = 0; index < 6; ++index) {
+        boxes.push_back(AddFallingBox({index - 3, 0.6f, 2010 + 17 * index}, {0.8f, 0.4f, 1.2f}));
+    }
+    RunFor(3);
+    std::vector<float> heights(boxes.size());
+    std::ranges::transform(boxes, heights.begin(), [](const Ref<Body>& box) { return Where(box).y; });
+
+    // Other triangles of the same road, lower down: what lay on the old ones falls onto them.
+    road->SetMesh(BumpyRoad(-0.15f, 45, 0));
+    RunFor(3);
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        EXPECT_NEAR(Where(boxes[index]).y - heights[index], -0.15f, 0.01f) << Where(boxes[index]).z;
+    }
 }
 
 TEST_F(Physics, PosesAreSmoothInSlowMotionAndTrueInSteps) {

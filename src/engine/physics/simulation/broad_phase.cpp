@@ -96,7 +96,12 @@ void BroadPhase::AddPair(Shape& first, Shape& second) {
     if (freePairs.empty()) freePairs.push_back(&pairs.emplace_back());
     Pair& pair = *freePairs.back();
     freePairs.pop_back();
-    pair = {&first, &second, false, 0, btPersistentManifold(nullptr, nullptr, 0, ContactDistance, ContactDistance)};
+    pair.first = &first;
+    pair.second = &second;
+    pair.isTouching = false;
+    pair.round = 0;
+    pair.manifold = btPersistentManifold(nullptr, nullptr, 0, ContactDistance, ContactDistance);
+    // The cache keeps its room from one pair to the next, and what it holds is still true of its mesh.
     first.pairs.push_back(&pair);
     second.pairs.push_back(&pair);
 }

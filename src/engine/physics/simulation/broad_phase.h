@@ -21,6 +21,7 @@ struct Pair {
     /// The last round in which the pair was gathered.
     unsigned round = 0;
     btPersistentManifold manifold;
+    TriangleCache triangles;
 };
 
 /// Keeps a roomy box around each shape in a tree, and a pair for every two boxes that overlap. The tree is touched only

@@ -1,7 +1,10 @@
 #include "engine/physics/simulation/geometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 
 #include "engine/render/mesh.h"
 
@@ -11,8 +14,25 @@ namespace {
 /// Keeps a collider that is scaled down to nothing from becoming degenerate.
 constexpr float SmallestExtent = 0.001f;
 constexpr float HullMargin = 0.01f;
+/// How far a cached lookup reaches past the region that asked for it, in metres: far enough for a body at rest or
+/// rolling slowly to be answered from the cache for many steps, and near enough to list few triangles more.
+constexpr float CachedReach = 0.5f;
+/// The furthest that it reaches ahead of a moving region, so that a jump does not make it list a whole road.
+constexpr float FurthestAhead = 4;
+/// Room for the triangles under a car and beside it, so that looking them up allocates nothing.
+constexpr std::size_t CachedLeaves = 64;
+
+std::atomic<unsigned> meshCount = 0;
+
+bool Overlap(const unsigned short* low, const unsigned short* high, const btQuantizedBvhNode& node) {
+    return testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin, node.m_quantizedAabbMax) != 0;
+}
 
 }  // namespace
+
+TriangleCache::TriangleCache() {
+    leaves.reserve(CachedLeaves);
+}
 
 void Geometry::SetBox(Vec3 size) {
     form.emplace<btBoxShape>(ToBullet(glm::max(glm::abs(size) * 0.5f, SmallestExtent)));
@@ -46,6 +66,15 @@ void Geometry::SetTriangles(const Mesh& mesh, Vec3 scale) {
                                           static_cast<int>(corners[2]));
     }
     set->shape = std::make_unique<btBvhTriangleMeshShape>(&set->triangles, true);
+    // As the tree's walk reads them back: the points as stored, scaled by the mesh's own scale, which is one.
+    set->corners.reserve(mesh.Faces().size());
+    for (const Face& face : mesh.Faces()) {
+        auto& corners = set->corners.emplace_back();
+        for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+            corners[corner] = ToBullet(mesh.Vertices()[face.corners[corner]] * scale);
+        }
+    }
+    set->number = ++meshCount;
     form = std::move(set);
 }
 
@@ -61,6 +90,60 @@ const btConvexShape* Geometry::Convex() const {
 btBvhTriangleMeshShape* Geometry::Triangles() const {
     const auto* set = std::get_if<std::unique_ptr<TriangleSet>>(&form);
     return set ? (*set)->shape.get() : nullptr;
+}
+
+void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTriangleCallback& callback,
+                               TriangleCache* cache) const {
+    const TriangleSet& set = *std::get<std::unique_ptr<TriangleSet>>(form);
+    btOptimizedBvh& tree = *set.shape->getOptimizedBvh();
+    if (!cache || !tree.isQuantized()) return set.shape->processAllTriangles(&callback, low, high);
+
+    // The tree reports each leaf that overlaps the region, measured in whole numbers, in the order in which its nodes
+    // are stored; a node's box holds those of the nodes under it. So the leaves that overlap a larger region, filtered
+    // by the same test, are the same ones in the same order.
+    std::array<unsigned short, 3> queryLow;
+    std::array<unsigned short, 3> queryHigh;
+    tree.quantizeWithClamp(queryLow.data(), low, 0);
+    tree.quantizeWithClamp(queryHigh.data(), high, 1);
+    const btQuantizedBvhNode* nodes = &tree.getQuantizedNodeArray()[0];
+    const auto holds = [&] {
+        for (std::size_t axis = 0; axis < queryLow.size(); ++axis) {
+            if (queryLow[axis] < cache->low[axis] || queryHigh[axis] > cache->high[axis]) return false;
+        }
+        return true;
+    };
+    if (cache->meshNumber != set.number || !holds()) {
+        const btVector3 middle = (low + high) / 2;
+        btVector3 ahead = cache->meshNumber == set.number ? middle - cache->middle : btVector3(0, 0, 0);
+        if (ahead.length2() > FurthestAhead * FurthestAhead) ahead *= FurthestAhead / ahead.length();
+        btDbvtVolume reached = btDbvtVolume::FromMM(low, high);
+        reached.SignedExpand(ahead);
+        reached.Expand(btVector3(CachedReach, CachedReach, CachedReach));
+        tree.quantizeWithClamp(cache->low.data(), reached.Mins(), 0);
+        tree.quantizeWithClamp(cache->high.data(), reached.Maxs(), 1);
+        cache->middle = middle;
+        cache->meshNumber = set.number;
+        cache->leaves.clear();
+        // The root's escape index counts the nodes of the whole tree.
+        const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+        for (int index = 0; index < count;) {
+            const btQuantizedBvhNode& node = nodes[index];
+            const bool overlaps = Overlap(cache->low.data(), cache->high.data(), node);
+            if (node.isLeafNode() && overlaps) cache->leaves.push_back(index);
+            index += overlaps || node.isLeafNode() ? 1 : node.getEscapeIndex();
+        }
+    }
+    for (const int index : cache->leaves) {
+        const btQuantizedBvhNode& node = nodes[index];
+        if (!Overlap(queryLow.data(), queryHigh.data(), node)) continue;
+        std::array<btVector3, 3> corners = set.corners[static_cast<std::size_t>(node.getTriangleIndex())];
+        callback.processTriangle(corners.data(), node.getPartId(), node.getTriangleIndex());
+    }
+}
+
+unsigned Geometry::MeshNumber() const {
+    const auto* set = std::get_if<std::unique_ptr<TriangleSet>>(&form);
+    return set ? (*set)->number : 0;
 }
 
 btDbvtVolume Geometry::Bounds(const btTransform& pose) const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
@@ -36,6 +38,29 @@ struct Piece {
     btTransform pose;
 };
 
+/// The triangles of a mesh that one region of it reached, kept for the next lookup: a region that lies within that one
+/// is answered from the list, without a walk through the mesh's tree. A pair of shapes keeps one for the pair's mesh.
+class TriangleCache {
+public:
+    TriangleCache();
+
+    /// Of the mesh whose triangles it holds; 0 for none.
+    unsigned MeshNumber() const { return meshNumber; }
+
+private:
+    friend class Geometry;
+
+    unsigned meshNumber = 0;
+    /// The region looked up, as the mesh's tree measures it.
+    std::array<unsigned short, 3> low{};
+    std::array<unsigned short, 3> high{};
+    /// The middle of the region that asked for it, in the mesh's space: the next lookup that walks the tree reaches as
+    /// far ahead again as the asking region has come since.
+    btVector3 middle{0, 0, 0};
+    /// The tree's leaves that reach into the region, in the order of the tree.
+    std::vector<int> leaves;
+};
+
 /// The form of a collider, in metres: its object's scale is already applied.
 class Geometry {
 public:
@@ -47,6 +72,8 @@ public:
     void SetTriangles(const Mesh& mesh, Vec3 scale);
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(form); }
+    /// Tells a triangle mesh from every other, and from an earlier one at the same address; 0 for a convex form.
+    unsigned MeshNumber() const;
 
     /// Null for a triangle mesh.
     const btConvexShape* Convex() const;
@@ -55,9 +82,12 @@ public:
 
     btDbvtVolume Bounds(const btTransform& pose) const;
 
-    /// Visits the form itself if it is convex, and otherwise its triangles that may reach into a region of the world.
+    /// Visits the form itself if it is convex, and otherwise its triangles that may reach into a region of the world,
+    /// in the order of the mesh's tree. A cache, if there is one, spares the walk through the tree where it can, and
+    /// the triangles are the same either way.
     template <class Visitor>
-    void ForEachPiece(const btTransform& pose, const btDbvtVolume& region, Visitor visit) const {
+    void ForEachPiece(const btTransform& pose, const btDbvtVolume& region, Visitor visit,
+                      TriangleCache* cache = nullptr) const {
         if (const btConvexShape* convex = Convex()) return visit(Piece{convex, pose});
 
         struct Callback : btTriangleCallback {
@@ -80,13 +110,21 @@ public:
         btVector3 low;
         btVector3 high;
         btTransformAabb(region.Mins(), region.Maxs(), 0, pose.inverse(), low, high);
-        Triangles()->processAllTriangles(&callback, low, high);
+        ForEachTriangle(low, high, callback, cache);
     }
+
+    /// Calls back with the triangles of a mesh whose leaves of its tree reach into a box in the mesh's own space, in
+    /// the order of the tree.
+    void ForEachTriangle(const btVector3& low, const btVector3& high, btTriangleCallback& callback,
+                         TriangleCache* cache) const;
 
 private:
     struct TriangleSet {
         btTriangleMesh triangles{true, false};
         std::unique_ptr<btBvhTriangleMeshShape> shape;
+        /// Of each triangle, as the tree hands them out.
+        std::vector<std::array<btVector3, 3>> corners;
+        unsigned number = 0;
     };
 
     std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btConvexHullShape,

@@ -192,7 +192,7 @@ std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direct
 }
 
 std::optional<Gap> CastRayAtTriangles(const btVector3& origin, const btVector3& direction, float length,
-                                      btBvhTriangleMeshShape& triangles) {
+                                      const Geometry& geometry, TriangleCache* cache) {
     struct Nearest : btTriangleRaycastCallback {
         using btTriangleRaycastCallback::btTriangleRaycastCallback;
 
@@ -207,13 +207,13 @@ std::optional<Gap> CastRayAtTriangles(const btVector3& origin, const btVector3& 
     // A short ray, such as a wheel's, meets the same triangles in the same order when the tree is walked by its bounds,
     // which compares whole numbers where the walk along a ray unpacks each box.
     if (length > ShortRay) {
-        triangles.performRaycast(&nearest, nearest.m_from, nearest.m_to);
+        geometry.Triangles()->performRaycast(&nearest, nearest.m_from, nearest.m_to);
     } else {
         btVector3 low = nearest.m_from;
         btVector3 high = nearest.m_from;
         low.setMin(nearest.m_to);
         high.setMax(nearest.m_to);
-        triangles.processAllTriangles(&nearest, low, high);
+        geometry.ForEachTriangle(low, high, nearest, cache);
     }
     if (!nearest.normal) return {};
     const float distance = nearest.m_hitFraction * length;
@@ -262,13 +262,13 @@ std::optional<Gap> Sweep(Piece moving, const btVector3& direction, float length,
 }
 
 std::optional<Gap> CastRay(const btVector3& origin, const btVector3& direction, float length, const Geometry& geometry,
-                           const btTransform& pose) {
+                           const btTransform& pose, TriangleCache* cache) {
     const btVector3 localOrigin = pose.invXform(origin);
     const btVector3 localDirection = direction * pose.getBasis();
     const btConvexShape* convex = geometry.Convex();
     std::optional<Gap> hit;
     if (!convex) {
-        hit = CastRayAtTriangles(localOrigin, localDirection, length, *geometry.Triangles());
+        hit = CastRayAtTriangles(localOrigin, localDirection, length, geometry, cache);
     } else if (const btBoxShape* box = AsBox(convex)) {
         hit = CastRayAtBox(localOrigin, localDirection, length, *box);
     } else {

@@ -28,9 +28,10 @@ bool AreWithin(const Piece& first, const Piece& second, float distance);
 /// Where a piece that moves in a straight line first meets another. The distance is 0 if they overlap from the start.
 std::optional<Gap> Sweep(Piece moving, const btVector3& direction, float length, const Piece& fixed);
 
-/// Where a ray first meets a form from outside.
+/// Where a ray first meets a form from outside. A cache for the form's triangles, if there is one, changes nothing but
+/// the time that it takes.
 std::optional<Gap> CastRay(const btVector3& origin, const btVector3& direction, float length, const Geometry& geometry,
-                           const btTransform& pose);
+                           const btTransform& pose, TriangleCache* cache = nullptr);
 
 /// Reports the points at which two pieces are in contact. Only the second may be a triangle.
 void FindContacts(const Piece& first, const Piece& second, btDiscreteCollisionDetectorInterface::Result& contacts);

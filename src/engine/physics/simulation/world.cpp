@@ -40,11 +40,12 @@ btVector3 VelocityAt(const btCollisionObject& object, const btVector3& point) {
 
 /// Visits the pieces of a pair that may meet while the first shape makes a move.
 template <class Visitor>
-void ForEachPiecePair(const Pair& pair, const btVector3& move, Visitor visit) {
+void ForEachPiecePair(Pair& pair, const btVector3& move, Visitor visit) {
     const btDbvtVolume region = Swept(pair.first->bounds, move);
     if (!Intersect(region, pair.second->bounds)) return;
     const Piece first{pair.first->geometry.Convex(), pair.first->pose};
-    pair.second->geometry.ForEachPiece(pair.second->pose, region, [&](const Piece& second) { visit(first, second); });
+    pair.second->geometry.ForEachPiece(
+        pair.second->pose, region, [&](const Piece& second) { visit(first, second); }, &pair.triangles);
 }
 
 /// How a region of the world lies to a box, along the box's own axes. A thin box turned across the world's axes, such
@@ -306,7 +307,7 @@ bool World::MayMeet(const Pair& pair) const {
 
 int World::CountSlices(float step) const {
     int slices = 1;
-    for (const Pair* pair : gathered) {
+    for (Pair* pair : gathered) {
         if (HasTrigger(*pair)) continue;
         const btVector3 move = (VelocityAhead(*pair->first) - VelocityAhead(*pair->second)) * step;
         // Resting and slow pieces are the most, and their triangles need not be looked up.

@@ -86,7 +86,8 @@ Vec3 Wheel::UpdateMe() {
     const Vec3 pivot = dummy->Position();
     const Vec3 up = dummy->Up();
     const std::optional<engine::RayHit> hit =
-        useJobs ? engine::Raycast({pivot - engine::Axis::Up * (RayStart * springLength), -up}, springLength, layerMask)
+        useJobs ? engine::Raycast({pivot - engine::Axis::Up * (RayStart * springLength), -up}, springLength, layerMask,
+                                  probeMemory)
                 : engine::SphereCast({pivot, -up}, radius, springLength, layerMask);
     if (!hit) {
         springCompression = normalGrip = 0;

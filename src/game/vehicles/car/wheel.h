@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/physics/casts.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 
@@ -78,6 +79,8 @@ private:
     float lateralGrip = 1;
 
     engine::Vec3 tireContactPoint;
+    /// Spares the probe most of its search of the ground from one step to the next.
+    engine::CastMemory probeMemory;
     float springCompression = 0;
     /// Radians per second.
     float angularVelocity = 0;
