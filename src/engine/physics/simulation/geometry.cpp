@@ -19,20 +19,14 @@ constexpr float HullMargin = 0.01f;
 constexpr float CachedReach = 0.5f;
 /// The furthest that it reaches ahead of a moving region, so that a jump does not make it list a whole road.
 constexpr float FurthestAhead = 4;
-/// Room for the triangles under a car and beside it, so that looking them up allocates nothing.
-constexpr std::size_t CachedLeaves = 64;
-
 std::atomic<unsigned> meshCount = 0;
 
-bool Overlap(const unsigned short* low, const unsigned short* high, const btQuantizedBvhNode& node) {
-    return testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin, node.m_quantizedAabbMax) != 0;
+bool Overlap(const std::array<unsigned short, 3>& low, const std::array<unsigned short, 3>& high,
+             const unsigned short* otherLow, const unsigned short* otherHigh) {
+    return testQuantizedAabbAgainstQuantizedAabb(low.data(), high.data(), otherLow, otherHigh) != 0;
 }
 
 }  // namespace
-
-TriangleCache::TriangleCache() {
-    leaves.reserve(CachedLeaves);
-}
 
 void Geometry::SetBox(Vec3 size) {
     form.emplace<btBoxShape>(ToBullet(glm::max(glm::abs(size) * 0.5f, SmallestExtent)));
@@ -105,7 +99,6 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
     std::array<unsigned short, 3> queryHigh;
     tree.quantizeWithClamp(queryLow.data(), low, 0);
     tree.quantizeWithClamp(queryHigh.data(), high, 1);
-    const btQuantizedBvhNode* nodes = &tree.getQuantizedNodeArray()[0];
     const auto holds = [&] {
         for (std::size_t axis = 0; axis < queryLow.size(); ++axis) {
             if (queryLow[axis] < cache->low[axis] || queryHigh[axis] > cache->high[axis]) return false;
@@ -123,21 +116,31 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
         tree.quantizeWithClamp(cache->high.data(), reached.Maxs(), 1);
         cache->middle = middle;
         cache->meshNumber = set.number;
-        cache->leaves.clear();
+        cache->leafCount = 0;
+        const btQuantizedBvhNode* nodes = &tree.getQuantizedNodeArray()[0];
         // The root's escape index counts the nodes of the whole tree.
         const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
         for (int index = 0; index < count;) {
             const btQuantizedBvhNode& node = nodes[index];
-            const bool overlaps = Overlap(cache->low.data(), cache->high.data(), node);
-            if (node.isLeafNode() && overlaps) cache->leaves.push_back(index);
+            const bool overlaps = Overlap(cache->low, cache->high, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+            if (node.isLeafNode() && overlaps) {
+                if (cache->leafCount == TriangleCache::MostLeaves) {
+                    cache->meshNumber = 0;
+                    return set.shape->processAllTriangles(&callback, low, high);
+                }
+                TriangleCache::Leaf& leaf = cache->leaves[static_cast<std::size_t>(cache->leafCount++)];
+                std::ranges::copy(node.m_quantizedAabbMin, leaf.low.begin());
+                std::ranges::copy(node.m_quantizedAabbMax, leaf.high.begin());
+                leaf.triangle = node.getTriangleIndex();
+            }
             index += overlaps || node.isLeafNode() ? 1 : node.getEscapeIndex();
         }
     }
-    for (const int index : cache->leaves) {
-        const btQuantizedBvhNode& node = nodes[index];
-        if (!Overlap(queryLow.data(), queryHigh.data(), node)) continue;
-        std::array<btVector3, 3> corners = set.corners[static_cast<std::size_t>(node.getTriangleIndex())];
-        callback.processTriangle(corners.data(), node.getPartId(), node.getTriangleIndex());
+    for (int index = 0; index < cache->leafCount; ++index) {
+        const TriangleCache::Leaf& leaf = cache->leaves[static_cast<std::size_t>(index)];
+        if (!Overlap(queryLow, queryHigh, leaf.low.data(), leaf.high.data())) continue;
+        std::array<btVector3, 3> corners = set.corners[static_cast<std::size_t>(leaf.triangle)];
+        callback.processTriangle(corners.data(), 0, leaf.triangle);
     }
 }
 

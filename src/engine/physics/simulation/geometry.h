@@ -42,23 +42,31 @@ struct Piece {
 /// is answered from the list, without a walk through the mesh's tree. A pair of shapes keeps one for the pair's mesh.
 class TriangleCache {
 public:
-    TriangleCache();
-
     /// Of the mesh whose triangles it holds; 0 for none.
     unsigned MeshNumber() const { return meshNumber; }
 
 private:
     friend class Geometry;
 
+    /// A leaf of the tree: one triangle and its box, as the tree measures it.
+    struct Leaf {
+        std::array<unsigned short, 3> low;
+        std::array<unsigned short, 3> high;
+        int triangle;
+    };
+    /// Enough for the triangles around a car. A region that reaches more is looked up in the tree each time.
+    static constexpr int MostLeaves = 24;
+
     unsigned meshNumber = 0;
-    /// The region looked up, as the mesh's tree measures it.
+    int leafCount = 0;
+    /// The region looked up.
     std::array<unsigned short, 3> low{};
     std::array<unsigned short, 3> high{};
     /// The middle of the region that asked for it, in the mesh's space: the next lookup that walks the tree reaches as
     /// far ahead again as the asking region has come since.
     btVector3 middle{0, 0, 0};
-    /// The tree's leaves that reach into the region, in the order of the tree.
-    std::vector<int> leaves;
+    /// The leaves that reach into the region, in the order of the tree.
+    std::array<Leaf, MostLeaves> leaves{};
 };
 
 /// The form of a collider, in metres: its object's scale is already applied.
