@@ -28,8 +28,7 @@ Slots& TheSlots() {
 
 constinit std::uint32_t* Handle::generations = reservedGenerations;
 
-Handle Tracked::GetHandle() const {
-    if (!handle.IsEmpty()) return handle;
+Handle Tracked::TakeSlot() const {
     Slots& slots = TheSlots();
     if (slots.free.empty()) {
         handle.slot = static_cast<std::uint32_t>(slots.generations.size());

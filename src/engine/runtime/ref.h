@@ -35,13 +35,16 @@ public:
     Tracked& operator=(const Tracked&) { return *this; }
     virtual ~Tracked() { Expire(); }
 
-    Handle GetHandle() const;
+    /// Refs are made far more often than things are, so the handle is given out inline once it exists.
+    Handle GetHandle() const { return handle.IsEmpty() ? TakeSlot() : handle; }
 
 protected:
     /// Makes every handle to this false, ahead of the destructor.
     void Expire();
 
 private:
+    Handle TakeSlot() const;
+
     mutable Handle handle;
 };
 
