@@ -286,6 +286,39 @@ TEST_F(Physics, AThinTriggerIsNeverSkipped) {
     EXPECT_EQ(pebble->Velocity().z, 2 * HundredKmh);
 }
 
+TEST_F(Physics, ABoxHalfwayIntoATurnedGateStaysInsideAndOneBesideItNeverEnters) {
+    // A gate turned across the road; each car stands still, turned another way, in it, at its edge, or just beside it.
+    const auto gate = AddTrigger({0, 2, 0}, {12, 4, 1});
+    gate->Owner().SetRotation(FromEuler({0, 30, 0}));
+    const Quat turned = FromEuler({10, -25, 5});
+    const Vec3 across = gate->Owner().Forward();
+    struct Case {
+        float offset;
+        bool isInside;
+    };
+    const Case cases[] = {{0, true}, {1.4f, true}, {2.1f, true}, {3.2f, false}};
+    std::vector<Ref<Body>> cars;
+    for (const Case& placing : cases) {
+        const Vec3 along = gate->Owner().Right() * (3 * static_cast<float>(cars.size()) - 4.5f);
+        const auto car = AddFloatingBox(Vec3(0, 1, 0) + along + across * placing.offset, CarSize);
+        car->Owner().SetRotation(turned);
+        cars.push_back(car);
+    }
+    RunSteps(30);
+    for (std::size_t index = 0; index < cars.size(); ++index) {
+        const auto entered = std::ranges::count(gate->entered, cars[index]->Get<Collider>());
+        EXPECT_EQ(entered, cases[index].isInside ? 1 : 0) << cases[index].offset;
+    }
+    EXPECT_EQ(gate->exits, 0);
+
+    // Just beside it, where their bounds still reach into the gate's.
+    for (std::size_t index = 0; index < cars.size(); ++index) {
+        cars[index]->Owner().SetPosition(cars[index]->Owner().Position() + across * (3.2f - cases[index].offset));
+    }
+    RunSteps(3);
+    EXPECT_EQ(gate->exits, 3);
+}
+
 TEST_F(Physics, TriggersSeeKinematicBodiesAndReportToTheirOwnBody) {
     const auto zone = AddTrigger({}, Vec3(2));
     AddBox({}, Vec3(1));

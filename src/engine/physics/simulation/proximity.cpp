@@ -167,6 +167,37 @@ bool HoldsMiddleOf(const Piece& container, const Piece& piece) {
     return middle.x() < core.x() && middle.y() < core.y() && middle.z() < core.z();
 }
 
+/// Whether the cores of two boxes, which the search of the shortest way rounds by their margins, overlap along every
+/// axis that could part them by more than that search could ever be off, so that the two certainly overlap. Boxes
+/// partly inside each other, such as a car in a gate across the road, are told at once.
+bool CoresOverlapDeeply(const Piece& first, const Piece& second) {
+    const btBoxShape* firstBox = AsBox(first.shape);
+    const btBoxShape* secondBox = AsBox(second.shape);
+    if (!firstBox || !secondBox) return false;
+    const btVector3 firstHalf = firstBox->getHalfExtentsWithoutMargin();
+    const btVector3 secondHalf = secondBox->getHalfExtentsWithoutMargin();
+    const btMatrix3x3& firstBasis = first.pose.getBasis();
+    const btMatrix3x3& secondBasis = second.pose.getBasis();
+    const btVector3 between = second.pose.getOrigin() - first.pose.getOrigin();
+    const auto overlapsAlong = [&](const btVector3& axis) {
+        // Parallel edges give no axis of their own; the faces' axes stand for it.
+        const float length = axis.length();
+        if (length < SIMD_EPSILON) return true;
+        const float reach =
+            (axis * firstBasis).absolute().dot(firstHalf) + (axis * secondBasis).absolute().dot(secondHalf);
+        return reach - std::abs(axis.dot(between)) > ClearRoom * length;
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!overlapsAlong(firstBasis.getColumn(axis)) || !overlapsAlong(secondBasis.getColumn(axis))) return false;
+    }
+    for (int firstAxis = 0; firstAxis < 3; ++firstAxis) {
+        for (int secondAxis = 0; secondAxis < 3; ++secondAxis) {
+            if (!overlapsAlong(firstBasis.getColumn(firstAxis).cross(secondBasis.getColumn(secondAxis)))) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direction, float length,
                                 const btBoxShape& box) {
     const btVector3 extent = box.getHalfExtentsWithMargin();
@@ -234,7 +265,10 @@ Gap Measure(const Piece& first, const Piece& second) {
 }
 
 bool AreWithin(const Piece& first, const Piece& second, float distance) {
-    if (distance >= 0 && (HoldsMiddleOf(first, second) || HoldsMiddleOf(second, first))) return true;
+    if (distance >= 0 &&
+        (HoldsMiddleOf(first, second) || HoldsMiddleOf(second, first) || CoresOverlapDeeply(first, second))) {
+        return true;
+    }
     btVoronoiSimplexSolver simplex;
     btPointCollector found;
     // Without a depth solver the detector gives up as soon as it finds the two overlapping, which is answer enough.
