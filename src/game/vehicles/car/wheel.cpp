@@ -137,7 +137,11 @@ void Wheel::UpdateVisual(float seconds) const {
         const Vec3 drop = engine::Axis::Up * (springLength - springCompression);
         visual->SetLocalPose(dummy->LocalPosition() - drop, dummy->LocalRotation());
     }
-    if (rotation) rotation->Rotate({seconds * angularVelocity * radius * DegreesPerMetre, 0, 0});
+    // It spins about its axle alone, so one turn about that axis does what a turn by three angles would.
+    if (rotation) {
+        const float degrees = seconds * angularVelocity * radius * DegreesPerMetre;
+        rotation->SetLocalRotation(rotation->LocalRotation() * engine::AngleAxis(degrees, engine::Axis::Right));
+    }
 }
 
 void Wheel::SaveInitPos() {
