@@ -14,6 +14,8 @@ LevelsHelper& LevelsHelper::Instance() {
     // The records belong to one data service; what they write after a restart of the framework would not be saved.
     static engine::Ref<Halvenir::Data::IDataService> boundTo;
     if (!boundTo) {
+        // Nor is the level at hand in an earlier framework's life this one's.
+        instance = LevelsHelper();
         instance.config = Core::Config()->GetDeserializedPropertyTree<LevelsConfig>(LevelsConfig::ConfigKey);
         boundTo = Core::Data().get();
     }
