@@ -83,7 +83,8 @@ void WriteSound(const std::filesystem::path& file, const std::vector<float>& pai
 
 }  // namespace
 
-/// Measures the drawing. It is the last system, so its turns enclose the drawing of all others.
+/// Measures the drawing. It is the last system, so its turns enclose the drawing of all others. Without a window
+/// there is none, and reading the processor's clock would cost more than what it measures.
 class Player::Stopwatch : public engine::System {
 public:
     void PrepareDrawing() override { start = {ProcessorMilliseconds(), AllocationCount()}; }
@@ -99,7 +100,9 @@ public:
 
 Player::Player(engine::ApplicationOptions options, std::filesystem::path soundFile)
     : program(options),
-      drawing(program.Engine().AddSystem<Stopwatch>()),
+      drawing(program.Engine().Options().display == engine::DisplayMode::Headless
+                  ? nullptr
+                  : &program.Engine().AddSystem<Stopwatch>()),
       soundFile(std::move(soundFile)),
       whim(~options.seed) {
     if (!this->soundFile.empty()) sound = &engine::Mixer::Current().MixToMemory();
@@ -113,9 +116,10 @@ void Player::RunFrame() {
     const Stopwatch::Reading start{ProcessorMilliseconds(), AllocationCount()};
     program.Engine().RunFrame();
     if (sound) std::ranges::copy(sound->Render(Time::RealDelta()), std::back_inserter(heard));
-    observer.NoteFrame(ProcessorMilliseconds() - start.milliseconds - drawing.spent.milliseconds,
-                       AllocationCount() - start.allocations - drawing.spent.allocations);
-    if (program.Engine().Options().display != engine::DisplayMode::Headless) observer.NoteDrawing();
+    const Stopwatch::Reading drawn = drawing ? drawing->spent : Stopwatch::Reading{};
+    observer.NoteFrame(ProcessorMilliseconds() - start.milliseconds - drawn.milliseconds,
+                       AllocationCount() - start.allocations - drawn.allocations);
+    if (drawing) observer.NoteDrawing();
 }
 
 void Player::RunUntil(double seconds, std::string_view goal, const std::function<bool()>& isDone,

@@ -75,7 +75,8 @@ private:
 
     Observer observer;
     app::Program program;
-    Stopwatch& drawing;
+    /// Only where something is drawn.
+    Stopwatch* drawing;
     std::filesystem::path soundFile;
     engine::SoundDevice* sound = nullptr;
     /// Pairs of left and right samples.
