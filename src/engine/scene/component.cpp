@@ -42,6 +42,7 @@ void Component::StopAllRoutines() {
 void Component::WatchTransform() {
     watchesTransform = true;
     owner->hasTransformWatcher = true;
+    owner->NoteWatchedTree();
 }
 
 }  // namespace engine

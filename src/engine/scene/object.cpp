@@ -215,11 +215,17 @@ void Object::Moved() {
 }
 
 bool Object::MarkMoved() {
+    // Reading a pose reads its parent's first, so a stale object has a stale tree, marked since it was last read.
+    if (worldIsStale) return treeIsWatched;
     worldIsStale = true;
     ++transformVersion;
     treeIsWatched = hasTransformWatcher;
     for (const auto& child : children) treeIsWatched |= child->MarkMoved();
     return treeIsWatched;
+}
+
+void Object::NoteWatchedTree() {
+    for (Object* object = this; object; object = object->parent) object->treeIsWatched = true;
 }
 
 void Object::NotifyMoved(Object& moved) {

@@ -100,7 +100,7 @@ public:
     /// Directions are turned, but not scaled.
     Vec3 DirectionToWorld(const Vec3& direction) const { return Rotation() * direction; }
     Vec3 DirectionToLocal(const Vec3& direction) const { return Inverse(Rotation()) * direction; }
-    /// Changes whenever the world pose may have.
+    /// Changes whenever the world pose may have changed since it was last read.
     std::uint32_t TransformVersion() const { return transformVersion; }
 
     /// On an active object the creation and enable hooks run inside this call.
@@ -152,6 +152,8 @@ private:
     void Moved();
     /// Answers whether a component in the tree watches its transform.
     bool MarkMoved();
+    /// Something in the tree has come to watch its transform.
+    void NoteWatchedTree();
     void NotifyMoved(Object& moved);
     void Adopt(const std::shared_ptr<Component>& component);
     /// The list that owns this object. Throws for the root of a template, which has none.

@@ -1,5 +1,7 @@
 #include "engine/scene/trees.h"
 
+#include <utility>
+
 #include <fmt/core.h>
 
 #include "engine/scene/scenes.h"
@@ -28,6 +30,7 @@ void Trees::Attach(const std::shared_ptr<Component>& component, Object& owner) {
 Object& Trees::Attach(std::unique_ptr<Object> object, Object& parent) {
     object->parent = &parent;
     SetScene(*object, parent.scene);
+    if (object->treeIsWatched) parent.NoteWatchedTree();
     return *parent.children.emplace_back(std::move(object));
 }
 
@@ -48,7 +51,7 @@ std::unique_ptr<Object> Trees::Detach(Object& object) {
 
 void Trees::SetScene(Object& object, Scene* scene) {
     object.scene = scene;
-    object.worldIsStale = true;
+    if (!std::exchange(object.worldIsStale, true)) ++object.transformVersion;
     ++Object::hierarchyVersion;
     for (const auto& child : object.children) SetScene(*child, scene);
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/scenes.h"
 #include "engine/support/engine_test.h"
+#include "engine/support/scene_checks.h"
 
 using namespace engine;
 
@@ -31,6 +32,15 @@ private:
 };
 
 struct EarlyProbe : Probe {};
+
+class Watcher : public Component {
+public:
+    int moves = 0;
+
+private:
+    void OnAttach() override { WatchTransform(); }
+    void OnTransformChanged(Object&) override { ++moves; }
+};
 
 class SceneTest : public EngineTest {
 protected:
@@ -142,6 +152,8 @@ TEST_F(SceneTest, AWriteThatChangesNothingMovesNothing) {
     child->SetParent(parent);
     parent->SetLocalPose({1, 0, 2}, FromEuler({0, 30, 0}));
     const auto versions = [&] { return std::pair(parent->TransformVersion(), child->TransformVersion()); };
+    // A version tells a change from the pose that was last read.
+    child->Position();
     const auto before = versions();
 
     parent->SetLocalPose({1, 0, 2}, FromEuler({0, 30, 0}));
@@ -153,6 +165,33 @@ TEST_F(SceneTest, AWriteThatChangesNothingMovesNothing) {
     EXPECT_TRUE(std::signbit(parent->LocalPosition().y));
     EXPECT_GT(versions().first, before.first);
     EXPECT_GT(versions().second, before.second);
+}
+
+TEST_F(SceneTest, ATreeMovedAgainBeforeItIsReadTellsEveryWriteAndReadsTheLast) {
+    const Ref<Object> root = Object::Create("root");
+    const Ref<Object> middle = Object::Create("middle", root);
+    const Ref<Object> leaf = Object::Create("leaf", middle);
+    middle->SetLocalPosition({0, 1, 0});
+    leaf->SetLocalPosition({0, 0, 2});
+    // The watcher comes to a tree whose poses have never been read, and another comes with a branch put beside it.
+    const Ref<Watcher> below = leaf->Add<Watcher>();
+    const Ref<Object> side = Object::Create("side", root);
+    const Ref<Object> branch = Object::Create("branch");
+    const Ref<Watcher> onBranch = branch->Add<Watcher>();
+    branch->SetParent(side, Keep::LocalPose);
+    const int movesBefore = below->moves;
+
+    for (int move = 1; move <= 3; ++move) root->SetLocalPosition({static_cast<float>(move), 0, 0});
+    EXPECT_EQ(below->moves - movesBefore, 3);
+    EXPECT_EQ(onBranch->moves, 4) << "once for its new parent, then once for each write";
+    EXPECT_TRUE(IsNear(leaf->Position(), {3, 1, 2}));
+
+    const std::uint32_t read = leaf->TransformVersion();
+    root->SetLocalRotation(FromEuler({0, 90, 0}));
+    root->SetLocalPosition({0, 0, 0});
+    EXPECT_GT(leaf->TransformVersion(), read);
+    EXPECT_TRUE(IsNear(leaf->Position(), {2, 1, 0}));
+    EXPECT_EQ(below->moves - movesBefore, 5);
 }
 
 TEST_F(SceneTest, MessagesReachDescribedMethods) {
