@@ -167,6 +167,33 @@ bool HoldsMiddleOf(const Piece& container, const Piece& piece) {
     return middle.x() < core.x() && middle.y() < core.y() && middle.z() < core.z();
 }
 
+/// Tries the fifteen axes that could part two boxes of these halves, until `visit` answers false for one: it is given
+/// how far apart along the axis their halves reach and their middles lie, and the axis's length. Parallel edges give
+/// no axis of their own; the faces' axes stand for it.
+template <class Visit>
+bool AllPartingAxes(const Piece& first, const btVector3& firstHalf, const Piece& second, const btVector3& secondHalf,
+                    Visit visit) {
+    const btMatrix3x3& firstBasis = first.pose.getBasis();
+    const btMatrix3x3& secondBasis = second.pose.getBasis();
+    const btVector3 between = second.pose.getOrigin() - first.pose.getOrigin();
+    const auto along = [&](const btVector3& axis) {
+        const float length = axis.length();
+        if (length < SIMD_EPSILON) return true;
+        const float reach =
+            (axis * firstBasis).absolute().dot(firstHalf) + (axis * secondBasis).absolute().dot(secondHalf);
+        return visit(reach, std::abs(axis.dot(between)), length);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!along(firstBasis.getColumn(axis)) || !along(secondBasis.getColumn(axis))) return false;
+    }
+    for (int firstAxis = 0; firstAxis < 3; ++firstAxis) {
+        for (int secondAxis = 0; secondAxis < 3; ++secondAxis) {
+            if (!along(firstBasis.getColumn(firstAxis).cross(secondBasis.getColumn(secondAxis)))) return false;
+        }
+    }
+    return true;
+}
+
 /// Whether the cores of two boxes, which the search of the shortest way rounds by their margins, overlap along every
 /// axis that could part them by more than that search could ever be off, so that the two certainly overlap. Boxes
 /// partly inside each other, such as a car in a gate across the road, are told at once.
@@ -174,28 +201,23 @@ bool CoresOverlapDeeply(const Piece& first, const Piece& second) {
     const btBoxShape* firstBox = AsBox(first.shape);
     const btBoxShape* secondBox = AsBox(second.shape);
     if (!firstBox || !secondBox) return false;
-    const btVector3 firstHalf = firstBox->getHalfExtentsWithoutMargin();
-    const btVector3 secondHalf = secondBox->getHalfExtentsWithoutMargin();
-    const btMatrix3x3& firstBasis = first.pose.getBasis();
-    const btMatrix3x3& secondBasis = second.pose.getBasis();
-    const btVector3 between = second.pose.getOrigin() - first.pose.getOrigin();
-    const auto overlapsAlong = [&](const btVector3& axis) {
-        // Parallel edges give no axis of their own; the faces' axes stand for it.
-        const float length = axis.length();
-        if (length < SIMD_EPSILON) return true;
-        const float reach =
-            (axis * firstBasis).absolute().dot(firstHalf) + (axis * secondBasis).absolute().dot(secondHalf);
-        return reach - std::abs(axis.dot(between)) > ClearRoom * length;
-    };
-    for (int axis = 0; axis < 3; ++axis) {
-        if (!overlapsAlong(firstBasis.getColumn(axis)) || !overlapsAlong(secondBasis.getColumn(axis))) return false;
-    }
-    for (int firstAxis = 0; firstAxis < 3; ++firstAxis) {
-        for (int secondAxis = 0; secondAxis < 3; ++secondAxis) {
-            if (!overlapsAlong(firstBasis.getColumn(firstAxis).cross(secondBasis.getColumn(secondAxis)))) return false;
-        }
-    }
-    return true;
+    return AllPartingAxes(first, firstBox->getHalfExtentsWithoutMargin(), second, secondBox->getHalfExtentsWithoutMargin(),
+                          [](float reach, float between, float length) { return reach - between > ClearRoom * length; });
+}
+
+/// How far apart two boxes are at least, by the axis that parts them most; 0 for any other forms. The shortest way
+/// between them, measured, is never shorter.
+float LeastGap(const Piece& first, const Piece& second) {
+    const btBoxShape* firstBox = AsBox(first.shape);
+    const btBoxShape* secondBox = AsBox(second.shape);
+    if (!firstBox || !secondBox) return 0;
+    float gap = 0;
+    AllPartingAxes(first, firstBox->getHalfExtentsWithMargin(), second, secondBox->getHalfExtentsWithMargin(),
+                   [&gap](float reach, float between, float length) {
+                       gap = std::max(gap, (between - reach) / length);
+                       return true;
+                   });
+    return gap;
 }
 
 std::optional<Gap> CastRayAtBox(const btVector3& origin, const btVector3& direction, float length,
@@ -353,7 +375,9 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
         distance = stance.low;
         approach = -move.dot(stance.normal);
         depth = std::clamp((stance.high - stance.low) / 3, ContactDistance, SliceDepth);
-    } else if (move.length() > depth) {
+    } else if (const float length = move.length(); length > depth) {
+        // Coming no nearer than the whole move, it cannot come deeper than a slice.
+        if (length - depth <= LeastGap(moving, fixed) - ClearRoom) return 1;
         const Gap gap = Measure(moving, fixed);
         distance = gap.distance;
         approach = -move.dot(gap.normal);
