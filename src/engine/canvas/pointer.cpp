@@ -23,7 +23,7 @@ template <class Handler>
 Ref<Component> FindHandler(Ref<Object> object) {
     for (; object; object = object->Parent()) {
         for (const auto& component : object->ComponentList()) {
-            if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) return component.get();
+            if (component->IsActiveAndEnabled() && CastTo<Handler>(component.get())) return component.get();
         }
     }
     return nullptr;

@@ -143,8 +143,8 @@ void PhysicsSystem::Deliver(const Report& report) {
         if (!listener || !listener->Owner().IsActiveInHierarchy()) continue;
         Contain(listener->Name(), [&] {
             if (report.kind == simulation::MeetingKind::Contact) {
-                if (auto* target = dynamic_cast<ContactListener*>(listener.Get())) target->OnContact(contact);
-            } else if (auto* target = dynamic_cast<TriggerListener*>(listener.Get())) {
+                if (auto* target = CastTo<ContactListener>(listener.Get())) target->OnContact(contact);
+            } else if (auto* target = CastTo<TriggerListener>(listener.Get())) {
                 if (report.kind == simulation::MeetingKind::TriggerEnter) return target->OnTriggerEnter(*contact.other);
                 target->OnTriggerExit(*contact.other);
             }

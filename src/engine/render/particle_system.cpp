@@ -13,7 +13,7 @@ constexpr float FastestCarrier = 120;
 template <class Action>
 void ForEachSystem(const Object& object, Action action) {
     for (const auto& component : object.ComponentList()) {
-        if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) action(*system);
+        if (auto* system = CastTo<ParticleSystem>(component.get())) action(*system);
     }
     for (const auto& child : object.ChildList()) ForEachSystem(*child, action);
 }

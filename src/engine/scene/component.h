@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/async/task.h"
 #include "engine/reflection/type.h"
 #include "engine/runtime/event.h"
@@ -99,10 +104,33 @@ private:
     bool watchesTransform = false;
 };
 
+/// The component as a `T`, or null, as `dynamic_cast` gives it. The cast is asked once for each concrete type on each
+/// thread; after that, finding the `T` in a component costs a lookup, where a cast that fails compares type names.
+template <class T>
+T* CastTo(Component* component) {
+    if (!component) return nullptr;
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool isT = false;
+    };
+    // Type descriptions lie side by side, so their addresses spread over the slots.
+    thread_local std::array<Known, 32> known;
+    const std::type_info& type = typeid(*component);
+    Known& slot = known[reinterpret_cast<std::uintptr_t>(&type) / sizeof(std::type_info) % known.size()];
+    char* const bytes = reinterpret_cast<char*>(component);
+    if (slot.type != &type) {
+        T* const cast = dynamic_cast<T*>(component);
+        slot = {&type, cast ? reinterpret_cast<char*>(cast) - bytes : 0, cast != nullptr};
+        return cast;
+    }
+    return slot.isT ? reinterpret_cast<T*>(bytes + slot.offset) : nullptr;
+}
+
 template <class T>
 Ref<T> Object::Get() const {
     for (const auto& component : components) {
-        if (T* found = dynamic_cast<T*>(component.get())) return found;
+        if (T* found = CastTo<T>(component.get())) return found;
     }
     return nullptr;
 }
@@ -110,7 +138,7 @@ Ref<T> Object::Get() const {
 template <class T>
 void Object::Collect(std::vector<Ref<T>>& found) const {
     for (const auto& component : components) {
-        if (T* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (T* match = CastTo<T>(component.get())) found.push_back(match);
     }
 }
 

@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "engine/scene/scenes.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/scene_checks.h"
@@ -192,6 +195,47 @@ TEST_F(SceneTest, ATreeMovedAgainBeforeItIsReadTellsEveryWriteAndReadsTheLast) {
     EXPECT_GT(leaf->TransformVersion(), read);
     EXPECT_TRUE(IsNear(leaf->Position(), {2, 1, 0}));
     EXPECT_EQ(below->moves - movesBefore, 5);
+}
+
+struct Padding {
+    virtual ~Padding() = default;
+    double bytes[3] = {};
+};
+
+struct Talker {
+    virtual ~Talker() = default;
+    virtual int Word() const = 0;
+};
+
+/// Forty kinds of component, more than the lookups of types keep at once: every third one talks, from behind
+/// another base so that its interface lies elsewhere in it.
+template <int N>
+struct Kind : Component, Padding, Talker {
+    int Word() const override { return N; }
+};
+
+template <int N>
+requires(N % 3 != 0) struct Kind<N> : Component {};
+
+template <int... N>
+void AddKinds(Object& object, std::integer_sequence<int, N...>) {
+    (object.Add<Kind<N>>(), ...);
+}
+
+TEST_F(SceneTest, ComponentsAreFoundByTheirInterfacesWhateverTheirKind) {
+    const Ref<Object> object = Object::Create("kinds");
+    AddKinds(*object, std::make_integer_sequence<int, 40>());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int> words;
+        for (const Ref<Talker>& talker : object->GetAll<Talker>()) words.push_back(talker->Word());
+        EXPECT_EQ(words, std::vector<int>({0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39}));
+        for (const auto& component : object->ComponentList()) {
+            EXPECT_EQ(CastTo<Talker>(component.get()), dynamic_cast<Talker*>(component.get()));
+            EXPECT_EQ(CastTo<Padding>(component.get()), dynamic_cast<Padding*>(component.get()));
+        }
+    }
+    EXPECT_FALSE(object->Get<Probe>());
+    EXPECT_EQ(CastTo<Talker>(nullptr), nullptr);
 }
 
 TEST_F(SceneTest, MessagesReachDescribedMethods) {
