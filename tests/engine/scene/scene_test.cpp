@@ -1,3 +1,4 @@
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -210,12 +211,15 @@ struct Talker {
 /// Forty kinds of component, more than the lookups of types keep at once: every third one talks, from behind
 /// another base so that its interface lies elsewhere in it.
 template <int N>
-struct Kind : Component, Padding, Talker {
+struct Talking : Component, Padding, Talker {
     int Word() const override { return N; }
 };
 
 template <int N>
-requires(N % 3 != 0) struct Kind<N> : Component {};
+struct Silent : Component {};
+
+template <int N>
+using Kind = std::conditional_t<N % 3 == 0, Talking<N>, Silent<N>>;
 
 template <int... N>
 void AddKinds(Object& object, std::integer_sequence<int, N...>) {

@@ -201,8 +201,9 @@ bool CoresOverlapDeeply(const Piece& first, const Piece& second) {
     const btBoxShape* firstBox = AsBox(first.shape);
     const btBoxShape* secondBox = AsBox(second.shape);
     if (!firstBox || !secondBox) return false;
-    return AllPartingAxes(first, firstBox->getHalfExtentsWithoutMargin(), second, secondBox->getHalfExtentsWithoutMargin(),
-                          [](float reach, float between, float length) { return reach - between > ClearRoom * length; });
+    return AllPartingAxes(
+        first, firstBox->getHalfExtentsWithoutMargin(), second, secondBox->getHalfExtentsWithoutMargin(),
+        [](float reach, float between, float length) { return reach - between > ClearRoom * length; });
 }
 
 /// How far apart two boxes are at least, by the axis that parts them most; 0 for any other forms. The shortest way
@@ -376,7 +377,7 @@ int SlicesToMeet(const Piece& moving, const btVector3& move, const Piece& fixed)
         approach = -move.dot(stance.normal);
         depth = std::clamp((stance.high - stance.low) / 3, ContactDistance, SliceDepth);
     } else if (const float length = move.length(); length > depth) {
-        // Coming no nearer than the whole move, it cannot come deeper than a slice.
+        // A box that the move cannot carry more than a slice's depth past the gap to another needs no search.
         if (length - depth <= LeastGap(moving, fixed) - ClearRoom) return 1;
         const Gap gap = Measure(moving, fixed);
         distance = gap.distance;
