@@ -82,17 +82,29 @@ bool LiesOver(const btVector3& point, const btTriangleShape& triangle) {
 
 /// One closest point would leave a sliding box rocking, so all its corners that stand on the face are reported.
 void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& stance, Contacts& contacts) {
-    if (!piece.shape->isPolyhedral()) return;
-    const auto& polyhedron = static_cast<const btPolyhedralConvexShape&>(*piece.shape);
-    const float skin = AsBox(piece.shape) ? 0 : polyhedron.getMargin();
-    for (int index = 0; index < polyhedron.getNumVertices(); ++index) {
-        btVector3 local;
-        polyhedron.getVertex(index, local);
+    const auto tryCorner = [&](const btVector3& local, float skin) {
         const btVector3 corner = piece.pose(local);
         const float height = stance.HeightOf(corner);
         if (height - skin < ContactDistance && LiesOver(triangle.pose.invXform(corner), *AsTriangle(triangle.shape))) {
             contacts.addContactPoint(stance.normal, corner - stance.normal * height, height - skin);
         }
+    };
+    if (const btBoxShape* box = AsBox(piece.shape)) {
+        // The corners in the order, and with the signs, that the box itself lists them.
+        const btVector3 half = box->getHalfExtentsWithMargin();
+        for (int index = 0; index < 8; ++index) {
+            tryCorner(
+                {index & 1 ? -half.x() : half.x(), index & 2 ? -half.y() : half.y(), index & 4 ? -half.z() : half.z()},
+                0);
+        }
+        return;
+    }
+    if (!piece.shape->isPolyhedral()) return;
+    const auto& polyhedron = static_cast<const btPolyhedralConvexShape&>(*piece.shape);
+    for (int index = 0; index < polyhedron.getNumVertices(); ++index) {
+        btVector3 local;
+        polyhedron.getVertex(index, local);
+        tryCorner(local, polyhedron.getMargin());
     }
 }
 
