@@ -50,11 +50,14 @@ struct Stance {
         : corner(triangle.pose(AsTriangle(triangle.shape)->m_vertices1[0])) {
         const btVector3* corners = AsTriangle(triangle.shape)->m_vertices1;
         normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]).safeNormalize();
-        low = HeightOf(Furthest(piece, -normal));
-        high = HeightOf(Furthest(piece, normal));
+        lowest = Furthest(piece, -normal);
+        highest = Furthest(piece, normal);
+        low = HeightOf(lowest);
+        high = HeightOf(highest);
         if (low + high < 0) {
             normal = -normal;
             low = -std::exchange(high, -low);
+            std::swap(lowest, highest);
         }
     }
 
@@ -67,6 +70,9 @@ struct Stance {
 
     btVector3 corner;
     btVector3 normal;
+    /// The points of the piece furthest below and above the plane.
+    btVector3 lowest;
+    btVector3 highest;
     float low;
     float high;
 };
@@ -78,6 +84,14 @@ bool LiesOver(const btVector3& point, const btTriangleShape& triangle) {
         if ((corners[(edge + 1) % 3] - corners[edge]).cross(point - corners[edge]).dot(normal) <= 0) return false;
     }
     return true;
+}
+
+/// Whether a piece certainly cuts through a triangle, so that no axis can part them: the way from its lowest point to
+/// its highest lies in the piece, and it crosses the plane over the triangle.
+bool CutsThrough(const Piece& triangle, const Stance& stance) {
+    if (stance.low >= 0 || stance.high <= 0) return false;
+    const btVector3 crossing = stance.lowest.lerp(stance.highest, -stance.low / (stance.high - stance.low));
+    return LiesOver(triangle.pose.invXform(crossing), *AsTriangle(triangle.shape));
 }
 
 /// One closest point would leave a sliding box rocking, so all its corners that stand on the face are reported.
@@ -157,7 +171,9 @@ bool LiesClearOf(const Piece& piece, const Piece& triangle, const Stance& stance
 
 void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
     const Stance stance(piece, triangle);
-    if (stance.low > ContactDistance || LiesClearOf(piece, triangle, stance)) return;
+    // Most pieces that a test of the axes cannot part cut through the triangle, and telling that takes far less.
+    if (stance.low > ContactDistance || (!CutsThrough(triangle, stance) && LiesClearOf(piece, triangle, stance)))
+        return;
     const Gap gap = Measure(piece, triangle);
     if (gap.distance > ContactDistance) return;
     if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
