@@ -100,19 +100,21 @@ public:
 
         struct Callback : btTriangleCallback {
             Callback(Visitor& visit, const btTransform& pose, btVector3 origin)
-                : visit(visit), pose(pose), origin(origin) {}
+                : visit(visit), pose(pose), origin(origin) {
+                triangle.setMargin(0);
+            }
 
             void processTriangle(btVector3* corners, int, int) override {
                 // Corners are kept relative to the region, or a long road would lose precision towards its far end.
-                btTriangleShape triangle(pose(corners[0]) - origin, pose(corners[1]) - origin,
-                                         pose(corners[2]) - origin);
-                triangle.setMargin(0);
+                for (int index = 0; index < 3; ++index) triangle.m_vertices1[index] = pose(corners[index]) - origin;
                 visit(Piece{&triangle, btTransform(btMatrix3x3::getIdentity(), origin)});
             }
 
             Visitor& visit;
             const btTransform& pose;
             btVector3 origin;
+            /// One shape serves each triangle in turn.
+            btTriangleShape triangle{btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0)};
         } callback(visit, pose, region.Center());
 
         btVector3 low;
