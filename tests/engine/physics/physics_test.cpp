@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <array>
 #include <random>
+#include <tuple>
 
 #include "engine/content/content_node.h"
 #include "engine/physics/casts.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/simulation/packed_box.h"
 #include "engine/runtime/time.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/physics_props.h"
@@ -513,6 +516,42 @@ TEST_F(Physics, ACastWithAMemoryHitsWhatOneWithoutWould) {
         EXPECT_EQ(walked->distance, remembered->distance) << step;
     }
     EXPECT_GT(hits, 400);
+}
+
+TEST(PackedBoxTest, OverlapsJustWhereEveryAxisOverlapsOrTouches) {
+    using simulation::PackedBox;
+    // Corners on a few whole numbers at both ends of the range, so that boxes often meet at a face, an edge or a
+    // corner.
+    constexpr std::array<unsigned short, 6> Values{0, 1, 2, 3, 65534, 65535};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> pick(0, Values.size() - 1);
+    struct Box {
+        std::array<unsigned short, 3> low;
+        std::array<unsigned short, 3> high;
+    };
+    const auto makeBox = [&] {
+        Box box{};
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            std::tie(box.low[axis], box.high[axis]) = std::minmax(Values[pick(random)], Values[pick(random)]);
+        }
+        return box;
+    };
+    int overlapping = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const Box first = makeBox();
+        const Box second = makeBox();
+        bool overlaps = true;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            overlaps = overlaps && first.low[axis] <= second.high[axis] && second.low[axis] <= first.high[axis];
+        }
+        const PackedBox packedFirst(first.low.data(), first.high.data());
+        const PackedBox packedSecond(second.low.data(), second.high.data());
+        ASSERT_EQ(packedFirst.Overlaps(packedSecond), overlaps) << trial;
+        ASSERT_EQ(packedSecond.Overlaps(packedFirst), overlaps) << trial;
+        overlapping += overlaps ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 2000);
+    EXPECT_LT(overlapping, 18000);
 }
 
 TEST_F(Physics, BodiesLieOnAMeshThatIsRebuiltUnderThem) {

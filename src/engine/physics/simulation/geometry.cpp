@@ -128,17 +128,16 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
                     cache->meshNumber = 0;
                     return set.shape->processAllTriangles(&callback, low, high);
                 }
-                TriangleCache::Leaf& leaf = cache->leaves[static_cast<std::size_t>(cache->leafCount++)];
-                std::ranges::copy(node.m_quantizedAabbMin, leaf.low.begin());
-                std::ranges::copy(node.m_quantizedAabbMax, leaf.high.begin());
-                leaf.triangle = node.getTriangleIndex();
+                cache->leaves[static_cast<std::size_t>(cache->leafCount++)] = {
+                    PackedBox(node.m_quantizedAabbMin, node.m_quantizedAabbMax), node.getTriangleIndex()};
             }
             index += overlaps || node.isLeafNode() ? 1 : node.getEscapeIndex();
         }
     }
+    const PackedBox query(queryLow.data(), queryHigh.data());
     for (int index = 0; index < cache->leafCount; ++index) {
         const TriangleCache::Leaf& leaf = cache->leaves[static_cast<std::size_t>(index)];
-        if (!Overlap(queryLow, queryHigh, leaf.low.data(), leaf.high.data())) continue;
+        if (!leaf.box.Overlaps(query)) continue;
         std::array<btVector3, 3> corners = set.corners[static_cast<std::size_t>(leaf.triangle)];
         callback.processTriangle(corners.data(), 0, leaf.triangle);
     }

@@ -9,6 +9,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/math/vector.h"
+#include "engine/physics/simulation/packed_box.h"
 
 namespace engine {
 class Mesh;
@@ -50,8 +51,7 @@ private:
 
     /// A leaf of the tree: one triangle and its box, as the tree measures it.
     struct Leaf {
-        std::array<unsigned short, 3> low;
-        std::array<unsigned short, 3> high;
+        PackedBox box;
         int triangle;
     };
     /// Enough for the triangles around a car. A region that reaches more is looked up in the tree each time.
