@@ -77,29 +77,41 @@ struct Stance {
     float high;
 };
 
-bool LiesOver(const btVector3& point, const btTriangleShape& triangle) {
-    const btVector3* corners = triangle.m_vertices1;
-    const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-    for (int edge = 0; edge < 3; ++edge) {
-        if ((corners[(edge + 1) % 3] - corners[edge]).cross(point - corners[edge]).dot(normal) <= 0) return false;
+/// The edges of a triangle, for telling the points that lie over it.
+struct Outline {
+    explicit Outline(const btTriangleShape& triangle) : corners(triangle.m_vertices1) {
+        for (int edge = 0; edge < 3; ++edge) edges[edge] = corners[(edge + 1) % 3] - corners[edge];
+        normal = edges[0].cross(corners[2] - corners[0]);
     }
-    return true;
-}
+
+    /// Of a point in the triangle's own space.
+    bool LiesOver(const btVector3& point) const {
+        for (int edge = 0; edge < 3; ++edge) {
+            if (edges[edge].cross(point - corners[edge]).dot(normal) <= 0) return false;
+        }
+        return true;
+    }
+
+    const btVector3* corners;
+    std::array<btVector3, 3> edges;
+    btVector3 normal;
+};
 
 /// Whether a piece certainly cuts through a triangle, so that no axis can part them: the way from its lowest point to
 /// its highest lies in the piece, and it crosses the plane over the triangle.
-bool CutsThrough(const Piece& triangle, const Stance& stance) {
+bool CutsThrough(const Piece& triangle, const Outline& outline, const Stance& stance) {
     if (stance.low >= 0 || stance.high <= 0) return false;
     const btVector3 crossing = stance.lowest.lerp(stance.highest, -stance.low / (stance.high - stance.low));
-    return LiesOver(triangle.pose.invXform(crossing), *AsTriangle(triangle.shape));
+    return outline.LiesOver(triangle.pose.invXform(crossing));
 }
 
 /// One closest point would leave a sliding box rocking, so all its corners that stand on the face are reported.
-void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Stance& stance, Contacts& contacts) {
+void FindCornersOnFace(const Piece& piece, const Piece& triangle, const Outline& outline, const Stance& stance,
+                       Contacts& contacts) {
     const auto tryCorner = [&](const btVector3& local, float skin) {
         const btVector3 corner = piece.pose(local);
         const float height = stance.HeightOf(corner);
-        if (height - skin < ContactDistance && LiesOver(triangle.pose.invXform(corner), *AsTriangle(triangle.shape))) {
+        if (height - skin < ContactDistance && outline.LiesOver(triangle.pose.invXform(corner))) {
             contacts.addContactPoint(stance.normal, corner - stance.normal * height, height - skin);
         }
     };
@@ -171,16 +183,17 @@ bool LiesClearOf(const Piece& piece, const Piece& triangle, const Stance& stance
 
 void FindTriangleContacts(const Piece& piece, const Piece& triangle, Contacts& contacts) {
     const Stance stance(piece, triangle);
+    if (stance.low > ContactDistance) return;
+    const Outline outline(*AsTriangle(triangle.shape));
     // Most pieces that a test of the axes cannot part cut through the triangle, and telling that takes far less.
-    if (stance.low > ContactDistance || (!CutsThrough(triangle, stance) && LiesClearOf(piece, triangle, stance)))
-        return;
+    if (!CutsThrough(triangle, outline, stance) && LiesClearOf(piece, triangle, stance)) return;
     const Gap gap = Measure(piece, triangle);
     if (gap.distance > ContactDistance) return;
     if (stance.low < -FaceDepth) return contacts.addContactPoint(gap.normal, gap.point, gap.distance);
 
     // The face's normal in place of the edge's is what lets a body slide from one triangle to the next.
     contacts.addContactPoint(stance.normal, gap.point, std::max(gap.distance, stance.low));
-    FindCornersOnFace(piece, triangle, stance, contacts);
+    FindCornersOnFace(piece, triangle, outline, stance, contacts);
 }
 
 /// Whether the middle of a box, sphere or capsule lies well inside a box, inside the cores that the search of the
