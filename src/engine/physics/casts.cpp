@@ -38,8 +38,10 @@ std::optional<RayHit> Cast(const Ray& ray, float radius, float maxDistance, Laye
         return entry <= std::min(exit, maxDistance);
     };
     PhysicsSystem::Current().SyncedWorld().Tree().Search(layers, isOnTheWay, [&](const simulation::Shape& shape) {
-        if (shape.isTrigger || !isOnTheWay(shape.bounds)) return;
-        const float length = std::min(maxDistance, Crossing(origin, inverse, shape.bounds, radius).second);
+        if (shape.isTrigger) return;
+        const auto [entry, exit] = Crossing(origin, inverse, shape.bounds, radius);
+        if (!(entry <= std::min(exit, maxDistance))) return;
+        const float length = std::min(maxDistance, exit);
         if (const std::optional<Gap> hit = castAt(shape, origin, direction, length)) {
             nearest = RayHit{shape.collider, FromBullet(hit->point), FromBullet(hit->normal), hit->distance};
             maxDistance = hit->distance;
