@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -100,21 +101,23 @@ public:
 
         struct Callback : btTriangleCallback {
             Callback(Visitor& visit, const btTransform& pose, btVector3 origin)
-                : visit(visit), pose(pose), origin(origin) {
-                triangle.setMargin(0);
-            }
+                : visit(visit), pose(pose), origin(origin) {}
 
             void processTriangle(btVector3* corners, int, int) override {
+                if (!triangle) {
+                    triangle.emplace(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0));
+                    triangle->setMargin(0);
+                }
                 // Corners are kept relative to the region, or a long road would lose precision towards its far end.
-                for (int index = 0; index < 3; ++index) triangle.m_vertices1[index] = pose(corners[index]) - origin;
-                visit(Piece{&triangle, btTransform(btMatrix3x3::getIdentity(), origin)});
+                for (int index = 0; index < 3; ++index) triangle->m_vertices1[index] = pose(corners[index]) - origin;
+                visit(Piece{&*triangle, btTransform(btMatrix3x3::getIdentity(), origin)});
             }
 
             Visitor& visit;
             const btTransform& pose;
             btVector3 origin;
-            /// One shape serves each triangle in turn.
-            btTriangleShape triangle{btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0)};
+            /// One shape serves each triangle in turn. Most regions reach no triangle, so it is made on the first.
+            std::optional<btTriangleShape> triangle;
         } callback(visit, pose, region.Center());
 
         btVector3 low;
