@@ -21,6 +21,11 @@ constexpr float CachedReach = 0.5f;
 constexpr float FurthestAhead = 4;
 std::atomic<unsigned> meshCount = 0;
 
+bool LiesWithin(const btVector3& low, const btVector3& high, const btVector3& outerLow, const btVector3& outerHigh) {
+    return low.x() >= outerLow.x() && low.y() >= outerLow.y() && low.z() >= outerLow.z() && high.x() <= outerHigh.x() &&
+           high.y() <= outerHigh.y() && high.z() <= outerHigh.z();
+}
+
 bool Overlap(const std::array<unsigned short, 3>& low, const std::array<unsigned short, 3>& high,
              const unsigned short* otherLow, const unsigned short* otherHigh) {
     return testQuantizedAabbAgainstQuantizedAabb(low.data(), high.data(), otherLow, otherHigh) != 0;
@@ -91,6 +96,12 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
     const TriangleSet& set = *std::get<std::unique_ptr<TriangleSet>>(form);
     btOptimizedBvh& tree = *set.shape->getOptimizedBvh();
     if (!cache || !tree.isQuantized()) return set.shape->processAllTriangles(&callback, low, high);
+    // Turning numbers into whole ones keeps their order, so a region inside the one looked up is inside it in whole
+    // numbers too; where that reached no leaf, most often, nothing need be turned.
+    if (cache->meshNumber == set.number && cache->leafCount == 0 &&
+        LiesWithin(low, high, cache->reachedLow, cache->reachedHigh)) {
+        return;
+    }
 
     // The tree reports each leaf that overlaps the region, measured in whole numbers, in the order in which its nodes
     // are stored; a node's box holds those of the nodes under it. So the leaves that overlap a larger region, filtered
@@ -114,6 +125,8 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
         reached.Expand(btVector3(CachedReach, CachedReach, CachedReach));
         tree.quantizeWithClamp(cache->low.data(), reached.Mins(), 0);
         tree.quantizeWithClamp(cache->high.data(), reached.Maxs(), 1);
+        cache->reachedLow = reached.Mins();
+        cache->reachedHigh = reached.Maxs();
         cache->middle = middle;
         cache->meshNumber = set.number;
         cache->leafCount = 0;

@@ -60,9 +60,11 @@ private:
 
     unsigned meshNumber = 0;
     int leafCount = 0;
-    /// The region looked up.
+    /// The region looked up, and the same before it was turned into whole numbers.
     std::array<unsigned short, 3> low{};
     std::array<unsigned short, 3> high{};
+    btVector3 reachedLow{0, 0, 0};
+    btVector3 reachedHigh{0, 0, 0};
     /// The middle of the region that asked for it, in the mesh's space: the next lookup that walks the tree reaches as
     /// far ahead again as the asking region has come since.
     btVector3 middle{0, 0, 0};
