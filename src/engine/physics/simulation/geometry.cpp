@@ -97,7 +97,7 @@ void Geometry::ForEachTriangle(const btVector3& low, const btVector3& high, btTr
     btOptimizedBvh& tree = *set.shape->getOptimizedBvh();
     if (!cache || !tree.isQuantized()) return set.shape->processAllTriangles(&callback, low, high);
     // Turning numbers into whole ones keeps their order, so a region inside the one looked up is inside it in whole
-    // numbers too; where that reached no leaf, most often, nothing need be turned.
+    // numbers too. Where that one reached no leaf, as most do, neither does this, and nothing need be turned.
     if (cache->meshNumber == set.number && cache->leafCount == 0 &&
         LiesWithin(low, high, cache->reachedLow, cache->reachedHigh)) {
         return;
