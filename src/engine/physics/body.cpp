@@ -143,7 +143,7 @@ void Body::WakeUp() {
 }
 
 void Body::OnAttach() {
-    WatchTransform();
+    WatchTransform(Writes::ButSimulated);
     ApplySettings();
 }
 
@@ -242,7 +242,7 @@ void Body::Show(const Pose& pose) {
     PhysicsSystem& physics = PhysicsSystem::Current();
     physics.shownObject = &Owner();
     Object& object = Owner();
-    object.SetPose(pose.position, pose.rotation);
+    object.ShowSimulatedPose(pose.position, pose.rotation);
     physics.shownObject = nullptr;
     // The world pose of a root is its own, so its matrix waits until someone reads it: the pose is written more often
     // than read.

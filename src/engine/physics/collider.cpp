@@ -129,7 +129,7 @@ std::shared_ptr<const Mesh> Collider::ShownMesh() const {
 
 void Collider::OnEnable() {
     isSimulated = true;
-    WatchTransform();
+    WatchTransform(Writes::ButSimulated);
     Reshape();
 }
 

@@ -39,9 +39,11 @@ void Component::StopAllRoutines() {
     for (const RoutineHandle& routine : std::exchange(routines, {})) routine.Stop();
 }
 
-void Component::WatchTransform() {
+void Component::WatchTransform(Writes heard) {
     watchesTransform = true;
+    hearsSimulatedPoses = heard == Writes::All;
     owner->hasTransformWatcher = true;
+    owner->hearsSimulatedPoses |= hearsSimulatedPoses;
     owner->NoteWatchedTree();
 }
 

@@ -76,7 +76,7 @@ protected:
     /// After `WatchTransform`: the transform of `moved`, which is its object or an ancestor, was written.
     /// The hook may write transforms, but must not change the hierarchy.
     virtual void OnTransformChanged(Object& /*moved*/) {}
-    void WatchTransform();
+    void WatchTransform(Writes heard = Writes::All);
 
 private:
     friend class Lifecycle;
@@ -102,6 +102,7 @@ private:
     bool started = false;
     bool dying = false;
     bool watchesTransform = false;
+    bool hearsSimulatedPoses = false;
 };
 
 /// The component as a `T`, or null, as `dynamic_cast` gives it. The cast is asked once for each concrete type on each

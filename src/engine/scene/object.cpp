@@ -162,6 +162,10 @@ void Object::SetLocalScale(const Vec3& scale) {
 }
 
 void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
+    WriteLocalPose(position, rotation, Writes::All);
+}
+
+void Object::WriteLocalPose(const Vec3& position, const Quat& rotation, Writes told) {
     if (!IsFinite(position) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
         return Log::Error("The pose of \"{}\" must be finite.", name);
     }
@@ -170,7 +174,7 @@ void Object::SetLocalPose(const Vec3& position, const Quat& rotation) {
     if (IsSameBits(position, localPosition) && IsSameBits(kept, localRotation)) return;
     localPosition = position;
     localRotation = kept;
-    Moved();
+    Moved(told);
 }
 
 void Object::SetPosition(const Vec3& position) {
@@ -182,8 +186,16 @@ void Object::SetRotation(const Quat& rotation) {
 }
 
 void Object::SetPose(const Vec3& position, const Quat& rotation) {
-    if (!parent) return SetLocalPose(position, rotation);
-    SetLocalPose(parent->PointToLocal(position), Inverse(parent->Rotation()) * rotation);
+    WritePose(position, rotation, Writes::All);
+}
+
+void Object::ShowSimulatedPose(const Vec3& position, const Quat& rotation) {
+    WritePose(position, rotation, Writes::ButSimulated);
+}
+
+void Object::WritePose(const Vec3& position, const Quat& rotation, Writes told) {
+    if (!parent) return WriteLocalPose(position, rotation, told);
+    WriteLocalPose(parent->PointToLocal(position), Inverse(parent->Rotation()) * rotation, told);
 }
 
 void Object::LookAt(const Vec3& point, const Vec3& up) {
@@ -209,9 +221,9 @@ void Object::RefreshWorld() const {
     worldIsStale = false;
 }
 
-void Object::Moved() {
+void Object::Moved(Writes told) {
     // The whole tree is marked before the first watcher can read a pose.
-    if (MarkMoved()) NotifyMoved(*this);
+    if (MarkMoved()) NotifyMoved(*this, told);
 }
 
 bool Object::MarkMoved() {
@@ -228,10 +240,13 @@ void Object::NoteWatchedTree() {
     for (Object* object = this; object; object = object->parent) object->treeIsWatched = true;
 }
 
-void Object::NotifyMoved(Object& moved) {
-    if (hasTransformWatcher) {
+void Object::NotifyMoved(Object& moved, Writes told) {
+    const bool hearsAll = told == Writes::All;
+    if (hearsAll ? hasTransformWatcher : hearsSimulatedPoses) {
         for (const auto& component : components) {
-            if (component->watchesTransform) Lifecycle::RaiseTransformChanged(*component, moved);
+            if (component->watchesTransform && (hearsAll || component->hearsSimulatedPoses)) {
+                Lifecycle::RaiseTransformChanged(*component, moved);
+            }
         }
     }
     for (const auto& child : children) {

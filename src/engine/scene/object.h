@@ -21,6 +21,10 @@ enum class Inactive { Skip, Include };
 /// Which pose an object holds on to when it gets another parent.
 enum class Keep { WorldPose, LocalPose };
 
+/// The writes of its own object's transform that a watcher hears of. The simulation's own components need not hear of
+/// the poses that it writes back.
+enum class Writes { All, ButSimulated };
+
 /// A named place in a scene: a transform, ordered children, and the components that give it behaviour.
 class Object final : public Tracked {
 public:
@@ -87,6 +91,9 @@ public:
     void SetPosition(const Vec3& position);
     void SetRotation(const Quat& rotation);
     void SetPose(const Vec3& position, const Quat& rotation);
+    /// The same, for a pose that the simulation worked out: the watchers on this object that hear
+    /// `Writes::ButSimulated` are not told. Those below it are.
+    void ShowSimulatedPose(const Vec3& position, const Quat& rotation);
     Vec3 Right() const { return Rotation() * Axis::Right; }
     Vec3 Up() const { return Rotation() * Axis::Up; }
     Vec3 Forward() const { return Rotation() * Axis::Forward; }
@@ -149,12 +156,14 @@ private:
         return world;
     }
     void RefreshWorld() const;
-    void Moved();
+    void WritePose(const Vec3& position, const Quat& rotation, Writes told);
+    void WriteLocalPose(const Vec3& position, const Quat& rotation, Writes told);
+    void Moved(Writes told = Writes::All);
     /// Answers whether a component in the tree watches its transform.
     bool MarkMoved();
     /// Something in the tree has come to watch its transform.
     void NoteWatchedTree();
-    void NotifyMoved(Object& moved);
+    void NotifyMoved(Object& moved, Writes told = Writes::All);
     void Adopt(const std::shared_ptr<Component>& component);
     /// The list that owns this object. Throws for the root of a template, which has none.
     std::vector<std::unique_ptr<Object>>& Siblings() const;
@@ -181,6 +190,8 @@ private:
     std::uint32_t transformVersion = 0;
     mutable bool worldIsStale = true;
     bool hasTransformWatcher = false;
+    /// A watcher on it hears of the poses that the simulation writes.
+    bool hearsSimulatedPoses = false;
     bool treeIsWatched = false;
     bool active = true;
     bool activeInHierarchy = false;

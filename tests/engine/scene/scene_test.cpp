@@ -46,6 +46,16 @@ private:
     void OnTransformChanged(Object&) override { ++moves; }
 };
 
+/// Watches as the simulation's own components do.
+class SimulationWatcher : public Component {
+public:
+    int moves = 0;
+
+private:
+    void OnAttach() override { WatchTransform(Writes::ButSimulated); }
+    void OnTransformChanged(Object&) override { ++moves; }
+};
+
 class SceneTest : public EngineTest {
 protected:
     SceneTest() {
@@ -196,6 +206,29 @@ TEST_F(SceneTest, ATreeMovedAgainBeforeItIsReadTellsEveryWriteAndReadsTheLast) {
     EXPECT_GT(leaf->TransformVersion(), read);
     EXPECT_TRUE(IsNear(leaf->Position(), {2, 1, 0}));
     EXPECT_EQ(below->moves - movesBefore, 5);
+}
+
+TEST_F(SceneTest, ASimulatedPoseIsToldToAllButTheSimulationWatchersOnItsOwnObject) {
+    const Ref<Object> parent = Object::Create("parent");
+    parent->SetLocalPosition({1, 0, 0});
+    const Ref<Object> moved = Object::Create("moved", parent);
+    const Ref<Object> child = Object::Create("child", moved);
+    const Ref<Watcher> plain = moved->Add<Watcher>();
+    const Ref<SimulationWatcher> own = moved->Add<SimulationWatcher>();
+    const Ref<SimulationWatcher> below = child->Add<SimulationWatcher>();
+
+    moved->ShowSimulatedPose({0, 2, 0}, FromEuler({0, 90, 0}));
+    EXPECT_EQ(plain->moves, 1);
+    EXPECT_EQ(own->moves, 0);
+    EXPECT_EQ(below->moves, 1);
+    EXPECT_TRUE(IsNear(moved->LocalPosition(), {-1, 2, 0}));
+    moved->ShowSimulatedPose({0, 2, 0}, FromEuler({0, 90, 0}));
+    EXPECT_EQ(plain->moves, 1) << "a pose that changes nothing tells no one";
+
+    moved->SetPose({0, 3, 0}, Quat());
+    EXPECT_EQ(plain->moves, 2);
+    EXPECT_EQ(own->moves, 1);
+    EXPECT_EQ(below->moves, 2);
 }
 
 struct Padding {
