@@ -87,10 +87,6 @@ Quat FromToRotation(const Vec3& from, const Vec3& to) {
     return AngleAxis(Angle(from, to), axis == Vec3() ? AnyPerpendicular(Normalize(from)) : axis);
 }
 
-Quat Inverse(const Quat& rotation) {
-    return glm::conjugate(rotation);
-}
-
 Quat Normalize(const Quat& rotation) {
     return glm::normalize(rotation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/common.hpp>
+#include <glm/ext/quaternion_common.hpp>
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/ext/vector_float2.hpp>
 #include <glm/ext/vector_float3.hpp>
@@ -100,7 +101,10 @@ Quat AngleAxis(float degrees, const Vec3& axis);
 /// The rotation whose z axis is `forward`; the identity when that is zero.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Axis::Up);
 Quat FromToRotation(const Vec3& from, const Vec3& to);
-Quat Inverse(const Quat& rotation);
+/// The conjugate, which undoes a unit rotation. Inline, since every transform below another undoes its rotations.
+inline Quat Inverse(const Quat& rotation) {
+    return glm::conjugate(rotation);
+}
 Quat Normalize(const Quat& rotation);
 Quat Lerp(const Quat& from, const Quat& to, float t);
 Quat Slerp(const Quat& from, const Quat& to, float t);
