@@ -244,10 +244,9 @@ void Body::Show(const Pose& pose) {
     Object& object = Owner();
     object.ShowSimulatedPose(pose.position, pose.rotation);
     physics.shownObject = nullptr;
-    // The world pose of a root is its own, so its matrix waits until someone reads it: the pose is written more often
-    // than read.
-    shown = object.Parent() ? Pose{object.Position(), object.Rotation()}
-                            : Pose{object.LocalPosition(), object.LocalRotation()};
+    // The matrix waits until someone reads it: the pose is written more often than read.
+    const auto [position, rotation] = object.PositionAndRotation();
+    shown = {position, rotation};
 }
 
 }  // namespace engine

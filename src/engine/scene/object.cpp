@@ -221,6 +221,17 @@ void Object::RefreshWorld() const {
     worldIsStale = false;
 }
 
+std::pair<Vec3, Quat> Object::PositionAndRotation() const {
+    if (!worldIsStale) return {Position(), Rotation()};
+    if (!parent) return {localPosition, localRotation};
+    // The last column of the product in `RefreshWorld`, added up in the same order.
+    const WorldPose& above = parent->World();
+    const Mat4& matrix = above.matrix;
+    const Vec4 position =
+        matrix[0] * localPosition.x + matrix[1] * localPosition.y + matrix[2] * localPosition.z + matrix[3] * 1.0f;
+    return {Vec3(position), above.rotation * localRotation};
+}
+
 void Object::Moved(Writes told) {
     // The whole tree is marked before the first watcher can read a pose.
     if (MarkMoved()) NotifyMoved(*this, told);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -101,6 +102,9 @@ public:
     /// Turns it about its own axes.
     void Rotate(const Vec3& eulerDegrees);
 
+    /// The same bits as `Position` and `Rotation`, but a stale matrix is left for a later read: for a pose that is
+    /// written more often than read.
+    std::pair<Vec3, Quat> PositionAndRotation() const;
     const Mat4& LocalToWorld() const { return World().matrix; }
     Vec3 PointToWorld(const Vec3& point) const { return TransformPoint(LocalToWorld(), point); }
     Vec3 PointToLocal(const Vec3& point) const;

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -229,6 +231,26 @@ TEST_F(SceneTest, ASimulatedPoseIsToldToAllButTheSimulationWatchersOnItsOwnObjec
     EXPECT_EQ(plain->moves, 2);
     EXPECT_EQ(own->moves, 1);
     EXPECT_EQ(below->moves, 2);
+}
+
+TEST_F(SceneTest, APoseReadWithoutTheMatrixHasTheBitsOfTheMatrix) {
+    const Ref<Object> root = Object::Create("root");
+    const Ref<Object> parent = Object::Create("parent", root);
+    const Ref<Object> object = Object::Create("object", parent);
+    root->SetLocalPose({3, -0.0f, 1e-7f}, FromEuler({10, 200, -30}));
+    root->SetLocalScale({1, 2, 0.5f});
+    parent->SetLocalPose({0.1f, 0.2f, -7}, FromEuler({-45, 33, 90}));
+    const Vec3 positions[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {1.3f, -2.7f, 1e6f}, {1e-30f, 3, -0.3f}};
+    for (const Vec3& position : positions) {
+        object->SetLocalPose(position, FromEuler({position.y * 40, 17, position.x}));
+        const auto [seen, turned] = object->PositionAndRotation();
+        const Vec3 read = object->Position();
+        const Quat readRotation = object->Rotation();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(seen[axis]), std::bit_cast<std::uint32_t>(read[axis]));
+        for (int axis = 0; axis < 4; ++axis)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(turned[axis]), std::bit_cast<std::uint32_t>(readRotation[axis]));
+    }
 }
 
 struct Padding {
