@@ -68,9 +68,6 @@ void StepWithFiveCars(benchmark::State& state) {
     const std::vector<Ref<Body>> cars = AddTraffic();
     AddRestingColliders(static_cast<int>(state.range(0)));
     sandbox.RunFor(3);
-    // The cars jump back to the start now and then, and the first such jump grows a list of the physics once.
-    cars[0]->Owner().SetPosition(cars[0]->Owner().Position());
-    sandbox.RunFrames(1);
 
     const AllocationCounter allocations(state);
     for (auto _ : state) sandbox.RunFrames(1);

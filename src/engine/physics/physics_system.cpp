@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-/// Room set aside at the start, so that the first crash of a run need not allocate.
+/// Room set aside at the start, so that neither the first crash of a run nor cars put back on the road at once need
+/// allocate.
 constexpr std::size_t SpareRoom = 64;
 
 }  // namespace
@@ -21,6 +22,8 @@ PhysicsSystem::PhysicsSystem()
           std::make_unique<simulation::World>([this](const simulation::Shape& first, const simulation::Shape& second) {
               return MayMeet(*first.collider, *second.collider);
           })) {
+    for (auto* bodies : {&staleBodies, &movingBodies, &displacedBodies}) bodies->reserve(SpareRoom);
+    staleColliders.reserve(SpareRoom);
     reports.reserve(SpareRoom);
     listeners.reserve(SpareRoom);
     LoadLayerMatrix();
