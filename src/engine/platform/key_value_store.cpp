@@ -32,6 +32,7 @@ struct Store {
     std::map<std::string, StoredValue, std::less<>> values;
     std::set<std::string, std::less<>> changedKeys;
     StoreTrouble trouble = StoreTrouble::None;
+    std::vector<StoreDamage> damage;
 };
 
 Store store;
@@ -277,6 +278,10 @@ bool KeyValueStore::Flush() {
 
 StoreTrouble KeyValueStore::Trouble() {
     return store.trouble;
+}
+
+const std::vector<StoreDamage>& KeyValueStore::Damage() {
+    return store.damage;
 }
 
 }  // namespace engine

@@ -16,6 +16,16 @@ enum class StoreTrouble {
     WriteFailed,
 };
 
+/// What the store found damaged in its file, and what it could keep of it.
+struct StoreDamage {
+    /// Where the damaged file and its log were set aside, so that nothing of them is lost.
+    std::filesystem::path setAside;
+    /// The entries read back from the damaged file and its log into the new one.
+    int entriesKept = 0;
+    /// Whether the damage was found by a write rather than at open.
+    bool foundWriting = false;
+};
+
 /// What a key holds.
 enum class StoredKind { Nothing, Int, Float, String };
 
@@ -54,6 +64,9 @@ public:
 
     /// What the last flush ran into: None when it succeeded, or before the first.
     static StoreTrouble Trouble();
+
+    /// The damage handled since the store was opened, oldest first; empty when the file was sound.
+    static const std::vector<StoreDamage>& Damage();
 };
 
 }  // namespace engine
