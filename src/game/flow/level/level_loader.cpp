@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/config/config_tools.h"
 #include "core/core.h"
 #include "core/log.h"
 #include "engine/platform/key_value_store.h"
@@ -52,6 +53,11 @@ void LevelLoader::OnCreate() {
 }
 
 void LevelLoader::OnFirstFrame() {
+    if (Catalogue().LevelCount() == 0) {
+        return engine::Application::Fail(fmt::format("{0}, at {1}/levels: the game has no level to play",
+                                                     Halvenir::Config::ConfigTools::RelativeConfigPath,
+                                                     Levels::LevelsConfig::ConfigKey));
+    }
     const auto loading = Core::UI()->GetWindow<Halvenir::UI::PredefinedWindows::ILoadingWindow>();
     if (loading && !loading->IsHidden()) loading->Hide();
     LoadCurrentLevel();
