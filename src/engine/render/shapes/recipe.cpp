@@ -9,9 +9,6 @@ namespace engine {
 namespace {
 
 constexpr float FinestSubdivision = 0.01f;
-/// Far above what any shape needs, and low enough that a slip of a finger cannot build millions of faces.
-constexpr double MostSides = 256;
-constexpr double MostRepeats = 1000;
 
 Shape Lofted(const std::vector<LoftSection>& sections) {
     std::vector<solids::Ring> rings;
@@ -149,7 +146,7 @@ void LoftSection::Describe(Type<LoftSection>& type) {
 }
 
 void Repetition::Describe(Type<Repetition>& type) {
-    type.Field("count", &Repetition::count).Attribute(NumberRange{0, MostRepeats});
+    type.Field("count", &Repetition::count);
     type.Field("step", &Repetition::step);
     type.Field("turn", &Repetition::turn);
 }
@@ -167,7 +164,7 @@ void ShapeRecipe::Describe(Type<ShapeRecipe>& type) {
     type.Field("sheet", &ShapeRecipe::sheet);
     type.Field("include", &ShapeRecipe::include);
     type.Field("parts", &ShapeRecipe::parts);
-    type.Field("sides", &ShapeRecipe::sides).Attribute(NumberRange{3, MostSides});
+    type.Field("sides", &ShapeRecipe::sides);
     type.Field("depth", &ShapeRecipe::depth);
     type.Field("radius", &ShapeRecipe::radius);
     type.Field("bevel", &ShapeRecipe::bevel);
