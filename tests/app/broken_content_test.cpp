@@ -71,6 +71,12 @@ TEST_F(BrokenContentSlow, ALevelThatCannotBeLoadedLeavesTheGamePlayable) {
 
 TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheProgramNamingIt) {
     const std::string config = Read("Core/config.json");
+    const auto edited = [&](const std::string& file, const std::string& pattern, const std::string& replacement) {
+        return std::regex_replace(Read(file), std::regex(pattern), replacement,
+                                  std::regex_constants::format_first_only);
+    };
+    const std::string hugeSprite = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><path d="M0 0)" +
+                                   std::string(300'000, ' ') + R"(l1 1"/></svg>)";
     const auto lineAt = [&](std::size_t offset) {
         return std::to_string(1 + std::count(config.begin(), config.begin() + offset, '\n'));
     };
@@ -95,6 +101,27 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
         {"settings/global.json", R"({"x": })", "settings/global.json:1"},
         {"palette.json", "", "palette.json:1"},
         {"levels/fresh_paint.json", "", "No level can be loaded. The last one said: levels/fresh_paint.json:1"},
+        {"Core/config.json",
+         std::regex_replace(config, std::regex(R"("levels": \[[\s\S]*?\n        \])"), R"("levels": [])"),
+         "Core/config.json, at LevelsConfig/levels: the game has no level to play"},
+        {"settings/player_cars.json", edited("settings/player_cars.json", R"("carTemplate": "@cars/coupe", )", ""),
+         "settings/player_cars.json, at playerCars/0: the car has no \"carTemplate\""},
+        {"settings/player_cars.json", R"({"playerCars": []})",
+         "settings/player_cars.json: \"playerCars\" lists no car"},
+        {"ui/windows/general.json",
+         edited("ui/windows/general.json", R"("showTransitionTime": 0.3)", R"("showTransitionTime": 3600)"),
+         "ui/windows/general.json:7: \"showTransitionTime\" takes numbers from 0 to 10, not 3600"},
+        {"ui/windows/general.json", edited("ui/windows/general.json", R"("key": "General")", R"("key": "Generel")"),
+         "ui/hub.json; the main screen is one whose key is \"Generel\""},
+        {"levels/base.json",
+         edited("levels/base.json", R"("children": \[\{ "template": "\$road" \}\])", R"("children": [])"),
+         "levels/fresh_paint.json: there is no ground under the start"},
+        {"levels/fresh_paint.json", edited("levels/fresh_paint.json", R"(\[0, 1, 280, 0\])", "[0, 1, 1e300, 0]"),
+         "levels/fresh_paint.json:5: A path stays within 100000 m of the origin"},
+        {"levels/kit/finish.json",
+         edited("levels/kit/finish.json", R"("text": "FINISH")", R"("text": ")" + std::string(70'000, 'F') + '"'),
+         "levels/kit/finish.json:3: a text of 70000 characters is longer than the 65536 allowed"},
+        {"sprites/icons/map.svg", hugeSprite, "sprites/icons/map.svg: a sprite of"},
         {"scenes/Countryside.json", R"({"objects": [{"nmae": "Weather"}]})",
          "scenes/Countryside.json:1: an object has no \"nmae\"", true},
     };

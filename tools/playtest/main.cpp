@@ -48,6 +48,9 @@ Options Parse(app::Arguments arguments) {
             options.display = engine::DisplayMode::Offscreen;
         } else if (arguments.Take("--sound")) {
             parsed.soundFile = arguments.Text();
+            if (!playtest::IsSoundFileWritable(parsed.soundFile)) {
+                throw app::UsageError(fmt::format("--sound {} is no regular file.", parsed.soundFile.string()));
+            }
         } else {
             arguments.RejectNext();
         }

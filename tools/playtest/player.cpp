@@ -77,11 +77,19 @@ void WriteSound(const std::filesystem::path& file, const std::vector<float>& pai
     bytes += "data";
     word(bytes, length, 4);
     bytes.append(reinterpret_cast<const char*>(pairs.data()), length);
+    // The file is replaced by a rename, which would take the place of a device or a folder as readily.
+    if (!IsSoundFileWritable(file)) return fmt::print(stderr, "playtest: {} is no regular file\n", file.string());
     if (engine::WriteFileAtomically(file, bytes))
         fmt::print(stderr, "playtest: {} could not be written\n", file.string());
 }
 
 }  // namespace
+
+bool IsSoundFileWritable(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(file, error).type();
+    return type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::regular;
+}
 
 /// Measures the drawing. It is the last system, so its turns enclose the drawing of all others. Without a window
 /// there is none, and reading the processor's clock would cost more than what it measures.

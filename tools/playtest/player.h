@@ -17,6 +17,9 @@ public:
     using runtime_error::runtime_error;
 };
 
+/// Whether the sound may be written to that path: nothing is there yet, or a regular file.
+bool IsSoundFileWritable(const std::filesystem::path& file);
+
 /// Plays the real game through the engine's input alone, as a finger would. Seconds are real ones on the virtual clock.
 class Player {
 public:

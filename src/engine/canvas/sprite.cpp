@@ -12,6 +12,10 @@
 namespace engine {
 namespace {
 
+/// The packaged sprites are a few kilobytes. Drawing time grows with the number of segments, and this keeps it to a
+/// moment even at the largest size that a sprite is drawn at.
+constexpr std::size_t LargestSvg = 256 * 1024;
+
 /// The value of an attribute of the `svg` element; empty when it has none.
 std::string AttributeOf(std::string_view svg, std::string_view name) {
     svg.remove_prefix(std::min(svg.find("<svg"), svg.size()));
@@ -60,6 +64,10 @@ void Sprite::Read(Asset& asset, const std::string& file) {
     if (!file.ends_with(".svg")) {
         sprite.texture = std::make_shared<Texture>(Decode(bytes, file), TextureFilter::Mipmapped);
         return;
+    }
+    if (bytes.size() > LargestSvg) {
+        throw ContentError(
+            fmt::format("{}: a sprite of {} bytes is larger than the {} allowed", file, bytes.size(), LargestSvg));
     }
     // Drawing every sprite just to learn its size would be a fifth of the game's start.
     if (const std::optional<Vec2> stated = ReadStatedSize(bytes)) {

@@ -47,7 +47,7 @@ double ContentNode::Number() const {
 
 const std::string& ContentNode::Text() const {
     Expect(Shape::Text);
-    return text;
+    return *text;
 }
 
 const std::vector<ContentNode>& ContentNode::Items() const {
@@ -82,8 +82,15 @@ void ContentNode::Fail(std::string_view problem) const {
 void ContentNode::Expect(Shape expected) const {
     if (shape == expected) return;
     const std::string subject = key.empty() ? "" : fmt::format(" for \"{}\"", key);
-    Fail(
-        fmt::format("expected {}{}, found {}", NameOf(expected), subject, IsText() ? '"' + text + '"' : NameOf(shape)));
+    Fail(fmt::format("expected {}{}, found {}", NameOf(expected), subject,
+                     IsText() ? '"' + *text + '"' : NameOf(shape)));
+}
+
+void ContentNode::CheckRange(const NumberRange& range, std::string_view field) const {
+    if (IsNumber() && !(number >= range.least && number <= range.most)) {
+        Fail(fmt::format("\"{}\" takes numbers from {} to {}, not {}", field, range.least, range.most, number));
+    }
+    for (const ContentNode& child : children) child.CheckRange(range, field);
 }
 
 void ContentNode::Merge(const ContentNode& patch) {
@@ -126,8 +133,8 @@ ContentNode ContentNode::WithArguments(std::string_view parametersKey, const Con
 }
 
 void ContentNode::Substitute(const ContentNode& parameters) {
-    if (IsText() && text.starts_with('$')) {
-        if (const ContentNode* value = parameters.Find(std::string_view(text).substr(1))) Replace(*value);
+    if (IsText() && text->starts_with('$')) {
+        if (const ContentNode* value = parameters.Find(std::string_view(*text).substr(1))) Replace(*value);
         return;
     }
     for (ContentNode& child : children) child.Substitute(parameters);

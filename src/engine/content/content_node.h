@@ -16,10 +16,20 @@ public:
     using runtime_error::runtime_error;
 };
 
+/// An attribute of a field whose numbers size memory or work: each number written in it, also inside a list or a
+/// record, must lie from `least` to `most`, or the file is refused at that place.
+struct NumberRange {
+    double least = 0;
+    double most = 0;
+};
+
 /// A JSON value of a content file that knows where it was written. Asking it for what it is not throws `ContentError`.
 class ContentNode {
 public:
     enum class Shape { Null, Bool, Number, Text, List, Record };
+
+    /// The most characters in one text. The packaged content needs some hundreds.
+    static constexpr std::size_t LongestText = 65536;
 
     /// Comments are allowed. `file` is only for messages.
     static ContentNode Parse(std::string_view text, std::string file);
@@ -76,12 +86,14 @@ private:
     /// Takes over the other node's value, but keeps its own key.
     void Replace(const ContentNode& other);
     void Expect(Shape expected) const;
+    void CheckRange(const NumberRange& range, std::string_view field) const;
 
     Shape shape = Shape::Null;
     int line = 0;
     double number = 0;
     std::string key;
-    std::string text;
+    /// Shared, since templates and their arguments copy whole trees of nodes.
+    std::shared_ptr<const std::string> text;
     std::vector<ContentNode> children;
     std::shared_ptr<const std::string> file;
 };

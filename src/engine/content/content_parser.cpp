@@ -61,7 +61,11 @@ public:
     bool end_array() override { return Close(); }
 
     bool string(string_t& value) override {
-        Add(Shape::Text).text = value;
+        if (value.size() > ContentNode::LongestText) {
+            Fail(fmt::format("a text of {} characters is longer than the {} allowed", value.size(),
+                             ContentNode::LongestText));
+        }
+        Add(Shape::Text).text = std::make_shared<const std::string>(std::move(value));
         return true;
     }
 

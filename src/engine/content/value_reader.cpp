@@ -169,6 +169,7 @@ void ContentNode::ReadFields(Value target) const {
         if (member.key == "$type") continue;
         const FieldInfo* field = target.type->FindField(member.key);
         if (!field) member.Fail(fmt::format("{} has no field \"{}\"", target.type->ShortName(), member.key));
+        if (const auto* range = field->attributes.Find<NumberRange>()) member.CheckRange(*range, field->name);
         member.ReadInto(field->In(target));
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "engine/content/content_node.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
 #include "ui/effects/effect_group.h"
@@ -15,6 +16,7 @@ using namespace Internal;
 namespace {
 
 constexpr float ShortestTransition = 0.05f;
+constexpr double LongestTransition = 10;
 
 enum class Transition { Play, Skip };
 
@@ -35,8 +37,11 @@ bool IsShow(const ShowHideCallArgs& call) {
 void UIElement::Describe(engine::Type<UIElement>& type) {
     type.Abstract();
     type.Field("visibleOnActivation", &UIElement::visibleOnActivation);
-    type.Field("showTransitionTime", &UIElement::showTransitionTime);
-    type.Field("hideTransitionTime", &UIElement::hideTransitionTime);
+    // Callers wait out a transition before they go on, so one of an hour would stop the game for that long.
+    type.Field("showTransitionTime", &UIElement::showTransitionTime)
+        .Attribute(engine::NumberRange{0, LongestTransition});
+    type.Field("hideTransitionTime", &UIElement::hideTransitionTime)
+        .Attribute(engine::NumberRange{0, LongestTransition});
     type.Field("equalTransitionTime", &UIElement::equalTransitionTime);
     type.Method("Show", &UIElement::ShowFromContent).Method("Hide", &UIElement::HideFromContent);
 }

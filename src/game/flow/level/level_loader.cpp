@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "core/config/config_tools.h"
 #include "core/core.h"
 #include "core/log.h"
+#include "engine/physics/casts.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
@@ -12,6 +14,7 @@
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/boot/screen_hub.h"
+#include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
 #include "store/saturating.h"
 #include "ui/windows/ui_service.h"
@@ -35,6 +38,16 @@ void ReportUnknownLevel(const std::string& id) {
     Halvenir::Log::ErrorFormat("Can't find level '{0}'. Check config!", id);
 }
 
+/// How far above and below its spawn point a level's start must have ground.
+constexpr float GroundSearch = 50;
+
+bool HasGroundAtStart(const engine::Object& level) {
+    const auto manager = level.GetInChildren<Managers::LevelManager>();
+    if (!manager || !manager->PlayerSpawn()) return true;
+    const engine::Vec3 start = manager->PlayerSpawn()->Position() + engine::Axis::Up * GroundSearch;
+    return engine::Raycast({start, -engine::Axis::Up}, 2 * GroundSearch).has_value();
+}
+
 void StoreIndex(int index) {
     engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, index);
     engine::KeyValueStore::Flush();
@@ -52,6 +65,11 @@ void LevelLoader::OnCreate() {
 }
 
 void LevelLoader::OnFirstFrame() {
+    if (Catalogue().LevelCount() == 0) {
+        return engine::Application::Fail(fmt::format("{0}, at {1}/levels: the game has no level to play",
+                                                     Halvenir::Config::ConfigTools::RelativeConfigPath,
+                                                     Levels::LevelsConfig::ConfigKey));
+    }
     const auto loading = Core::UI()->GetWindow<Halvenir::UI::PredefinedWindows::ILoadingWindow>();
     if (loading && !loading->IsHidden()) loading->Hide();
     LoadCurrentLevel();
@@ -172,7 +190,11 @@ std::optional<std::string> LevelLoader::CreateLevel(const std::string& id) {
         if (!level) return "the catalogue gives it no template";
         currentLvlObj = engine::Instantiate(level, {.scene = Owner().GetScene()});
         currentLvlObj->SetActive(true);
-        return std::nullopt;
+        if (HasGroundAtStart(*currentLvlObj)) return std::nullopt;
+        currentLvlObj->Destroy();
+        currentLvlObj = nullptr;
+        return fmt::format("{}.json: there is no ground under the start, so the car would fall for ever",
+                           Catalogue().GetLevel(id)->LevelTemplatePath());
     } catch (const std::exception& error) {
         if (currentLvlObj) currentLvlObj->Destroy();
         currentLvlObj = nullptr;

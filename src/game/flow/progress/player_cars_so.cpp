@@ -1,6 +1,9 @@
 #include "game/flow/progress/player_cars_so.h"
 
+#include <fmt/core.h>
+
 #include "data/data.h"
+#include "engine/content/content_node.h"
 #include "game/vehicles/car/vehicle.h"
 
 void PlayerCarsRow::Describe(engine::Type<PlayerCarsRow>& type) {
@@ -11,6 +14,15 @@ void PlayerCarsRow::Describe(engine::Type<PlayerCarsRow>& type) {
 
 void PlayerCarsSO::Describe(engine::Type<PlayerCarsSO>& type) {
     type.Field("playerCars", &PlayerCarsSO::playerCars);
+}
+
+void PlayerCarsSO::OnLoaded() {
+    const std::string file = Path() + ".json";
+    if (playerCars.empty()) throw engine::ContentError(fmt::format("{}: \"playerCars\" lists no car", file));
+    for (std::size_t index = 0; index < playerCars.size(); ++index) {
+        if (playerCars[index].carTemplate) continue;
+        throw engine::ContentError(fmt::format("{}, at playerCars/{}: the car has no \"carTemplate\"", file, index));
+    }
 }
 
 void PlayerCarsSO::LoadData() {

@@ -34,6 +34,9 @@ public:
     bool IsUnlockedForRV(int index) const { return playerCars.at(index).unlockForRV; }
 
 private:
+    /// Every start drives one of them, so a roster without cars, or a row without one, is refused.
+    void OnLoaded() override;
+
     std::vector<PlayerCarsRow> playerCars;
     std::shared_ptr<Halvenir::SmartProperty<int>> currentCarIndex;
 };

@@ -7,6 +7,7 @@
 #include "engine/canvas/controls/joystick.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/helpers/task_utils.h"
@@ -18,6 +19,7 @@
 #include "game/screens/hud/enemies_icons.h"
 #include "game/screens/hud/gauges.h"
 #include "game/screens/hud/player_bar.h"
+#include "game/screens/windows/general_window.h"
 #include "game/screens/windows/tutorial_window.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -63,6 +65,17 @@ static_assert(PanelRules.size() == static_cast<std::size_t>(PanelsType::SelectCa
 
 /// The plain start screen, which the hub closes but never opens.
 constexpr std::string_view StartKey = "Start";
+
+/// Nothing goes on until the main screen shows, so a window that lost its key would leave the player waiting for ever.
+void FailWithoutMainScreen(std::string_view key) {
+    std::string found;
+    for (const auto& screen : Core::UI()->GetWindows<Levels::UI::GeneralWindow>())
+        found = " whose key is \"" + screen->Key() + '"';
+    engine::Application::Fail(
+        fmt::format("No window has the key \"{0}\" that the main screen opens. The windows are "
+                    "the templates under \"Windows\" in ui/hub.json; the main screen is one{1}.",
+                    key, found.empty() ? " that is missing" : found));
+}
 
 const PanelRule* RuleOf(PanelsType panelType) {
     const auto index = static_cast<std::size_t>(panelType);
@@ -148,7 +161,9 @@ void HUDManager::OpenWindow(PanelsType panelType) {
     }
     if (panelType == PanelsType::Start && !StartsWithScoreScreen()) return;
     if (panelType == PanelsType::General) HideHud();
-    if (const auto window = WindowOf(panelType)) window->Show();
+    const auto window = WindowOf(panelType);
+    if (window) return window->Show();
+    if (panelType == PanelsType::General) FailWithoutMainScreen(RuleOf(panelType)->key);
 }
 
 void HUDManager::HideWindow(PanelsType panelType) {

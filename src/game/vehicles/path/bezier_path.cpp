@@ -1,6 +1,10 @@
 #include "game/vehicles/path/bezier_path.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+
+#include <fmt/core.h>
 
 #include "engine/content/content_node.h"
 
@@ -8,6 +12,11 @@ namespace Routix {
 namespace {
 
 using engine::Vec3;
+
+/// In metres; the packaged roads stay within 2 km of their start and are about as long. The vertex path has a vertex
+/// for every metre or so, so these bound its memory and the work of building it.
+constexpr float FarthestPoint = 100'000;
+constexpr float LongestPath = 200'000;
 
 Vec3 Level(const Vec3& vector) {
     return {vector.x, 0, vector.z};
@@ -42,13 +51,33 @@ void ReadAnchors(BezierPath& path, const engine::ContentNode& list) {
     path.SetAnchors(anchors);
 }
 
+/// A curve lies inside its control points, and is no longer than the way through them.
+void CheckExtent(const BezierPath& path, const engine::ContentNode& node) {
+    const std::vector<Vec3>& points = path.Points();
+    float length = 0;
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        const Vec3& point = points[index];
+        if (!(std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)}) <= FarthestPoint)) {
+            node.Fail(fmt::format("A path stays within {} m of the origin", FarthestPoint));
+        }
+        if (index > 0) length += engine::Distance(point, points[index - 1]);
+    }
+    if (length > LongestPath) node.Fail(fmt::format("A path is at most {} m long", LongestPath));
+}
+
 void ReadPath(BezierPath& path, const engine::ContentNode& node) {
-    if (node.IsList()) return ReadAnchors(path, node);
-    engine::ContentNode fields = node;
-    fields.Remove("anchors");
-    fields.ReadFields(engine::ValueOf(path));
-    if (const engine::ContentNode* anchors = node.Find("anchors")) ReadAnchors(path, *anchors);
-    if (!path.IsValid()) node.Fail("A path needs anchors, or three points for each segment and one more if it is open");
+    if (node.IsList()) {
+        ReadAnchors(path, node);
+    } else {
+        engine::ContentNode fields = node;
+        fields.Remove("anchors");
+        fields.ReadFields(engine::ValueOf(path));
+        if (const engine::ContentNode* anchors = node.Find("anchors")) ReadAnchors(path, *anchors);
+        if (!path.IsValid()) {
+            node.Fail("A path needs anchors, or three points for each segment and one more if it is open");
+        }
+    }
+    CheckExtent(path, node);
 }
 
 }  // namespace

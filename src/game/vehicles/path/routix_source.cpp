@@ -15,6 +15,8 @@ using engine::Vec3;
 constexpr float SmoothAngleError = 0.1f;
 /// Metres between the anchors of a path that follows another.
 constexpr float FollowingSpacing = 8;
+/// In metres along the road, or lanes; far beyond any road.
+constexpr double FarthestStation = 100'000;
 constexpr float ProbeHeight = 10;
 
 }  // namespace
@@ -69,7 +71,8 @@ void RoutixSourceData::BezierPathEdited() {
 
 void RoutixSource::Describe(engine::Type<RoutixSource>& type) {
     type.Field("path", &RoutixSource::editorData);
-    type.Field("stations", &RoutixSource::stations);
+    // An anchor is laid every few metres between two stations.
+    type.Field("stations", &RoutixSource::stations).Attribute(engine::NumberRange{-FarthestStation, FarthestStation});
     type.Field("along", &RoutixSource::along);
     type.Field("splineOffset", &RoutixSource::splineOffset);
     type.Field("roadWith", &RoutixSource::roadWith);
