@@ -109,7 +109,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& destination) : destination(R
     const std::filesystem::path folder = this->destination.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) return;
-    std::string name = folder / ".partial-XXXXXX";
+    std::string name = folder / fmt::format("{}XXXXXX", PartialPrefix);
     descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (Check(descriptor >= 0)) temporary = std::move(name);
 }

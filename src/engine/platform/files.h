@@ -42,6 +42,9 @@ std::filesystem::path Reachable(const std::filesystem::path& path);
 /// Without a successful Commit, whatever stood under the real name is left alone.
 class AtomicFile {
 public:
+    /// How the temporary names begin.
+    static constexpr std::string_view PartialPrefix = ".partial-";
+
     /// Creates the missing parent folders.
     explicit AtomicFile(const std::filesystem::path& destination);
     AtomicFile(const AtomicFile&) = delete;

@@ -210,4 +210,14 @@ TEST_F(StoreDamageTest, APlainErrorOfAStatementNeverSetsASaveAside) {
     EXPECT_FALSE(fs::exists(File(".unreadable-1")));
 }
 
+TEST_F(StoreDamageTest, AWriteThatAKillCutShortLeavesNothingAfterTheNextStart) {
+    Stop();
+    const fs::path partial = DataFolder() / ".partial-Ab12Cd";
+    ASSERT_FALSE(engine::WriteFileAtomically(partial, "half a file"));
+    ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "kept.partial", "whole"));
+    Restart();
+    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_TRUE(fs::exists(DataFolder() / "kept.partial"));
+}
+
 }  // namespace
