@@ -21,6 +21,8 @@ public:
     bool IsOpen() const { return descriptor >= 0; }
     int Descriptor() const { return descriptor; }
     bool Has(const std::string& name) const;
+    /// All bytes of a file in the folder, not through a symbolic link; none when it cannot be read, with `errno` set.
+    std::optional<std::string> Read(const std::string& name) const;
     /// The name through the system's view of this process's open files, where there is one.
     std::optional<std::string> ShortPathOf(std::string_view name) const;
 
@@ -40,6 +42,9 @@ std::filesystem::path Reachable(const std::filesystem::path& path);
 /// Without a successful Commit, whatever stood under the real name is left alone.
 class AtomicFile {
 public:
+    /// How the temporary names begin.
+    static constexpr std::string_view PartialPrefix = ".partial-";
+
     /// Creates the missing parent folders.
     explicit AtomicFile(const std::filesystem::path& destination);
     AtomicFile(const AtomicFile&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/platform/platform_system.h"
 
+#include <filesystem>
+
 #include "engine/platform/background.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
@@ -7,7 +9,23 @@
 
 namespace engine {
 
+namespace {
+
+/// Removes what writes that a kill cut short left in the data folder. Under the lock no other copy is writing there.
+void RemovePartialFiles(const Folder& folder) {
+    std::error_code error;
+    const std::string path = folder.ShortPathOf("").value_or(Paths::Data().string());
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+        if (entry.path().filename().string().starts_with(AtomicFile::PartialPrefix)) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
+}  // namespace
+
 PlatformSystem::PlatformSystem() : lock(Paths::Data()) {
+    RemovePartialFiles(lock.Held());
     KeyValueStore::Open(Paths::Data() / StoreFileName);
     HoldDataFolder(&lock.Held());
 }
