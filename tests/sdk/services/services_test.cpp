@@ -165,6 +165,13 @@ TEST_F(ServicesTest, TheEventFileGetsWholeLinesOrNoneOnAFullDisk) {
     EXPECT_THAT(Events("test"), ElementsAre("before {}", "after {}"));
 }
 
+TEST_F(ServicesTest, AnEventFileThatCannotBeWrittenIsToldOf) {
+    std::filesystem::create_directory(DataFolder() / plugins::EventFile::FileName);
+    plugins::EventFile file("test", true);
+    file.Write("lost");
+    EXPECT_TRUE(log.Has("events.jsonl could not be written"));
+}
+
 TEST_F(ServicesTest, ARemoteDiffPatchesTheRunningConfigurationAndIsKept) {
     WriteRemoteValues(R"({"CORE_CONFIG_DIFF": "{\"core_applicationMetadata\": {\"privacyPolicyUrl\": \"patched\"}}"})");
     Start();

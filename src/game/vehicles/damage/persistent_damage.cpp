@@ -109,6 +109,7 @@ void PersistentBlendDataObject::LoadPersistentState() {
 void PersistentBlendDataObject::SavePersistentState() {
     // After a failed write the records count as changed, so that the next occasion tries again.
     isDataChanged = !FileUtility::WriteTextFile(FileIdentifier(), Json::SerializeToString(persistentData), DataFolder);
+    if (isDataChanged) engine::Log::Warning("The damage of the cars could not be saved in \"{}\"", FileIdentifier());
 }
 
 void PersistentBlendDataObject::SaveChanges() {

@@ -21,16 +21,22 @@ void DropOlderHalf(const std::filesystem::path& path) {
     }
 }
 
-/// Events are not worth an error, so on a full disk they are lost in silence, but only ever whole lines.
-void Append(const std::string& lines) {
-    const std::filesystem::path path = engine::Paths::Data() / EventFile::FileName;
-    if (engine::AppendWholly(path, lines)) return;
+}  // namespace
+
+/// Events are not worth an error, so on a full disk they are lost in silence, but only ever whole lines. A file that
+/// cannot be written for another reason is told of once.
+void EventFile::Append(const std::string& lines) {
+    const std::filesystem::path path = engine::Paths::Data() / FileName;
+    if (const std::error_code failure = engine::AppendWholly(path, lines)) {
+        if (!engine::IsDiskFull(failure) && !std::exchange(hasFailed, true)) {
+            engine::Log::Warning("{} could not be written: {}", FileName, failure.message());
+        }
+        return;
+    }
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(engine::Reachable(path), error);
-    if (!error && size > EventFile::LargestSize) DropOlderHalf(path);
+    if (!error && size > LargestSize) DropOlderHalf(path);
 }
-
-}  // namespace
 
 void EventFile::Write(const std::string& event, const Parameters& parameters) {
     if (isCollecting == false) return;

@@ -23,9 +23,13 @@ public:
     void SetCollecting(bool value);
 
 private:
+    void Append(const std::string& lines);
+
     std::string source;
     std::optional<bool> isCollecting;
     std::string waitingLines;
+    /// Whether a write failed for another reason than a full disk.
+    bool hasFailed = false;
 };
 
 }  // namespace plugins
