@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <csignal>
+
 #include "app/types.h"
 #include "core/core.h"
 #include "engine/platform/paths.h"
@@ -10,6 +12,9 @@ namespace app {
 namespace {
 
 engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
+    // A limit on the size of files then fails the write that passes it, which the saves take for a full disk, rather
+    // than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     RegisterTypes();
     options.title = "Scrapline";
     if (options.contentFolders.empty()) options.contentFolders.push_back(engine::Paths::PackagedContent());

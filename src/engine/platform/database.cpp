@@ -60,7 +60,7 @@ DatabaseError::DatabaseError(int code, int systemError)
     : std::runtime_error(Describe(code, systemError)), code(code), systemError(systemError) {}
 
 bool DatabaseError::IsDamage() const {
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool DatabaseError::IsDiskFull() const {

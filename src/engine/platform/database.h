@@ -23,7 +23,8 @@ using StoredValue = std::variant<int, float, std::string>;
 struct DatabaseError : std::runtime_error {
     explicit DatabaseError(int code, int systemError = 0);
 
-    /// Whether an opened file turned out to hold something else than a database, rather than being out of reach.
+    /// Whether an opened file turned out to be damaged or to hold something else than the store's table, rather than
+    /// being out of reach. A mistake in a statement is no damage.
     bool IsDamage() const;
     bool IsDiskFull() const;
 

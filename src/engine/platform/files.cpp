@@ -30,6 +30,22 @@ std::optional<std::string> ShortPathThrough(int folder, std::string_view name) {
     return fmt::format("{}/{}", view, name);
 }
 
+/// Reads to the end and closes.
+std::optional<std::string> ReadAll(int descriptor) {
+    if (descriptor < 0) return std::nullopt;
+    std::string bytes;
+    std::array<char, ReadChunkSize> chunk;
+    ssize_t count = 0;
+    while ((count = TEMP_FAILURE_RETRY(read(descriptor, chunk.data(), chunk.size()))) > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+    if (count < 0) return std::nullopt;
+    return bytes;
+}
+
 std::error_code LastError() {
     return {errno, std::generic_category()};
 }
@@ -67,6 +83,10 @@ Folder::~Folder() {
 bool Folder::Has(const std::string& name) const {
     struct stat status {};
     return fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> Folder::Read(const std::string& name) const {
+    return ReadAll(openat(descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 std::optional<std::string> Folder::ShortPathOf(std::string_view name) const {
@@ -151,17 +171,7 @@ std::error_code AppendWholly(const std::filesystem::path& path, std::string_view
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    const int descriptor = open(Reachable(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    std::string bytes;
-    std::array<char, ReadChunkSize> chunk;
-    ssize_t count = 0;
-    while ((count = TEMP_FAILURE_RETRY(read(descriptor, chunk.data(), chunk.size()))) > 0) {
-        bytes.append(chunk.data(), static_cast<std::size_t>(count));
-    }
-    close(descriptor);
-    if (count < 0) return std::nullopt;
-    return bytes;
+    return ReadAll(open(Reachable(path).c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 bool IsDiskFull(std::error_code error) {

@@ -21,6 +21,8 @@ public:
     bool IsOpen() const { return descriptor >= 0; }
     int Descriptor() const { return descriptor; }
     bool Has(const std::string& name) const;
+    /// All bytes of a file in the folder, not through a symbolic link; none when it cannot be read, with `errno` set.
+    std::optional<std::string> Read(const std::string& name) const;
     /// The name through the system's view of this process's open files, where there is one.
     std::optional<std::string> ShortPathOf(std::string_view name) const;
 

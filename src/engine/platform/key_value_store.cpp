@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/database.h"
+#include "engine/platform/salvage.h"
 #include "engine/runtime/log.h"
 
 namespace engine {
@@ -29,7 +31,7 @@ struct Store {
     std::filesystem::path file;
     Folder folder;
     Database database;
-    std::map<std::string, StoredValue, std::less<>> values;
+    StoredEntries values;
     std::set<std::string, std::less<>> changedKeys;
     StoreTrouble trouble = StoreTrouble::None;
     std::vector<StoreDamage> damage;
@@ -50,6 +52,14 @@ void CheckIntegrity() {
     if (!check.NextRow() || check.TextAt(0) != "ok") throw DatabaseError(SQLITE_CORRUPT);
 }
 
+/// A table of that name with other columns is another program's file.
+void CheckLayout() {
+    Statement columns(store.database, "SELECT name FROM pragma_table_info('entries')");
+    std::vector<std::string> names;
+    while (columns.NextRow()) names.push_back(columns.TextAt(0));
+    if (names != std::vector<std::string>{"key", "value"}) throw DatabaseError(SQLITE_NOTADB);
+}
+
 void Read() {
     if (store.database.IsReadOnly()) throw DatabaseError(SQLITE_READONLY);
     // Only this process uses the file, so the log's index can live in memory rather than in a third file. With a
@@ -60,6 +70,7 @@ void Read() {
                     LogPagesBeforeCopy, LogBytesKept));
     CheckIntegrity();
     Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
+    CheckLayout();
     Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
 }
@@ -83,16 +94,22 @@ std::string WhyRefused(const std::runtime_error& error) {
     }
     for (const std::string suffix : {"", "-wal"}) {
         const std::string name = FileName() + suffix;
-        const int descriptor = openat(store.folder.Descriptor(), name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (descriptor >= 0) {
-            close(descriptor);
-        } else if (errno != ENOENT) {
-            return fmt::format("'{}{}' cannot be written: {}", store.file.string(), suffix, std::strerror(errno));
+        for (const auto& [flags, deed] : {std::pair(O_RDONLY, "read"), std::pair(O_RDWR, "written")}) {
+            const int descriptor = openat(store.folder.Descriptor(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor >= 0) {
+                close(descriptor);
+            } else if (errno == ELOOP) {
+                return fmt::format("'{}{}' is a symbolic link, where it must be a file of its own", store.file.string(),
+                                   suffix);
+            } else if (errno != ENOENT) {
+                return fmt::format("'{}{}' cannot be {}: {}", store.file.string(), suffix, deed, std::strerror(errno));
+            }
         }
     }
     return fmt::format("'{}' cannot be opened: {}", store.file.string(), error.what());
 }
 
+/// Renames the file and its log, never to overwrite them, and gives the file's new name.
 std::string SetAside() {
     const int folder = store.folder.Descriptor();
     const std::string name = FileName();
@@ -100,29 +117,64 @@ std::string SetAside() {
     int number = 0;
     do {
         newName = fmt::format("{}.unreadable-{}", name, ++number);
-    } while (store.folder.Has(newName));
+    } while (store.folder.Has(newName) || store.folder.Has(newName + "-wal"));
 
     // The log may hold the newest saves, so it goes along, and before closing the database could delete it.
-    renameat(folder, (name + "-wal").c_str(), folder, (newName + "-wal").c_str());
+    const bool hasLog = renameat(folder, (name + "-wal").c_str(), folder, (newName + "-wal").c_str()) == 0;
     if (store.database) store.database.CloseLeavingLog();
-    store.values.clear();
-    if (renameat(folder, name.c_str(), folder, newName.c_str()) != 0) {
+    if (renameat(folder, name.c_str(), folder, newName.c_str()) != 0 && !(errno == ENOENT && hasLog)) {
         throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
     }
-    return (store.file.parent_path() / newName).string();
+    return newName;
+}
+
+std::string PathOf(const std::string& name) {
+    return (store.file.parent_path() / name).string();
+}
+
+/// Begins a new file, in which the store's values are written at the next flush.
+void BeginNewFile(const std::string& setAside, int entriesKept, bool foundWriting) {
+    store.damage.push_back({PathOf(setAside), entriesKept, foundWriting});
+    store.database = Database(store.folder, store.file);
+    Read();
+    for (const auto& [key, value] : store.values) store.changedKeys.insert(key);
+}
+
+/// Sets the file aside and begins a new one with every entry that still reads in the file and its log.
+void Salvage(const std::string& why) {
+    const std::string newName = SetAside();
+    store.values =
+        SalvageEntries(store.folder.Read(newName).value_or(""), store.folder.Read(newName + "-wal").value_or(""));
+    store.changedKeys.clear();
+    Log::Error("The saved data could not be read ({}). It was set aside as '{}', and {} of its entries were kept.", why,
+               PathOf(newName), store.values.size());
+    BeginNewFile(newName, static_cast<int>(store.values.size()), false);
+}
+
+/// Damage that SQLite would mend in its own way, losing saves: a log beside an empty or missing file, which it takes
+/// for a new database and so deletes the log, or commits in the log past a damaged frame, which it drops.
+const char* DamageBeforeOpening() {
+    const int folder = store.folder.Descriptor();
+    const std::string name = FileName();
+    struct stat log {};
+    if (fstatat(folder, (name + "-wal").c_str(), &log, AT_SYMLINK_NOFOLLOW) != 0 || log.st_size == 0) return nullptr;
+    struct stat file {};
+    if (fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : file.st_size == 0) {
+        return "the file is empty beside its log";
+    }
+    const std::optional<std::string> frames = store.folder.Read(name + "-wal");
+    return frames && HasDamagedFrames(*frames) ? "its log has damaged frames before later commits" : nullptr;
 }
 
 /// Only what is found inside an opened file is a reason to set it aside; a file that cannot be reached stays as it is.
 void LoadOrBeginAnew() {
+    if (const char* damage = DamageBeforeOpening()) return Salvage(damage);
     store.database = Database(store.folder, store.file);
     try {
         Read();
     } catch (const DatabaseError& error) {
         if (!error.IsDamage()) throw;
-        const std::string newName = SetAside();
-        Log::Error("The saved data could not be read ({}). It was set aside as '{}'.", error.what(), newName);
-        store.database = Database(store.folder, store.file);
-        Read();
+        Salvage(error.what());
     }
 }
 
@@ -185,6 +237,34 @@ void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
     store.trouble = trouble;
 }
 
+/// Sets a file in which a write found damage aside, and begins a new one with all the values in memory, which are the
+/// newest.
+bool BeginAnewAfter(const DatabaseError& error) {
+    try {
+        const std::string newName = SetAside();
+        Log::Error(
+            "The saved data was found damaged by a write ({}). It was set aside as '{}', and the {} entries in "
+            "memory go to a new file.",
+            error.what(), PathOf(newName), store.values.size());
+        BeginNewFile(newName, static_cast<int>(store.values.size()), true);
+        return true;
+    } catch (const std::runtime_error& failure) {
+        Log::Error("The saved data that was found damaged could not be begun anew: {}.", failure.what());
+        return false;
+    }
+}
+
+/// Writes the changes, and where that finds the file damaged, writes them once more to a new one. A new file that is
+/// damaged at once is a trouble to tell of.
+void WriteChangesOrBeginAnew() {
+    try {
+        WriteInPlaceIfFull(WriteChanges);
+    } catch (const DatabaseError& error) {
+        if (!error.IsDamage() || !BeginAnewAfter(error)) throw;
+        WriteInPlaceIfFull(WriteChanges);
+    }
+}
+
 }  // namespace
 
 void KeyValueStore::Open(const std::filesystem::path& file) {
@@ -195,6 +275,8 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
         LoadOrBeginAnew();
         WriteInPlaceIfFull(ProveWritable);
+        // What was salvaged is on disk at once, as far as there is room for it.
+        if (!store.damage.empty()) Flush();
     } catch (const std::runtime_error& error) {
         const std::string why = !store.folder.IsOpen()
                                     ? fmt::format("'{}' cannot be opened: {}", file.string(), error.what())
@@ -265,7 +347,7 @@ bool KeyValueStore::Flush() {
     if (!store.database) return store.changedKeys.empty();
     if (!store.changedKeys.empty()) {
         try {
-            WriteInPlaceIfFull(WriteChanges);
+            WriteChangesOrBeginAnew();
         } catch (const DatabaseError& error) {
             SetTrouble(error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
             return false;
