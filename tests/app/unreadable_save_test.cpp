@@ -1,3 +1,6 @@
+#include <fstream>
+#include <random>
+
 #include "app/support/play.h"
 #include "engine/platform/key_value_store.h"
 
@@ -98,6 +101,60 @@ TEST_P(UnlistedSaveSlow, IsTakenForDamageAndLeftAlone) {
     EXPECT_TRUE(end.Lists("controls", "Play"));
     EXPECT_EQ(end["balance"], 0);
     EXPECT_EQ(StoredNow(), damaged);
+}
+
+/// The game as a player finds it whose save file, from after the first win and an upgrade, was damaged on disk.
+class DamagedFileSlow : public PlayTest {
+protected:
+    void SetUp() override {
+        before = Play("settle; tap Play; drive careful; claim; settle; tap UpgradeFuel; wait 1; report").at(0);
+        ASSERT_EQ(before["upgrades/Fuel"], 2);
+    }
+
+    /// Overwrites the file's first `size` bytes, or all of them.
+    void Overwrite(std::size_t size, bool withNoise) const {
+        const std::filesystem::path file = data.Path() / "saves.db";
+        std::string bytes(size ? size : std::filesystem::file_size(file), '\0');
+        std::mt19937 noise(7);
+        if (withNoise) std::ranges::generate(bytes, [&] { return static_cast<char>(noise()); });
+        std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    }
+
+    Outcome PlayDamaged(const std::string& script) const {
+        Outcome outcome = Playtest(script).Run();
+        EXPECT_EQ(outcome.status, 0) << outcome.log;
+        EXPECT_TRUE(std::filesystem::exists(data.Path() / "saves.db.unreadable-1"));
+        return outcome;
+    }
+
+    Report before{"{}"};
+};
+
+TEST_F(DamagedFileSlow, TellsOnceWhatWasKeptOfAFileWithADamagedHeader) {
+    Overwrite(100, false);
+    const Outcome outcome = PlayDamaged("until CoreMessage; report; tap First; settle; report");
+    const auto reports = Report::AllIn(outcome.output);
+    EXPECT_TRUE(reports.at(0).Lists("windows", "General"));
+    EXPECT_THAT(outcome.log, HasSubstr(fmt::format("the player was told: Your save was damaged. We kept level\u00a02, "
+                                                   "{0}\u00a0gold and your upgrades.",
+                                                   before["balance"])));
+    EXPECT_EQ(reports.at(1)["balance"], before["balance"]);
+    EXPECT_EQ(reports.at(1)["upgrades/Fuel"], 2);
+    EXPECT_EQ(reports.at(1)["level"], before["level"]);
+
+    const Report next = Play("settle; wait 3; report").at(0);
+    EXPECT_FALSE(next.Lists("windows", "CoreMessage"));
+    EXPECT_EQ(next["balance"], before["balance"]);
+}
+
+TEST_F(DamagedFileSlow, SaysThatANewGameBeginsWhenNothingCouldBeRead) {
+    Overwrite(0, true);
+    // A new game asks for consent and offers the cars first.
+    const Outcome outcome = PlayDamaged("tap Accept; tap Close; until CoreMessage; report; tap First; settle; report");
+    const auto reports = Report::AllIn(outcome.output);
+    EXPECT_THAT(outcome.log, HasSubstr("the player was told: Your save couldn't be read, so a new game begins."));
+    EXPECT_THAT(reports.at(0).Line(), testing::Not(HasSubstr("Accept")));
+    EXPECT_EQ(reports.at(1)["balance"], 0);
 }
 
 }  // namespace

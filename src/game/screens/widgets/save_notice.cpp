@@ -105,18 +105,27 @@ std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damag
     return texts.GetStringFormat("damaged_save_kept", std::vector{ListOf(kept)});
 }
 
-void SaveDamageNotice::OnFrame() {
-    const std::vector<engine::StoreDamage>& damage = engine::KeyValueStore::Damage();
-    if (damage.size() <= toldDamage) return;
-    // Not over a popup, nor over the way into a run.
-    const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
-    if (!screen || !screen->IsFocused() || screen->IsInTransition()) return;
-    const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
-    if (!dialog) return;
+engine::Routine SaveDamageNotice::TellWhenUncovered() {
+    // The popups that the screen offers as it shows, and the privacy popup of a new game, come first.
+    constexpr float SettleSeconds = 1;
+    const auto isDue = [this] { return engine::KeyValueStore::Damage().size() > toldDamage && IsUncovered(); };
+    while (true) {
+        co_await engine::Until(isDue);
+        co_await engine::RealSeconds(SettleSeconds);
+        const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
+        if (!isDue() || !dialog) continue;
 
-    const std::string message = Message(std::span(damage).subspan(toldDamage));
-    toldDamage = damage.size();
-    Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
-    const auto& texts = *Core::Localization();
-    dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+        const std::vector<engine::StoreDamage>& damage = engine::KeyValueStore::Damage();
+        const std::string message = Message(std::span(damage).subspan(toldDamage));
+        toldDamage = damage.size();
+        Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
+        const auto& texts = *Core::Localization();
+        dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+    }
+}
+
+// Not under a popup, nor on the way into a run.
+bool SaveDamageNotice::IsUncovered() const {
+    const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
+    return screen && screen->IsFocused() && !screen->IsInTransition();
 }

@@ -40,10 +40,12 @@ private:
 };
 
 /// Tells the player once of each damage that the store found in the save and mended, in a message over the main screen
-/// as soon as nothing else covers it: at the start, or after the run in which a save found it. The message says what
-/// of the level, the gold and the upgrades is there now.
+/// once nothing else has covered that for a second: at the start, or after the run in which a save found it. The
+/// message says what of the level, the gold and the upgrades is there now.
 class SaveDamageNotice final : public engine::Component {
 private:
-    void OnFrame() override;
+    void OnEnable() override { Start(TellWhenUncovered()); }
+    engine::Routine TellWhenUncovered();
+    bool IsUncovered() const;
     static std::string Message(std::span<const engine::StoreDamage> damage);
 };
