@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "data/data.h"
+#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/game_manager.h"
@@ -124,8 +125,11 @@ engine::Routine SaveDamageNotice::TellWhenUncovered() {
     }
 }
 
-// Not under a popup, nor on the way into a run.
+// Not on the way into a run, nor under a popup, which may be a window of the HUD that takes no focus.
 bool SaveDamageNotice::IsUncovered() const {
     const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
-    return screen && screen->IsFocused() && !screen->IsInTransition();
+    if (!screen || !screen->IsFocused() || screen->IsInTransition()) return false;
+    return std::ranges::any_of(
+        engine::PointerRouter::TappableControls(),
+        [this](const engine::Ref<engine::Object>& control) { return control->IsInside(Owner()); });
 }
