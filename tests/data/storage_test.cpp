@@ -278,6 +278,66 @@ TEST_P(Layouts, TakeAStoredValueOfAnotherKindForDamageAndLeaveItAlone) {
     }
 }
 
+// The key list is written with the keys that it names, so one that names a key that is not there, or a chunk that no
+// list names, is damage: taken for an empty container, it would have the next save write over the old one.
+TEST_P(Layouts, TakeAKeyListThatDoesNotMatchTheStoredKeysForDamageAndLeaveThemAlone) {
+    const std::string listKey = "dict_formatter_meta_Local";
+    const std::string dataKey = GetParam() ? "chunk_Local_0" : "score";
+    const auto moveList = [&](const std::string& key) {
+        KeyValueStore::SetString(key, KeyValueStore::GetString(listKey));
+        KeyValueStore::DeleteKey(listKey);
+    };
+    std::vector<std::pair<std::string, std::function<void()>>> damages = {
+        {"a list that names another key",
+         [&] { KeyValueStore::SetString(listKey, GetParam() ? "chunk_Local_1" : "scorf"); }},
+        {"a list that names one key too many",
+         [&] { KeyValueStore::SetString(listKey, dataKey + ";" + dataKey + "x"); }},
+    };
+    // In the per-key layout any key may be a property's, so only a list can tell which are the container's.
+    if (GetParam()) {
+        damages.emplace_back("a renamed list", [&] { moveList("dict_formatter_meua_Local"); });
+        damages.emplace_back("no list", [&] { KeyValueStore::DeleteKey(listKey); });
+        damages.emplace_back("a chunk that the list leaves out",
+                             [&] { KeyValueStore::SetString("chunk_Local_1", "AAAA"); });
+    }
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        BootData(Container("Local", Layout()));
+        Number("score")->SetValue(5'217);
+        ASSERT_TRUE(SaveNow());
+        const std::string stored = KeyValueStore::GetString(dataKey);
+        damage();
+        KeyValueStore::Flush();
+
+        RestartAfterKill();
+        EXPECT_FALSE(Data()->IsDataFormatCorrect("Local"));
+        ExpectError("Marking container as corrupted");
+        ASSERT_EQ(Dumps().size(), 1u);
+        // What the chunks hold is kept in the dump.
+        if (GetParam()) {
+            EXPECT_GE(std::filesystem::file_size(Dumps()[0]), stored.size());
+        }
+        Number("score")->SetValue(0);
+        EXPECT_FALSE(SaveNow());
+        log.TakeErrors();
+        RestartProgram();
+        EXPECT_EQ(KeyValueStore::GetString(dataKey), stored);
+        log.TakeErrors();
+
+        // A reset leaves a sound save behind it.
+        const Outcome reset;
+        Data()->ClearAllAndReinitialize(reset);
+        EXPECT_TRUE(Await(reset));
+        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
+        Number("score")->SetValue(12);
+        EXPECT_TRUE(SaveNow());
+        RestartAfterKill();
+        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
+        EXPECT_EQ(Number("score")->Value(), 12);
+        std::filesystem::remove_all(DataFolder() / "DataContainerDump");
+    }
+}
+
 // When this fails, the saves of all players have become unreadable or will be written in another form.
 TEST_F(Storage, ReadsAndWritesTheStoredFormsOfEarlierVersions) {
     const std::string image =

@@ -27,8 +27,7 @@ void DictionaryDataProvider::Initialize(Access, ResultCallback callback) {
 }
 
 std::optional<std::string> DictionaryDataProvider::LoadAll() {
-    if (std::optional<std::string> damage = KeyListDamage()) return damage;
-    std::optional<std::string> damage;
+    std::optional<std::string> damage = KeyListDamage();
     StringMap data;
     for (const std::string& key : GetAllDataKeys()) {
         const std::string storeKey = CreateProfileString(key, ProfileIdentifier());

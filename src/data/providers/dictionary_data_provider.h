@@ -28,6 +28,8 @@ public:
 protected:
     static std::string CreateProfileString(const std::string& key, const std::string& profile);
 
+    const IDictionaryProviderFormatter& Formatter() const { return *formatter; }
+
     /// These go by the provider's own profile and take keys without it.
     virtual Keys GetAllDataKeys() = 0;
     virtual void SetProfileString(const std::string& key, std::string value);
@@ -35,7 +37,7 @@ protected:
     /// Called when a save or a deletion has made all its changes.
     virtual void Commit(ResultCallback callback) { PersistAll(std::move(callback)); }
 
-    /// What is wrong with the list of the provider's keys, if anything.
+    /// What is wrong with the list of the provider's keys, if anything. The keys that it gives then are those to dump.
     virtual std::optional<std::string> KeyListDamage() { return std::nullopt; }
     /// What is wrong with the value under a store key, if anything. No save stores a value that is not text, nor an
     /// empty one, so either means that something else has written there; an absent key is left to the formatter.

@@ -1,8 +1,18 @@
 #include "data/providers/formatters.h"
 
+#include <algorithm>
+
 #include <fmt/core.h>
 
 namespace Halvenir::Data {
+
+namespace {
+
+std::string ChunkKeyPrefix(std::string_view dataIdentifier) {
+    return fmt::format("chunk_{0}_", dataIdentifier);
+}
+
+}  // namespace
 
 void DictionaryProviderFormatter::SetAllData(StringMap data) {
     std::erase_if(keysToRemove, [&](const std::string& key) { return data.Contains(key); });
@@ -33,7 +43,7 @@ void DictionaryContainerFormatter::DeleteKey(const std::string& key) {
 void StringContainerToDictionaryProviderFormatter::PushData(std::string_view data, const std::string& dataIdentifier) {
     StringMap chunks;
     for (std::size_t index = 0; index * MaxStringLength < data.size(); ++index) {
-        chunks[fmt::format("chunk_{0}_{1}", dataIdentifier, index)] =
+        chunks[ChunkKeyPrefix(dataIdentifier) + std::to_string(index)] =
             data.substr(index * MaxStringLength, MaxStringLength);
     }
     SetAllData(std::move(chunks));
@@ -43,6 +53,13 @@ std::string StringContainerToDictionaryProviderFormatter::PullData() const {
     std::string data;
     for (const auto& [key, chunk] : cache) data += chunk;
     return data;
+}
+
+bool StringContainerToDictionaryProviderFormatter::IsOwnKey(std::string_view key,
+                                                            std::string_view dataIdentifier) const {
+    const std::string prefix = ChunkKeyPrefix(dataIdentifier);
+    if (!key.starts_with(prefix) || key.size() == prefix.size()) return false;
+    return std::ranges::all_of(key.substr(prefix.size()), [](char letter) { return letter >= '0' && letter <= '9'; });
 }
 
 }  // namespace Halvenir::Data

@@ -24,6 +24,9 @@ public:
     virtual const StringMap& GetAllData() const = 0;
     /// Empty for an unknown key.
     virtual std::string GetData(const std::string& key) const = 0;
+    /// Whether a key without its profile is one that this layout writes for that data identifier, whether a key list
+    /// names it or not.
+    virtual bool IsOwnKey(std::string_view, std::string_view) const { return false; }
 };
 
 /// A formatter for containers that store one text per property.
@@ -83,6 +86,8 @@ public:
 
     void PushData(std::string_view data, const std::string& dataIdentifier) override;
     std::string PullData() const override;
+    /// "chunk_", the identifier, "_" and a number.
+    bool IsOwnKey(std::string_view key, std::string_view dataIdentifier) const override;
 };
 
 }  // namespace Halvenir::Data

@@ -1,5 +1,6 @@
 #include "data/providers/keystash_data_provider.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,6 +22,13 @@ ProviderKeysCache::ProviderKeysCache(std::string_view text) {
         start = end + 1;
     }
     isKeysDirty = false;
+}
+
+ProviderKeysCache ProviderKeysCache::Replacing(const std::vector<std::string>& found) {
+    ProviderKeysCache cache{std::string_view()};
+    for (const std::string& key : found) cache.AddNewKey(key);
+    cache.isKeysDirty = true;
+    return cache;
 }
 
 void ProviderKeysCache::AddNewKey(const std::string& key) {
@@ -82,14 +90,30 @@ void KeysStoringDictionaryDataProvider::Commit(ResultCallback callback) {
     PersistAll(std::move(callback));
 }
 
+// The list and its keys are written in one transaction, so any key that one names and the store lacks, and any key of
+// the layout that none names, means that something else has written there. Taking that for an empty container would
+// let the next save write over what is stored.
 std::optional<std::string> KeysStoringDictionaryDataProvider::KeyListDamage() {
-    return ValueDamage(KeyListKey(ProfileIdentifier()));
+    const std::string listKey = KeyListKey(ProfileIdentifier());
+    if (std::optional<std::string> damage = ValueDamage(listKey)) return damage;
+    const ProviderKeysCache list(GetString(listKey));
+    for (const std::string& key : list.Keys()) {
+        if (KindOf(CreateProfileString(key, ProfileIdentifier())) != engine::StoredKind::Nothing) continue;
+        return fmt::format("The key list '{0}' names '{1}', which is not stored.", listKey, key);
+    }
+    for (const std::string& key : StoredOwnKeys()) {
+        if (list.Contains(key)) continue;
+        return fmt::format("The stored value '{0}' is named by no key list.",
+                           CreateProfileString(key, ProfileIdentifier()));
+    }
+    return std::nullopt;
 }
 
 ProviderKeysCache& KeysStoringDictionaryDataProvider::KeysCache() {
     if (providerKeysCache) return *providerKeysCache;
-    // A list that cannot be read names none of the keys, so the next commit, which only a reset can reach, replaces it.
-    if (KeyListDamage()) return providerKeysCache.emplace(ProviderKeysCache::Replacing());
+    // A list that cannot be trusted gives way to the keys of the layout that are stored: a dump then holds what they
+    // hold, and the next commit, which only a reset can reach, deletes them and the list.
+    if (KeyListDamage()) return providerKeysCache.emplace(ProviderKeysCache::Replacing(StoredOwnKeys()));
     return providerKeysCache.emplace(GetString(KeyListKey(ProfileIdentifier())));
 }
 
@@ -105,6 +129,21 @@ std::unordered_set<std::string> KeysStoringDictionaryDataProvider::KeysOfOtherCo
         const ProviderKeysCache list(GetString(storeKey));
         keys.insert(list.Keys().begin(), list.Keys().end());
     }
+    return keys;
+}
+
+IDataProvider::Keys KeysStoringDictionaryDataProvider::StoredOwnKeys() const {
+    const std::string prefix = CreateProfileString(std::string(), ProfileIdentifier());
+    Keys keys;
+    for (const std::string& storeKey : GetStoreKeys()) {
+        if (!storeKey.starts_with(prefix)) continue;
+        std::string key = storeKey.substr(prefix.size());
+        if (Formatter().IsOwnKey(key, DataIdentifier())) keys.push_back(std::move(key));
+    }
+    // Keys that differ only in a number at their end sort by it once the shorter go first.
+    std::ranges::sort(keys, [](const std::string& left, const std::string& right) {
+        return std::pair(left.size(), std::string_view(left)) < std::pair(right.size(), std::string_view(right));
+    });
     return keys;
 }
 

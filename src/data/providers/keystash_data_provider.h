@@ -16,14 +16,11 @@ public:
 
     /// Takes the list as it is stored.
     explicit ProviderKeysCache(std::string_view text);
-    /// An empty list that the next commit stores, in place of one that could not be read.
-    static ProviderKeysCache Replacing() {
-        ProviderKeysCache cache{std::string_view()};
-        cache.isKeysDirty = true;
-        return cache;
-    }
+    /// A list of these keys that the next commit stores, in place of one that cannot be trusted.
+    static ProviderKeysCache Replacing(const std::vector<std::string>& found);
 
     const std::vector<std::string>& Keys() const { return keys; }
+    bool Contains(const std::string& key) const { return members.contains(key); }
     void AddNewKey(const std::string& key);
     void RemoveKeys(const std::vector<std::string>& keysToRemove);
     /// The list as it is to be stored, unless it is the same as when last asked.
@@ -56,6 +53,8 @@ private:
     ProviderKeysCache& KeysCache();
     std::string KeyListKey(const std::string& profile) const;
     std::unordered_set<std::string> KeysOfOtherContainers() const;
+    /// The keys of this profile that the formatter's layout writes, whether the list names them or not.
+    Keys StoredOwnKeys() const;
 
     std::optional<ProviderKeysCache> providerKeysCache;
 };

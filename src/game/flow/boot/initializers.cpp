@@ -6,6 +6,7 @@
 #include "core/host/frame_hook_host.h"
 #include "core/log.h"
 #include "data/data.h"
+#include "engine/platform/key_value_store.h"
 #include "engine/render/graphics.h"
 #include "engine/runtime/application.h"
 #include "engine/scene/scenes.h"
@@ -51,7 +52,9 @@ void GameInitializer::AskAboutUnreadableSave() {
 
     MessageDialogContent content;
     content.title = "unreadable_save_title";
-    content.text = "unreadable_save_text";
+    // After the store has mended its file, the main screen tells what of the level and the upgrades is left.
+    content.text =
+        engine::KeyValueStore::Damage().empty() ? "unreadable_save_text" : "unreadable_save_text_after_repair";
     content.buttons = {"unreadable_save_reset", "unreadable_save_play_on"};
     content.buttonToPressWhenHiding = PlayOnAnswer;
     PredefinedWindows::MessageDialogWindow()->ShowMessage(std::move(content), [self = engine::Ref(this)](int answer) {

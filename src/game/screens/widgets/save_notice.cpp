@@ -1,8 +1,23 @@
 #include "game/screens/widgets/save_notice.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/log.h"
 #include "data/data.h"
+#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/platform/key_value_store.h"
+#include "game/flow/boot/game_manager.h"
+#include "game/flow/level/level_manager.h"
+#include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/levels_helper.h"
+#include "game/vehicles/car/vehicle.h"
+#include "store/store.h"
+#include "ui/localization/localization.h"
+#include "ui/windows/predefined_windows.h"
 
 SaveTrouble CurrentSaveTrouble() {
     if (!CanKeepGold()) return SaveTrouble::Damaged;
@@ -40,4 +55,81 @@ void SaveNotice::Show(SaveTrouble trouble) {
         case SaveTrouble::WriteFailed: return label->SetText(writeFailedText);
         case SaveTrouble::Damaged: return label->SetText(damagedText);
     }
+}
+
+namespace {
+
+/// The damage told so far in this run of the program, whichever main screen told it.
+std::size_t toldDamage = 0;
+
+int UpgradeLevel(const engine::Ref<AttributeHolder>& holder, AttributeType type) {
+    const auto attribute = holder ? holder->GetAttribute(type) : nullptr;
+    return attribute ? attribute->GetCurrLevel() : 0;
+}
+
+bool HasUpgrades() {
+    const auto car = Managers::LevelManager::Instance ? Managers::LevelManager::Instance->GetPlayer() : nullptr;
+    const engine::Ref<AttributeHolder> carAttributes = car ? car->AttHolder() : nullptr;
+    const engine::Ref<AttributeHolder> generalAttributes =
+        GameManager::Instance ? GameManager::Instance->GeneralAttributes() : nullptr;
+    // Every upgrade begins at its first level.
+    return std::max({UpgradeLevel(carAttributes, AttributeType::Fuel),
+                     UpgradeLevel(carAttributes, AttributeType::Health),
+                     UpgradeLevel(generalAttributes, AttributeType::GoldMult)}) > 1;
+}
+
+/// "a", "a and b", "a, b and c".
+std::string ListOf(const std::vector<std::string>& items) {
+    if (items.size() < 2) return items.empty() ? std::string() : items.front();
+    const std::vector<std::string> allButLast(items.begin(), items.end() - 1);
+    return fmt::format("{0} {1} {2}", fmt::join(allButLast, ", "), Core::Localization()->GetString("damaged_save_and"),
+                       items.back());
+}
+
+}  // namespace
+
+std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damage) {
+    const auto& texts = *Core::Localization();
+    const bool isAllLost = std::ranges::all_of(
+        damage, [](const engine::StoreDamage& each) { return each.entriesKept == 0 && !each.foundWriting; });
+    if (isAllLost) return texts.GetString("damaged_save_lost");
+
+    std::vector<std::string> kept;
+    if (const int index = Levels::LevelsHelper::Instance().GetCurrentIndex(); index > 0) {
+        kept.push_back(texts.GetStringFormat("damaged_save_level", std::vector{std::to_string(index)}));
+    }
+    if (const std::int64_t gold = Core::Store()->GetCurrencyCount(); gold > 0) {
+        kept.push_back(texts.GetStringFormat("damaged_save_gold", std::vector{std::to_string(gold)}));
+    }
+    if (HasUpgrades()) kept.push_back(texts.GetString("damaged_save_upgrades"));
+    if (kept.empty()) return texts.GetString("damaged_save_kept_nothing");
+    return texts.GetStringFormat("damaged_save_kept", std::vector{ListOf(kept)});
+}
+
+engine::Routine SaveDamageNotice::TellWhenUncovered() {
+    // The popups that the screen offers as it shows, and the privacy popup of a new game, come first.
+    constexpr float SettleSeconds = 1;
+    const auto isDue = [this] { return engine::KeyValueStore::Damage().size() > toldDamage && IsUncovered(); };
+    while (true) {
+        co_await engine::Until(isDue);
+        co_await engine::RealSeconds(SettleSeconds);
+        const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
+        if (!isDue() || !dialog) continue;
+
+        const std::vector<engine::StoreDamage>& damage = engine::KeyValueStore::Damage();
+        const std::string message = Message(std::span(damage).subspan(toldDamage));
+        toldDamage = damage.size();
+        Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
+        const auto& texts = *Core::Localization();
+        dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+    }
+}
+
+// Not on the way into a run, nor under a popup, which may be a window of the HUD that takes no focus.
+bool SaveDamageNotice::IsUncovered() const {
+    const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
+    if (!screen || !screen->IsFocused() || screen->IsInTransition()) return false;
+    return std::ranges::any_of(
+        engine::PointerRouter::TappableControls(),
+        [this](const engine::Ref<engine::Object>& control) { return control->IsInside(Owner()); });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/scene/component.h"
 
 namespace engine {
 class Text;
-}
+struct StoreDamage;
+}  // namespace engine
 
 /// Why what the player earns now is not being kept.
 enum class SaveTrouble { None, DiskFull, WriteFailed, Damaged };
@@ -35,4 +37,15 @@ private:
     std::string damagedText;
 
     SaveTrouble shown = SaveTrouble::None;
+};
+
+/// Tells the player once of each damage that the store found in the save and mended, in a message over the main screen
+/// once nothing else has covered that for a second: at the start, or after the run in which a save found it. The
+/// message says what of the level, the gold and the upgrades is there now.
+class SaveDamageNotice final : public engine::Component {
+private:
+    void OnEnable() override { Start(TellWhenUncovered()); }
+    engine::Routine TellWhenUncovered();
+    bool IsUncovered() const;
+    static std::string Message(std::span<const engine::StoreDamage> damage);
 };

@@ -21,6 +21,7 @@ void RegisterWidgetTypes() {
     types.Add<SetRenderQueue>("SetRenderQueue");
     types.Add<RenderFeature::KawaseBlur>("RenderFeature.KawaseBlur");
     types.Add<SaveNotice>("SaveNotice");
+    types.Add<SaveDamageNotice>("SaveDamageNotice");
     types.Add<UpgradeStatButton>("UpgradeStatButton");
     types.Add<ProgressLevelsUI>("ProgressLevelsUI");
     types.Add<Levels::UI::UpgradeButton>("Levels.UI.UpgradeButton");
