@@ -146,54 +146,78 @@ void AdsManager::ShowConsentView() {
         consent->AskForConsentAsync(ConsentType::PrivacyPolicy);
 }
 
-void AdsManager::PrepareVideo(const std::string& placement) {
+std::shared_ptr<AdsManager::Show> AdsManager::PrepareVideo(const std::string& placement) {
     rewardGranted = false;
-    videoParamsCache = {{"placement", placement}};
-    SendEvent("Video_rewarded_triggered", videoParamsCache);
+    auto show = std::make_shared<Show>(Show{placement});
+    videos.latest = show;
+    SendEvent("Video_rewarded_triggered", {{"placement", placement}});
+    return show;
 }
 
-bool AdsManager::PrepareInterstitial(const std::string& placement) {
+std::shared_ptr<AdsManager::Show> AdsManager::PrepareInterstitial(const std::string& placement) {
     rewardGranted = false;
+    auto show = std::make_shared<Show>(Show{placement});
+    interstitials.latest = show;
     const bool isSkipped = skipInterstitial > 0;
     if (isSkipped) --skipInterstitial;
     if (isSkipped || engine::ToSeconds(engine::Time::UtcNow() - lastInterstitial) < interstitialInterval) {
-        HandleInterstitialFailed();
-        return false;
+        // It is no show of the SDK's, so it tells the listeners in its own right.
+        show->state = AdState::Failed;
+        Announce(InterstitialFailed, InterstitialStateChanged, AdState::Failed);
+        SendEvent("Interstitial_Failed");
+        return show;
     }
-    interstitialParamsCache = {{"placement", placement}};
-    return true;
+    return show;
+}
+
+void AdsManager::Ask(Shows& shows, const std::shared_ptr<Show>& show) {
+    shows.asked.push_back(show);
+    if (shows.asked.size() == 1) shows.ask(show->placement);
+}
+
+engine::Routine AdsManager::AskNext(Shows& shows) {
+    // Not from inside the outcome of the show before, which the SDK's other listeners have yet to hear of.
+    co_await engine::EndOfFrame();
+    if (const auto show = shows.Current()) shows.ask(show->placement);
 }
 
 void AdsManager::ShowRewardedVideo(const std::string& placement) {
-    PrepareVideo(placement);
-    QNSDK::ShowRewarded(placement);
+    Ask(videos, PrepareVideo(placement));
 }
 
 void AdsManager::ShowInterstitial(const std::string& placement, const std::string& eventName) {
-    if (!PrepareInterstitial(placement)) return;
+    const std::shared_ptr<Show> show = PrepareInterstitial(placement);
+    if (show->state != AdState::Opened) return;
     if (!eventName.empty()) SendEvent(eventName);
-    QNSDK::ShowInterstitial(placement);
+    Ask(interstitials, show);
 }
 
 engine::Task<> AdsManager::Task_ShowRewardedVideo(std::string placement, std::string eventName) {
-    PrepareVideo(placement);
+    const std::shared_ptr<Show> show = PrepareVideo(placement);
     currentState = AdState::Opened;
     if (!eventName.empty()) SendEvent(eventName);
-    QNSDK::ShowRewarded(placement);
-    co_await WaitForOutcome();
+    Ask(videos, show);
+    co_await WaitForOutcome(show);
 }
 
 engine::Task<> AdsManager::Task_ShowInterstitial(std::string placement, std::string eventName) {
-    // A refusal has set the state by the time that the call returns; anything else reports later.
     currentState = AdState::Opened;
-    ShowInterstitial(placement, eventName);
-    if (currentState == AdState::Opened) co_await WaitForOutcome();
+    const std::shared_ptr<Show> show = PrepareInterstitial(placement);
+    // A refusal has ended the show by the time that the call returns; anything else reports later.
+    if (show->state != AdState::Opened) co_return;
+    if (!eventName.empty()) SendEvent(eventName);
+    Ask(interstitials, show);
+    co_await WaitForOutcome(show);
 }
 
-engine::Routine AdsManager::WaitForOutcome() {
+engine::Routine AdsManager::WaitForOutcome(std::shared_ptr<Show> show) {
     co_await engine::RealSeconds(ShortestShowSeconds);
-    co_await engine::Until([this] { return currentState != AdState::Opened; });
+    const auto hasOutcome = [show] { return show->state != AdState::Opened; };
+    co_await engine::Until(hasOutcome);
     co_await engine::RealSeconds(SettlingSeconds);
+    // The caller reads what came of its own show, whatever was asked for since.
+    currentState = show->state;
+    rewardGranted = show->rewardGranted;
 }
 
 bool AdsManager::CheckIf_showAdvertWindow() {
@@ -201,6 +225,23 @@ bool AdsManager::CheckIf_showAdvertWindow() {
     if (!config.AdvertWindowEnable()) return false;
     ++interstitialDisplayedCount;
     return config.ShowEveryInterstitial() != 0 && interstitialDisplayedCount % config.ShowEveryInterstitial() == 0;
+}
+
+plugins::Parameters AdsManager::Shows::ParametersNow() const {
+    const std::shared_ptr<Show> show = asked.empty() ? latest : asked.front();
+    if (!show) return {};
+    return {{"placement", show->placement}};
+}
+
+void AdsManager::Report(Shows& shows, engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state,
+                        bool isFinal) {
+    const std::shared_ptr<Show> show = shows.Current();
+    if (show) show->state = state;
+    // An earlier show's outcome is for its own awaited caller alone: the listeners wait for the latest show.
+    if (shows.IsAwaited()) Announce(event, stateChanged, state);
+    if (!isFinal || !show) return;
+    shows.asked.pop_front();
+    if (!shows.asked.empty()) Start(AskNext(shows));
 }
 
 void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state) {
@@ -211,43 +252,46 @@ void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateC
 }
 
 void AdsManager::HandleInterstitialDisplayed() {
-    SendEvent("Interstitial_Displayed", interstitialParamsCache);
-    Announce(InterstitialDisplayed, InterstitialStateChanged, AdState::Opened);
+    SendEvent("Interstitial_Displayed", interstitials.ParametersNow());
+    Report(interstitials, InterstitialDisplayed, InterstitialStateChanged, AdState::Opened, false);
 }
 
 void AdsManager::HandleInterstitialSuccess() {
-    Announce(InterstitialSuccess, InterstitialStateChanged, AdState::Success);
-    rewardGranted = true;
+    // A click ends an awaited show before the ad has closed.
+    if (const auto show = interstitials.Current()) show->rewardGranted = true;
+    if (interstitials.IsAwaited()) rewardGranted = true;
+    Report(interstitials, InterstitialSuccess, InterstitialStateChanged, AdState::Success, false);
     lastInterstitial = engine::Time::UtcNow();
 }
 
 void AdsManager::HandleInterstitialClosed() {
-    Announce(InterstitialClosed, InterstitialStateChanged, AdState::Closed);
+    Report(interstitials, InterstitialClosed, InterstitialStateChanged, AdState::Closed, true);
     SendEvent("Interstitial_Closed");
 }
 
 void AdsManager::HandleInterstitialFailed() {
-    Announce(InterstitialFailed, InterstitialStateChanged, AdState::Failed);
+    Report(interstitials, InterstitialFailed, InterstitialStateChanged, AdState::Failed, true);
     SendEvent("Interstitial_Failed");
 }
 
 void AdsManager::HandleVideoDisplayed() {
-    SendEvent("Video_rewarded_served", videoParamsCache);
-    Announce(VideoDisplayed, VideoStateChanged, AdState::Opened);
+    SendEvent("Video_rewarded_served", videos.ParametersNow());
+    Report(videos, VideoDisplayed, VideoStateChanged, AdState::Opened, false);
 }
 
 void AdsManager::HandleVideoSuccess() {
-    rewardGranted = true;
-    SendEvent("Video_rewarded_completed", videoParamsCache);
-    Announce(VideoSuccess, VideoStateChanged, AdState::Success);
+    if (const auto show = videos.Current()) show->rewardGranted = true;
+    if (videos.IsAwaited()) rewardGranted = true;
+    SendEvent("Video_rewarded_completed", videos.ParametersNow());
+    Report(videos, VideoSuccess, VideoStateChanged, AdState::Success, true);
 }
 
 void AdsManager::HandleVideoCanceled() {
-    Announce(VideoCanceled, VideoStateChanged, AdState::Closed);
+    Report(videos, VideoCanceled, VideoStateChanged, AdState::Closed, true);
 }
 
 void AdsManager::HandleVideoFailed() {
-    Announce(VideoFailed, VideoStateChanged, AdState::Failed);
+    Report(videos, VideoFailed, VideoStateChanged, AdState::Failed, true);
 }
 
 }  // namespace Managers

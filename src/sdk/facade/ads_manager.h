@@ -1,10 +1,13 @@
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "engine/runtime/date_time.h"
 #include "engine/scene/component.h"
 #include "sdk/plugins/parameters.h"
+#include "sdk/publisher/qnsdk.h"
 
 namespace Managers {
 
@@ -54,8 +57,8 @@ public:
     /// Shows the privacy popup again.
     static void ShowConsentView();
 
-    /// These end shortly after the ad's first outcome; then read `rewardGranted`. An event name that is not empty is
-    /// sent to analytics. An interstitial that comes too soon fails at once.
+    /// These end shortly after the first outcome of their own ad; then read `rewardGranted`. An event name that is not
+    /// empty is sent to analytics. An interstitial that comes too soon fails at once.
     engine::Task<> Task_ShowRewardedVideo(std::string placement, std::string eventName = {});
     engine::Task<> Task_ShowInterstitial(std::string placement, std::string eventName = {});
 
@@ -67,24 +70,54 @@ public:
     /// Counts one interstitial, and answers whether it is the advert window's turn.
     bool CheckIf_showAdvertWindow();
 
-    /// The state of the latest show, of either kind.
+    /// The state of the latest show, of either kind. An awaited show leaves its own here when it ends.
     AdState currentState = AdState::Opened;
-    /// Whether the latest show earned its reward: a video watched, or an interstitial clicked.
+    /// Whether the latest show earned its reward: a video watched, or an interstitial clicked. An awaited show leaves
+    /// its own here when it ends.
     bool rewardGranted = false;
     /// How many of the coming interstitials to refuse.
     int skipInterstitial = 0;
 
 private:
+    /// One show that the facade asked for, and what has come of it.
+    struct Show {
+        std::string placement;
+        AdState state = AdState::Opened;
+        bool rewardGranted = false;
+    };
+
+    /// The shows of one format. The SDK's outcomes name no show, so it is asked for one at a time: an outcome belongs
+    /// to the oldest show asked for, and a later one waits until that has ended, at most the half second that a reward
+    /// may take after its video has closed.
+    struct Shows {
+        /// The show that an outcome belongs to; none when the SDK was asked by someone else.
+        std::shared_ptr<Show> Current() const { return asked.empty() ? nullptr : asked.front(); }
+        /// Whether the listeners wait for the current outcome: they wait for the latest show, not for an earlier one.
+        bool IsAwaited() const { return asked.empty() || asked.front() == latest; }
+        /// The analytics parameters of the current show, or of the latest when there is none.
+        plugins::Parameters ParametersNow() const;
+
+        void (*ask)(const std::string& placement);
+        /// The first is with the SDK, the others wait for their turn.
+        std::deque<std::shared_ptr<Show>> asked;
+        std::shared_ptr<Show> latest;
+    };
+
     void BindEvents();
     void HandleCoreInitialization();
     void HandleRemoteConfigLoaded();
     void LoadPacingReference();
 
-    void PrepareVideo(const std::string& placement);
-    /// False when the request was refused, and reported as failed.
-    bool PrepareInterstitial(const std::string& placement);
-    engine::Routine WaitForOutcome();
+    std::shared_ptr<Show> PrepareVideo(const std::string& placement);
+    /// The show is over already when it was refused, and reported as failed.
+    std::shared_ptr<Show> PrepareInterstitial(const std::string& placement);
+    void Ask(Shows& shows, const std::shared_ptr<Show>& show);
+    engine::Routine AskNext(Shows& shows);
+    engine::Routine WaitForOutcome(std::shared_ptr<Show> show);
 
+    /// Gives the current show an outcome, and tells the listeners when it is theirs. A final outcome ends the show.
+    void Report(Shows& shows, engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state,
+                bool isFinal);
     void Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state);
     void HandleInterstitialDisplayed();
     void HandleInterstitialSuccess();
@@ -95,8 +128,8 @@ private:
     void HandleVideoCanceled();
     void HandleVideoFailed();
 
-    plugins::Parameters interstitialParamsCache;
-    plugins::Parameters videoParamsCache;
+    Shows interstitials{&Tarvex::Quenly::QNSDK::ShowInterstitial};
+    Shows videos{&Tarvex::Quenly::QNSDK::ShowRewarded};
     /// The seconds that must pass from `lastInterstitial` to the next interstitial.
     float interstitialInterval = 45;
     /// Moves only when the remote values load and when an interstitial is clicked, not when one is shown.

@@ -69,6 +69,64 @@ TEST_F(FacadeTest, EveryVideoEndsInExactlyOneOutcome) {
     }
 }
 
+TEST_F(FacadeTest, AnOutcomeThatComesAfterTheNextShowWasAskedForStaysWithItsOwnShow) {
+    AdsManager& ads = StartFacade();
+    std::vector<AdState> heard;
+    AdsManager::VideoStateChanged.Add(&ads, [&](AdState state) {
+        if (state != AdState::Opened) heard.push_back(state);
+    });
+
+    // Closed early, and asked for again before its outcome, which comes half a second after the close.
+    const engine::Task<> closed = ads.Task_ShowRewardedVideo("FIRST");
+    RunFor(0.5);
+    Tap("AdClose");
+    RunFor(0.2);
+    ads.ShowRewardedVideo("SECOND");
+    RunFor(0.5);
+    EXPECT_THAT(heard, IsEmpty()) << "The listeners wait for the second video.";
+    EXPECT_EQ(Finish(closed), AdState::Closed);
+    EXPECT_FALSE(ads.rewardGranted);
+    RunFor(3.5);
+    Tap("AdClose");
+    RunFor(1);
+    EXPECT_THAT(heard, ElementsAre(AdState::Success));
+    EXPECT_TRUE(ads.rewardGranted);
+
+    // Watched, and followed by one closed early: the first pays its own caller, and only that one.
+    heard.clear();
+    const engine::Task<> watched = ads.Task_ShowRewardedVideo("THIRD");
+    RunFor(3.5);
+    Tap("AdClose");
+    RunFor(0.2);
+    const engine::Task<> skipped = ads.Task_ShowRewardedVideo("FOURTH");
+    EXPECT_EQ(Finish(watched), AdState::Success);
+    EXPECT_TRUE(ads.rewardGranted);
+    RunFor(1.5);
+    EXPECT_FALSE(skipped.IsDone()) << "Its own video is still playing.";
+    Tap("AdClose");
+    EXPECT_EQ(Finish(skipped), AdState::Closed);
+    EXPECT_FALSE(ads.rewardGranted);
+    EXPECT_THAT(heard, ElementsAre(AdState::Closed));
+    EXPECT_THAT(Events(), IsSupersetOf({R"(Video_rewarded_completed {"placement":"SECOND"})",
+                                        R"(Video_rewarded_completed {"placement":"THIRD"})"}));
+    EXPECT_THAT(Events(), Not(Contains(R"(Video_rewarded_completed {"placement":"FOURTH"})")));
+}
+
+TEST_F(FacadeTest, ARewardWithinTheGraceAfterTheClosePaysItsVideoWhileTheNextWaits) {
+    AdsManager& ads = StartFacade(R"("rewarded": {"rewardDelay": 0.3})");
+    const engine::Task<> watched = ads.Task_ShowRewardedVideo("LATE_REWARD");
+    RunFor(3.5);
+    Tap("AdClose");
+    RunFor(0.1);
+    const engine::Task<> next = ads.Task_ShowRewardedVideo("NEXT");
+    EXPECT_EQ(Finish(watched), AdState::Success);
+    EXPECT_TRUE(ads.rewardGranted);
+    RunFor(0.5);
+    Tap("AdClose");
+    EXPECT_EQ(Finish(next), AdState::Closed);
+    EXPECT_FALSE(ads.rewardGranted);
+}
+
 TEST_F(FacadeTest, ShowsFailBeforeAdsHaveStartedAndWhenTheyAreOff) {
     WriteRemoteValues(R"({"INTERSTITIALS_MIN_TIME": "0"})");
     Start();

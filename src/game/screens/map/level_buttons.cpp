@@ -162,15 +162,18 @@ void LevelButtonSpecial::UpdateLevelsOrder() {
 void LevelButtonSpecial::UnlockForVideo() {
     AdsManager::VideoStateChanged.RemoveAll(this);
     AdsManager::VideoStateChanged.Add(this, &LevelButtonSpecial::UnlockForVideoStateChanged);
+    if (const auto popup = LevelPopup()) popup->SetPlayInteractable(false);
     AdsManager::Instance->ShowRewardedVideo(UnlockPlacement);
 }
 
 void LevelButtonSpecial::UnlockForVideoStateChanged(AdState state) {
     if (state == AdState::Opened) return;
     AdsManager::VideoStateChanged.RemoveAll(this);
+    const auto popup = LevelPopup();
+    if (popup) popup->SetPlayInteractable(true);
     if (state != AdState::Success) return;
     isAvailableByTimer = true;
-    if (const auto popup = LevelPopup(); popup && popup->IsVisible()) popup->Play();
+    if (popup && popup->IsVisible()) popup->Play();
 }
 
 const std::string& LevelButtonSpecial::GetCurrLevelID() const {

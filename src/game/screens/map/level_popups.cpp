@@ -250,6 +250,10 @@ void LevelPopupWindow::Play() {
     if (const auto info = Core::UI()->GetWindow<InfoPopupWindow>()) info->Hide();
 }
 
+void LevelPopupWindow::SetPlayInteractable(bool value) {
+    playButton->SetInteractable(value);
+}
+
 void LevelPopupWindow::UpdateTimer(float seconds) {
     timerText->SetText(NumberText::Clock(seconds));
 }

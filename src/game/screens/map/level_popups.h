@@ -113,6 +113,8 @@ public:
     /// Unlocks the locked special level, or else loads the level and hides the popups.
     void Play() override;
     void UpdateTimer(float seconds);
+    /// Off while the unlock video is out, so that no second one is asked for before the first has its outcome.
+    void SetPlayInteractable(bool value);
     /// Runs once, when the popup is about to hide.
     void AddOnHide(std::function<void()> handler) { OnHide.push_back(std::move(handler)); }
     /// Shows the video icon and the timer of a locked special level. Play waits for the video unless it is ready.
