@@ -1,24 +1,15 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ or tests/ includes a header of a layer above its own, and names each such include. Inside
 # the game, the flow and the vehicles count as lying below the screens.
-# The layers, lowest first; the folders on one line form one layer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers='
-engine
-core
-data
-states
-ui
-store
-sdk/plugins
-sdk/services
-crosspromo
-sdk/publisher
-game sdk/facade
-app
-'
+# The layers, lowest first, as CMakeLists.txt adds them; the folders of one layer share a line.
+layers=$(sed -n 's|^add_layer([a-z_]* \(.*\))$|\1|p' CMakeLists.txt | sed 's|src/||g')
+[ -n "$layers" ] || {
+    echo "No add_layer lines were found in CMakeLists.txt." >&2
+    exit 1
+}
 
 find src tests \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 awk -v layers="$layers" '
     function layer_of(path,    parts, n, first) {
@@ -59,6 +50,6 @@ find src tests \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 awk -v laye
     }
     END { exit bad }
 ' || {
-    echo "An include points up a layer. The order is in $0." >&2
+    echo "An include points up a layer. The order is that of the add_layer lines in CMakeLists.txt." >&2
     exit 1
 }

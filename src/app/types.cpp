@@ -1,11 +1,11 @@
 #include "app/types.h"
 
 #include "core/types.h"
-#include "crosspromo/types.h"
 #include "data/types.h"
 #include "engine/reflection/type_info.h"
 #include "engine/types.h"
 #include "game/types.h"
+#include "sdk/crosspromo/types.h"
 #include "sdk/plugins/types.h"
 #include "sdk/publisher/types.h"
 #include "sdk/services/types.h"

@@ -1,5 +1,6 @@
 #include "game/types.h"
 
+#include "game/ads/types.h"
 #include "game/flow/audio/types.h"
 #include "game/flow/pickups/types.h"
 #include "game/flow/traps/types.h"
@@ -19,7 +20,6 @@
 #include "game/vehicles/hazards/types.h"
 #include "game/vehicles/path/types.h"
 #include "game/vehicles/shared/types.h"
-#include "sdk/facade/types.h"
 
 void RegisterGameTypes() {
     RegisterFacadeTypes();

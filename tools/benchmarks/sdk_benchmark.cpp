@@ -4,8 +4,8 @@
 #include "engine/platform/paths.h"
 #include "engine/scene/scenes.h"
 #include "engine/support/sandbox.h"
+#include "game/ads/ads_manager.h"
 #include "game/support/test_track.h"
-#include "sdk/facade/ads_manager.h"
 #include "sdk/publisher/qnsdk.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "crosspromo/ad_source.h"
 #include "engine/scene/scenes.h"
+#include "sdk/crosspromo/ad_source.h"
 #include "sdk/publisher/ads/mediation_provider.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/publisher/support/publisher_test.h"

@@ -3,6 +3,8 @@
 #include "core/core.h"
 #include "engine/canvas/text/world_text.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/fire_base_wrapper.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
@@ -13,8 +15,6 @@
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/progress/player_cars_so.h"
 #include "game/vehicles/car/vehicle.h"
-#include "sdk/facade/ads_manager.h"
-#include "sdk/facade/fire_base_wrapper.h"
 #include "sdk/services/remote/remote_config_service.h"
 
 using Halvenir::Firebase::IFirebaseRemoteConfigService;

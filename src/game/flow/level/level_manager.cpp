@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/references_so.h"
@@ -17,7 +18,6 @@
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
 #include "game/vehicles/path/routix_source.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 
 namespace Managers {
 

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/log.h"
 #include "data/data.h"
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
@@ -20,7 +21,6 @@
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
 #include "game/vehicles/path/routix_source.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 #include "ui/windows/ui_service.h"
 
 namespace Managers {

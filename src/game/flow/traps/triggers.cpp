@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
@@ -11,7 +12,6 @@
 #include "game/flow/traps/trap.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 
 using Managers::LevelManager;
 

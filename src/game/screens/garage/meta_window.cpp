@@ -8,12 +8,12 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
 #include "engine/math/scalar.h"
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
 #include "game/screens/garage/pit_stop_config.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/car/vehicle.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 
 namespace UI::Windows {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/ads/ads_manager.h"
 #include "game/screens/garage/repair_window.h"
 #include "game/screens/windows/tutorial_window.h"
-#include "sdk/facade/ads_manager.h"
 
 namespace engine {
 class Button;

@@ -1,13 +1,13 @@
 #include "game/screens/garage/select_car_window.h"
 
 #include "engine/canvas/controls/control.h"
+#include "game/ads/ads_manager.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/player_cars_so.h"
 #include "game/screens/garage/repair_window.h"
-#include "sdk/facade/ads_manager.h"
 
 using GlobalString::INT_UNLOCK_CAR;
 using GlobalString::RV_UNLOCK_CAR;

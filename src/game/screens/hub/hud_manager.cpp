@@ -9,6 +9,8 @@
 #include "engine/canvas/text/text.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/fire_base_wrapper.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/helpers/task_utils.h"
 #include "game/flow/level/level_config_so.h"
@@ -25,8 +27,6 @@
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_fuel_module.h"
 #include "game/vehicles/hazards/destroyable.h"
-#include "sdk/facade/ads_manager.h"
-#include "sdk/facade/fire_base_wrapper.h"
 #include "ui/windows/ui_service.h"
 
 using Managers::LevelManager;

@@ -6,8 +6,8 @@
 
 #include "engine/canvas/controls/control.h"
 #include "engine/math/color.h"
+#include "game/ads/ads_manager.h"
 #include "game/flow/progress/level_presentation.h"
-#include "sdk/facade/ads_manager.h"
 
 namespace engine {
 class Image;

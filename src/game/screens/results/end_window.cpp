@@ -4,6 +4,8 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_loader.h"
@@ -14,8 +16,6 @@
 #include "game/screens/results/outcome_windows.h"
 #include "game/screens/results/rate_me_window.h"
 #include "game/screens/windows/tutorial_window.h"
-#include "sdk/facade/ads_manager.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 #include "ui/windows/ui_service.h"
 
 using Managers::AdsManager;

@@ -8,6 +8,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
 #include "engine/math/scalar.h"
+#include "game/ads/ads_manager.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
@@ -19,7 +20,6 @@
 #include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/ui_effect_manager.h"
 #include "game/vehicles/car/input_manager.h"
-#include "sdk/facade/ads_manager.h"
 #include "store/store.h"
 
 using engine::Seconds;

@@ -8,6 +8,8 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
 #include "engine/math/scalar.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/audio/sound_bank_so.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/references_so.h"
@@ -17,8 +19,6 @@
 #include "game/flow/progress/conditions.h"
 #include "game/screens/windows/general_window.h"
 #include "game/vehicles/car/vehicle.h"
-#include "sdk/facade/ads_manager.h"
-#include "sdk/facade/qnsdk_wrapper.h"
 #include "store/saturating.h"
 #include "ui/windows/ui_service.h"
 

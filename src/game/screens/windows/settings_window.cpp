@@ -6,9 +6,9 @@
 #include "engine/render/graphics.h"
 #include "engine/render/screen_pass.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/helpers/task_utils.h"
-#include "sdk/facade/ads_manager.h"
 #include "states/benchmarking/benchmark.h"
 #include "states/benchmarking/result_saver.h"
 

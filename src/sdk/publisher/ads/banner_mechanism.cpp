@@ -2,7 +2,7 @@
 
 #include "core/core.h"
 #include "core/log.h"
-#include "crosspromo/ad_source.h"
+#include "sdk/crosspromo/ad_source.h"
 #include "sdk/plugins/texts.h"
 #include "sdk/publisher/qnsdk.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "crosspromo/ad.h"
 #include "engine/scene/component.h"
+#include "sdk/crosspromo/ad.h"
 #include "sdk/publisher/ads/ads_provider.h"
 
 namespace Tarvex::Quenly {

@@ -1,7 +1,7 @@
 #include "sdk/publisher/ads/fullscreen_mechanisms.h"
 
 #include "core/core.h"
-#include "crosspromo/ad_source.h"
+#include "sdk/crosspromo/ad_source.h"
 #include "sdk/plugins/texts.h"
 #include "sdk/publisher/ads/banner_mechanism.h"
 #include "sdk/publisher/qnsdk.h"
