@@ -51,6 +51,20 @@ protected:
         });
         return flags;
     }
+
+    /// After damage: a reset replaces what was damaged, so the next start finds a sound save.
+    void ExpectAResetToLeaveASoundSave() {
+        const Outcome reset;
+        Data()->ClearAllAndReinitialize(reset);
+        EXPECT_TRUE(Await(reset));
+        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
+        Number("score")->SetValue(12);
+        EXPECT_TRUE(SaveNow());
+        RestartAfterKill();
+        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
+        EXPECT_EQ(Number("score")->Value(), 12);
+        std::filesystem::remove_all(DataFolder() / "DataContainerDump");
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(, Layouts, testing::Bool(), [](const auto& info) { return info.param ? "Binary" : "PerKey"; });
@@ -263,17 +277,7 @@ TEST_P(Layouts, TakeAStoredValueOfAnotherKindForDamageAndLeaveItAlone) {
             EXPECT_EQ(KeyValueStore::KindOf(damagedKey), damagedKind);
             EXPECT_EQ(KeyValueStore::GetString(intactKey), intact);
             log.TakeErrors();
-
-            // A reset replaces the damaged value, so the next start finds a sound save.
-            const Outcome reset;
-            Data()->ClearAllAndReinitialize(reset);
-            EXPECT_TRUE(Await(reset));
-            Number("score")->SetValue(12);
-            EXPECT_TRUE(SaveNow());
-            RestartAfterKill();
-            EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
-            EXPECT_EQ(Number("score")->Value(), 12);
-            std::filesystem::remove_all(DataFolder() / "DataContainerDump");
+            ExpectAResetToLeaveASoundSave();
         }
     }
 }
@@ -323,18 +327,7 @@ TEST_P(Layouts, TakeAKeyListThatDoesNotMatchTheStoredKeysForDamageAndLeaveThemAl
         RestartProgram();
         EXPECT_EQ(KeyValueStore::GetString(dataKey), stored);
         log.TakeErrors();
-
-        // A reset leaves a sound save behind it.
-        const Outcome reset;
-        Data()->ClearAllAndReinitialize(reset);
-        EXPECT_TRUE(Await(reset));
-        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
-        Number("score")->SetValue(12);
-        EXPECT_TRUE(SaveNow());
-        RestartAfterKill();
-        EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
-        EXPECT_EQ(Number("score")->Value(), 12);
-        std::filesystem::remove_all(DataFolder() / "DataContainerDump");
+        ExpectAResetToLeaveASoundSave();
     }
 }
 
