@@ -86,10 +86,22 @@ std::vector<Ref<Object>> PointerRouter::TappableControls() {
 void PointerRouter::OnFrame() {
     if (!working || !working->IsActiveAndEnabled()) working = this;
     if (working != this) return;
-    for (const Touch& touch : Input::Touches()) Route(touch);
+    const bool isHeld = holdsNewPresses && holdsNewPresses();
+    if (!isHeld) {
+        for (const Touch& touch : std::exchange(waiting, {})) Route(touch);
+    }
+    for (const Touch& touch : Input::Touches()) {
+        const auto isSameFinger = [&](const Touch& earlier) { return earlier.finger == touch.finger; };
+        if (isHeld && (touch.phase == TouchPhase::Began || std::ranges::any_of(waiting, isSameFinger))) {
+            waiting.push_back(touch);
+        } else {
+            Route(touch);
+        }
+    }
 }
 
 void PointerRouter::OnDisable() {
+    waiting.clear();
     for (Press& press : std::exchange(presses, {})) End(std::move(press), false);
 }
 

@@ -43,6 +43,8 @@ public:
     bool HasTasksForElement(const UIElement& element) const;
     /// Whether such a call of the element has yet to begin its transition.
     bool IsWaiting(const UIElement& element, UITask::Kind kind) const;
+    /// Whether any show has yet to begin its transition.
+    bool HasShowsWaiting() const;
 
     /// Fails all the element's calls, the running one too.
     void AbortTasksOf(const UIElement& element);
@@ -50,6 +52,7 @@ public:
     void CancelReturnOf(const UIElement& element);
 
 private:
+    bool IsWaiting(const std::function<bool(const UITask&)>& predicate) const;
     std::vector<std::shared_ptr<UITask>> Extract(const std::function<bool(const UITask&)>& predicate);
 };
 

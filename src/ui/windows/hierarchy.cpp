@@ -101,6 +101,14 @@ bool Hierarchy::IsFocusInTransition() const {
     });
 }
 
+bool Hierarchy::IsBringingUpWindow() const {
+    // The heads-up windows of the lowest layer belong to the run, and its steering must not wait for them.
+    const auto isComingUp = [](const engine::Ref<Window>& window) {
+        return window && window->IsShowing() && window->RenderLayer() > HudWindow::PlayfieldLayer;
+    };
+    return commands.HasShowsWaiting() || std::ranges::any_of(windows, isComingUp);
+}
+
 void Hierarchy::Focus(FocusableWindow& window) {
     Validate();
     const engine::Ref<FocusableWindow> top = CurrentFocusedWindow();

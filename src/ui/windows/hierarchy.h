@@ -37,6 +37,9 @@ public:
 
     engine::Ref<FocusableWindow> CurrentFocusedWindow() const;
     bool IsFocusInTransition() const;
+    /// Whether a window over the playing field is coming up, or a show waits its turn: a press now would land on
+    /// what that window is about to cover.
+    bool IsBringingUpWindow() const;
     /// Puts the window above all that are not stronger.
     void Focus(FocusableWindow& window);
     void Unfocus(FocusableWindow& window);

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/services/service_attributes.h"
 #include "core/utility/extension_methods.h"
+#include "engine/canvas/pointer.h"
 #include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -80,6 +81,8 @@ void UIService::CreateUI() {
     } else {
         hierarchy = std::make_unique<TransformHierarchy>(*this, home);
     }
+    // A tap must not fall through a popup that is still coming up onto the screen that it covers.
+    engine::PointerRouter::HoldNewPressesWhile([this] { return hierarchy && hierarchy->IsBringingUpWindow(); });
 }
 
 void UIService::SubscribeToNewWindows() {
@@ -131,6 +134,7 @@ void UIService::OnDeinitialize(std::function<void()> callback) {
     }
     Core::FrameHookHost()->Update.RemoveAll(this);
     windowsPools.Deinitialize();
+    engine::PointerRouter::HoldNewPressesWhile(nullptr);
     hierarchy = nullptr;
     if (sceneObject) sceneObject->Destroy();
     callback();
