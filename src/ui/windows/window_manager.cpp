@@ -296,7 +296,10 @@ void UIService::PushWindowToHistory(std::string_view windowKey) {
 }
 
 void UIService::RemoveWindowFromHistory(engine::Ref<StandardWindow> window) {
-    if (hierarchy && window) hierarchy->History().Remove(*window);
+    if (!hierarchy || !window) return;
+    hierarchy->History().Remove(*window);
+    // A window that has left the history has nothing to come back to.
+    hierarchy->Commands().CancelReturnOf(*window);
 }
 
 engine::Ref<PredefinedWindows::ILoadingWindow> UIService::FindLoadingWindow() {

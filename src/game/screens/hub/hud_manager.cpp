@@ -302,6 +302,10 @@ void HUDManager::OnAfterLevelLoad() {
 }
 
 void HUDManager::OnLevelStarted() {
+    // The screens that the run started from stay behind it: the history must not bring one back over the road.
+    for (const auto& screen : Core::UI()->GetWindowsHistory()) {
+        if (screen->IsHidden() || screen->IsHiding()) Core::UI()->RemoveWindowFromHistory(screen);
+    }
     hpStages->OnLevelStarted();
     UpdateHp();
     if (!fuelStages) return;
