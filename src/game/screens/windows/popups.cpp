@@ -12,6 +12,11 @@ void PausingWindow::Describe(engine::Type<PausingWindow>& type) {
     type.Abstract().Base<FreeWindow>();
 }
 
+bool PausingWindow::IsAnyPausing() {
+    const auto popups = Core::UI()->GetWindows<PausingWindow>();
+    return std::ranges::any_of(popups, [](const auto& popup) { return popup->isPausing; });
+}
+
 void PausingWindow::OnWillShow() {
     FreeWindow::OnWillShow();
     isPausing = true;
@@ -21,8 +26,7 @@ void PausingWindow::OnWillShow() {
 void PausingWindow::OnWillHide() {
     FreeWindow::OnWillHide();
     isPausing = false;
-    const auto popups = Core::UI()->GetWindows<PausingWindow>();
-    if (std::ranges::any_of(popups, [](const auto& popup) { return popup->isPausing; })) return;
+    if (IsAnyPausing()) return;
     engine::Time::SetScale(GameManager::Instance->TimeScale());
 }
 

@@ -15,6 +15,9 @@ class PausingWindow : public Halvenir::UI::FreeWindow {
 public:
     static void Describe(engine::Type<PausingWindow>& type);
 
+    /// Whether such a popup is up or coming, so that the game stands still for the player.
+    static bool IsAnyPausing();
+
 protected:
     void OnWillShow() override;
     void OnWillHide() override;
