@@ -86,13 +86,13 @@ std::vector<Ref<Object>> PointerRouter::TappableControls() {
 void PointerRouter::OnFrame() {
     if (!working || !working->IsActiveAndEnabled()) working = this;
     if (working != this) return;
-    const bool isHeld = holdsNewPresses && holdsNewPresses();
-    if (!isHeld) {
+    if (!waiting.empty() && !IsHeld(waiting.front().position)) {
         for (const Touch& touch : std::exchange(waiting, {})) Route(touch);
     }
     for (const Touch& touch : Input::Touches()) {
         const auto isSameFinger = [&](const Touch& earlier) { return earlier.finger == touch.finger; };
-        if (isHeld && (touch.phase == TouchPhase::Began || std::ranges::any_of(waiting, isSameFinger))) {
+        if (std::ranges::any_of(waiting, isSameFinger) ||
+            (touch.phase == TouchPhase::Began && IsHeld(touch.position))) {
             waiting.push_back(touch);
         } else {
             Route(touch);

@@ -56,9 +56,9 @@ public:
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
-    /// While `isHeld` answers true, a touch that comes down waits, with all that follows it, and is routed once it
-    /// answers false, to what is there then. Touches that were down before go on as usual.
-    static void HoldNewPressesWhile(std::function<bool()> isHeld) { holdsNewPresses = std::move(isHeld); }
+    /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it, and is
+    /// routed once it answers false, to what is there then. Touches that were down before go on as usual.
+    static void HoldNewPressesWhile(std::function<bool(Vec2)> isHeld) { holdsNewPresses = std::move(isHeld); }
 
 private:
     struct Press {
@@ -79,7 +79,9 @@ private:
     static void End(Press press, bool mayClick);
 
     static inline Ref<PointerRouter> working;
-    static inline std::function<bool()> holdsNewPresses;
+    static bool IsHeld(Vec2 pixel) { return holdsNewPresses && holdsNewPresses(pixel); }
+
+    static inline std::function<bool(Vec2)> holdsNewPresses;
     std::vector<Press> presses;
     /// In the order in which they came.
     std::vector<Touch> waiting;

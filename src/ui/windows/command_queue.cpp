@@ -68,8 +68,9 @@ bool CommandQueue::IsWaiting(const UIElement& element, UITask::Kind kind) const 
     return IsWaiting([&](const UITask& task) { return task.Targets(element) && task.Is(kind); });
 }
 
-bool CommandQueue::HasShowsWaiting() const {
-    return IsWaiting([](const UITask& task) { return task.Is(UITask::Kind::Show); });
+bool CommandQueue::HasShowWaiting(const std::function<bool(const UIElement&)>& isSought) const {
+    return IsWaiting(
+        [&](const UITask& task) { return task.Is(UITask::Kind::Show) && task.Target() && isSought(*task.Target()); });
 }
 
 bool CommandQueue::IsWaiting(const std::function<bool(const UITask&)>& predicate) const {

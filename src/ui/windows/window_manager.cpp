@@ -82,7 +82,8 @@ void UIService::CreateUI() {
         hierarchy = std::make_unique<TransformHierarchy>(*this, home);
     }
     // A tap must not fall through a popup that is still coming up onto the screen that it covers.
-    engine::PointerRouter::HoldNewPressesWhile([this] { return hierarchy && hierarchy->IsBringingUpWindow(); });
+    engine::PointerRouter::HoldNewPressesWhile(
+        [this](engine::Vec2 pixel) { return hierarchy && hierarchy->IsComingUpOver(pixel); });
 }
 
 void UIService::SubscribeToNewWindows() {
