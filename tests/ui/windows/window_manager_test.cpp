@@ -141,6 +141,16 @@ TEST_F(WindowManagerTest, APressWhileAWindowComesUpWaitsAndLandsOnThatWindow) {
         Settle();
     }
     EXPECT_EQ(presses["Screen"], 0);
+
+    // What lies over the window that comes up takes the press at once.
+    Show({"OverScreens"});
+    Find("NextScreen").Show();
+    engine::Input::PressTouch(point);
+    RunFrames(1);
+    engine::Input::ReleaseTouch();
+    RunFrames(1);
+    EXPECT_FALSE(Find("NextScreen").IsVisible());
+    EXPECT_EQ(presses["OverScreens"], 2);
 }
 
 TEST_F(WindowManagerTest, AHideQueuedAfterAShowThatChangesNothingStillRuns) {
