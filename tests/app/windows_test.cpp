@@ -98,6 +98,19 @@ TEST_F(PlayedScreensSlow, TheMapStartsALevelAndASpecialLevel) {
     EXPECT_GT(reports[2]["distance"], reports[0]["distance"] + 50);
 }
 
+TEST_F(PlayedScreensSlow, TheTopBarRestsWhileItsPopupsAreUp) {
+    data.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0"})");
+    for (const char* popup : {"Settings", "Camera"}) {
+        SCOPED_TRACE(popup);
+        const auto reports = Play(fmt::format("settle; tap {}; wait 1; report; tap Close; wait 1; report", popup));
+        EXPECT_TRUE(reports[0].Lists("windows", popup));
+        for (const char* button : {"Settings", "Camera"}) {
+            EXPECT_FALSE(reports[0].Lists("controls", button));
+            EXPECT_TRUE(reports[1].Lists("controls", button));
+        }
+    }
+}
+
 class PlayedQuickTapsSlow : public PlayTest {};
 
 TEST_F(PlayedQuickTapsSlow, ATapWhileTheCarPickerComesUpLandsOnThePicker) {

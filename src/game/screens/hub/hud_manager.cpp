@@ -183,6 +183,10 @@ bool HUDManager::IsPanelOpened(PanelsType panelType) const {
     return window && window->IsActiveAndEnabled();
 }
 
+engine::Ref<Halvenir::UI::Window> HUDManager::TopBar() const {
+    return WindowOf(PanelsType::TopHud);
+}
+
 void HUDManager::HideHud() {
     if (const auto window = WindowOf(PanelsType::HUD)) window->Hide();
 }

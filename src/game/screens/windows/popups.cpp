@@ -2,6 +2,7 @@
 
 #include "engine/canvas/controls/control.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "ui/windows/hierarchy.h"
 #include "ui/windows/ui_service.h"
@@ -21,13 +22,20 @@ void PausingWindow::OnWillShow() {
     FreeWindow::OnWillShow();
     isPausing = true;
     engine::Time::SetScale(0);
+    // Its buttons would only open such a popup over another, or this one again.
+    if (const auto bar = TopBar()) bar->Disable();
 }
 
 void PausingWindow::OnWillHide() {
     FreeWindow::OnWillHide();
     isPausing = false;
     if (IsAnyPausing()) return;
+    if (const auto bar = TopBar(); bar && bar->IsVisible()) bar->Enable();
     engine::Time::SetScale(GameManager::Instance->TimeScale());
+}
+
+engine::Ref<Halvenir::UI::Window> PausingWindow::TopBar() {
+    return HUDManager::Instance ? HUDManager::Instance->TopBar() : nullptr;
 }
 
 void PausingWindow::OnLateFrame() {

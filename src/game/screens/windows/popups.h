@@ -23,6 +23,7 @@ protected:
     void OnWillHide() override;
 
 private:
+    static engine::Ref<Halvenir::UI::Window> TopBar();
     void OnLateFrame() override;
 
     bool isPausing = false;
