@@ -82,8 +82,9 @@ void UIService::CreateUI() {
         hierarchy = std::make_unique<TransformHierarchy>(*this, home);
     }
     // A tap must not fall through a popup that is still coming up onto the screen that it covers.
-    engine::PointerRouter::HoldNewPressesWhile(
-        [this](engine::Vec2 pixel) { return hierarchy && hierarchy->IsComingUpOver(pixel); });
+    engine::PointerRouter::HoldNewPressesWhile([books = engine::Ref<Hierarchy>(hierarchy.get())](engine::Vec2 pixel) {
+        return books && books->IsComingUpOver(pixel);
+    });
 }
 
 void UIService::SubscribeToNewWindows() {
@@ -135,7 +136,6 @@ void UIService::OnDeinitialize(std::function<void()> callback) {
     }
     Core::FrameHookHost()->Update.RemoveAll(this);
     windowsPools.Deinitialize();
-    engine::PointerRouter::HoldNewPressesWhile(nullptr);
     hierarchy = nullptr;
     if (sceneObject) sceneObject->Destroy();
     callback();
