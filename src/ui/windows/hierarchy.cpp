@@ -103,7 +103,7 @@ bool Hierarchy::IsFocusInTransition() const {
 }
 
 bool Hierarchy::IsComingUpOver(engine::Vec2 pixel) const {
-    engine::Ref<engine::Object> hit = engine::PointerRouter::HitAt(pixel);
+    const engine::Ref<engine::Object> hit = engine::PointerRouter::HitAt(pixel);
     const Window* under = nullptr;
     for (engine::Ref<engine::Object> object = hit; object && !under; object = object->Parent()) {
         under = object->Get<Window>().Get();
@@ -115,12 +115,12 @@ bool Hierarchy::IsComingUpOver(engine::Vec2 pixel) const {
                visibleWindows.begin();
     };
     // The heads-up windows of the lowest layer belong to the run, and its steering must not wait for them.
-    const auto comesOver = [&](const UIElement& element, bool isOnShow) {
+    const auto comesOver = [&](const UIElement& element, bool isDrawn) {
         const auto* window = dynamic_cast<const Window*>(&element);
         if (!window || window == under || window->RenderLayer() <= HudWindow::PlayfieldLayer) return false;
         if (!under) return true;
-        // A window that waits for its turn goes above all of its layer.
-        return isOnShow ? drawingIndex(*window) > drawingIndex(*under) : window->RenderLayer() >= under->RenderLayer();
+        // One that waits for its turn will go above all of its layer.
+        return isDrawn ? drawingIndex(*window) > drawingIndex(*under) : window->RenderLayer() >= under->RenderLayer();
     };
     const auto isComingUp = [&](const engine::Ref<Window>& window) {
         return window && window->IsShowing() && comesOver(*window, true);
