@@ -92,7 +92,7 @@ engine::Routine MetaWindow::Countdown() {
         countdownLabel->SetText(GetFormattedTime(left));
         co_await engine::NextFrame();
         // Real time, so that slow motion does not stretch it; but a pause that the player opened holds it.
-        if (!PausingWindow::IsAnyPausing()) left -= engine::Time::RealDelta();
+        if (!ParentHierarchy() || !PausingWindow::IsAnyPausing(*ParentHierarchy())) left -= engine::Time::RealDelta();
     }
     countdownLabel->SetText(GetFormattedTime(0));
     OnButtonClick_Skip();

@@ -13,9 +13,12 @@ void PausingWindow::Describe(engine::Type<PausingWindow>& type) {
     type.Abstract().Base<FreeWindow>();
 }
 
-bool PausingWindow::IsAnyPausing() {
-    const auto popups = Core::UI()->GetWindows<PausingWindow>();
-    return std::ranges::any_of(popups, [](const auto& popup) { return popup->isPausing; });
+bool PausingWindow::IsAnyPausing(const Halvenir::UI::Hierarchy& windows) {
+    // Asked every frame of a pit stop, so it makes no list.
+    return std::ranges::any_of(windows.Windows(), [](const engine::Ref<Halvenir::UI::Window>& window) {
+        const auto popup = window.As<PausingWindow>();
+        return popup && popup->isPausing;
+    });
 }
 
 void PausingWindow::OnWillShow() {
@@ -29,7 +32,7 @@ void PausingWindow::OnWillShow() {
 void PausingWindow::OnWillHide() {
     FreeWindow::OnWillHide();
     isPausing = false;
-    if (IsAnyPausing()) return;
+    if (ParentHierarchy() && IsAnyPausing(*ParentHierarchy())) return;
     if (const auto bar = TopBar(); bar && bar->IsVisible()) bar->Enable();
     engine::Time::SetScale(GameManager::Instance->TimeScale());
 }

@@ -16,7 +16,7 @@ public:
     static void Describe(engine::Type<PausingWindow>& type);
 
     /// Whether such a popup is up or coming, so that the game stands still for the player.
-    static bool IsAnyPausing();
+    static bool IsAnyPausing(const Halvenir::UI::Hierarchy& windows);
 
 protected:
     void OnWillShow() override;
