@@ -98,6 +98,80 @@ TEST_F(PlayedScreensSlow, TheMapStartsALevelAndASpecialLevel) {
     EXPECT_GT(reports[2]["distance"], reports[0]["distance"] + 50);
 }
 
+TEST_F(PlayedScreensSlow, TheTopBarRestsWhileItsPopupsAreUp) {
+    data.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0"})");
+    for (const char* popup : {"Settings", "Camera"}) {
+        SCOPED_TRACE(popup);
+        const auto reports = Play(fmt::format("settle; tap {}; wait 1; report; tap Close; wait 1; report", popup));
+        EXPECT_TRUE(reports[0].Lists("windows", popup));
+        for (const char* button : {"Settings", "Camera"}) {
+            EXPECT_FALSE(reports[0].Lists("controls", button));
+            EXPECT_TRUE(reports[1].Lists("controls", button));
+        }
+    }
+}
+
+class PlayedQuickTapsSlow : public PlayTest {};
+
+TEST_F(PlayedQuickTapsSlow, ATapWhileTheCarPickerComesUpLandsOnThePicker) {
+    for (const char* control : {"Play", "Map", "Garage"}) {
+        SCOPED_TRACE(control);
+        const TemporaryFolder folder;
+        const Report report =
+            PlayIn(folder.Path(), fmt::format("settle; tap Cars; tap {} 0.2; wait 3; report", control))[0];
+        EXPECT_TRUE(report.Lists("windows", "SelectCar"));
+        EXPECT_TRUE(report.Lists("windows", "General"));
+        for (const char* other : {"HudWindow", "Chapter", "Garage"}) EXPECT_FALSE(report.Lists("windows", other));
+        EXPECT_EQ(report["speed"], 0);
+    }
+}
+
+TEST_F(PlayedQuickTapsSlow, TheMapsCloseTappedWhileALevelPopupComesUpClosesThePopup) {
+    for (const char* button : {"fresh_paint", "practice", "Special"}) {
+        SCOPED_TRACE(button);
+        const TemporaryFolder folder;
+        const auto reports = PlayIn(
+            folder.Path(),
+            fmt::format("settle; tap Map; wait 1; tap {}; tap Close 0.2; wait 2; report; tap Close; wait 2; report",
+                        button));
+        EXPECT_TRUE(reports[0].Lists("windows", "Chapter"));
+        EXPECT_FALSE(reports[0].Lists("windows", "LevelPopup"));
+        EXPECT_FALSE(reports[0].Lists("windows", "General"));
+        EXPECT_TRUE(reports[1].Lists("windows", "General"));
+        EXPECT_FALSE(reports[1].Lists("windows", "Chapter"));
+    }
+}
+
+TEST_F(PlayedQuickTapsSlow, AMapThatARunStartedFromStaysBehindIt) {
+    const Report report = Play(
+        "settle; tap Play; drive careful; tap Claim; settle; tap Map; wait 2; tap practice; wait 1; tap Play; wait 3;"
+        "tap Play; wait 3; report")[0];
+    EXPECT_TRUE(report.Lists("windows", "HudWindow"));
+    EXPECT_FALSE(report.Lists("windows", "Chapter"));
+    EXPECT_FALSE(report.Lists("windows", "General"));
+    EXPECT_GT(report["speed"], 50);
+}
+
+TEST_F(PlayedQuickTapsSlow, ThePitStopWaitsBehindThePlayersOwnPauseAndGoesOnAfterIt) {
+    for (const char* popup : {"Settings", "Camera"}) {
+        SCOPED_TRACE(popup);
+        const TemporaryFolder folder;
+        folder.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0"})");
+        // The pit stop lasts 10 s: about 9 are left when the popup opens, and 1 after 8 more.
+        const auto reports = PlayIn(
+            folder.Path(), fmt::format("settle; level 5; wait 3; settle; tap Play; drive careful until Meta; "
+                                       "wait 0.5; tap {}; wait 12; report; tap Close; wait 8; report; wait 3; report",
+                                       popup));
+        EXPECT_TRUE(reports[0].Lists("windows", "Meta"));
+        EXPECT_TRUE(reports[0].Lists("windows", popup));
+        EXPECT_TRUE(reports[1].Lists("windows", "Meta"));
+        EXPECT_FALSE(reports[1].Lists("windows", popup));
+        EXPECT_FALSE(reports[2].Lists("windows", "Meta"));
+        EXPECT_TRUE(reports[2].Lists("windows", "HudWindow"));
+        EXPECT_GT(reports[2]["speed"], 50);
+    }
+}
+
 struct WindowCase {
     const char* key;
     /// How a player leaves it, or else how the game takes it away.

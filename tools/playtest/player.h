@@ -32,6 +32,8 @@ public:
     void Wait(double seconds);
     void WaitForWindow(const std::string& key, double seconds);
     void Tap(const std::string& control, double seconds);
+    /// Taps the control if it can be tapped now, and answers whether it could.
+    bool TryTap(std::string_view control);
     /// -1 to the left, 1 to the right.
     void Swipe(int direction);
     void PressBack();
@@ -69,8 +71,6 @@ private:
     /// Runs frames, and `act` before each, until `isDone`. Fails after that many seconds.
     void RunUntil(double seconds, std::string_view goal, const std::function<bool()>& isDone,
                   const std::function<void()>& act = {});
-    /// Answers whether the control was there to be tapped.
-    bool TryTap(std::string_view control);
     void TapAt(engine::Vec2 pixel);
     void DismissPopup();
     void Steer(Temper temper);

@@ -78,6 +78,7 @@ Action ReadAction(Words& words) {
         const auto method = verb == "tap" ? &Player::Tap : &Player::WaitForWindow;
         return [=](Player& player) { (player.*method)(name, seconds); };
     }
+    if (verb == "try") return [control = words.Next()](Player& player) { player.TryTap(control); };
     if (verb == "swipe") {
         return [side = words.OneOf<int>({{"left", -1}, {"right", 1}})](Player& player) { player.Swipe(side); };
     }

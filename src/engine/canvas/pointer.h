@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include "engine/input/input.h"
 #include "engine/scene/component.h"
 
 namespace engine {
-
-struct Touch;
 
 /// A finger or the mouse on a canvas. Places are pixels from the screen's bottom left corner.
 struct Pointer {
@@ -56,6 +56,9 @@ public:
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
+    /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it, and is
+    /// routed once it answers false, to what is there then. Touches that were down before go on as usual.
+    static void HoldNewPressesWhile(std::function<bool(Vec2)> isHeld) { holdsNewPresses = std::move(isHeld); }
 
 private:
     struct Press {
@@ -76,7 +79,12 @@ private:
     static void End(Press press, bool mayClick);
 
     static inline Ref<PointerRouter> working;
+    static bool IsHeld(Vec2 pixel) { return holdsNewPresses && holdsNewPresses(pixel); }
+
+    static inline std::function<bool(Vec2)> holdsNewPresses;
     std::vector<Press> presses;
+    /// In the order in which they came.
+    std::vector<Touch> waiting;
 };
 
 }  // namespace engine

@@ -65,10 +65,19 @@ bool CommandQueue::HasTasksForElement(const UIElement& element) const {
 }
 
 bool CommandQueue::IsWaiting(const UIElement& element, UITask::Kind kind) const {
+    return IsWaiting([&](const UITask& task) { return task.Targets(element) && task.Is(kind); });
+}
+
+bool CommandQueue::HasShowWaiting(const std::function<bool(const UIElement&)>& isSought) const {
+    return IsWaiting(
+        [&](const UITask& task) { return task.Is(UITask::Kind::Show) && task.Target() && isSought(*task.Target()); });
+}
+
+bool CommandQueue::IsWaiting(const std::function<bool(const UITask&)>& predicate) const {
     const auto waits = [&](const std::shared_ptr<Halvenir::Worker::Task>& queued) {
         if (!queued) return false;
         const UITask& task = AsUITask(*queued);
-        return task.Targets(element) && task.Is(kind) && !task.Call().hasStarted && !task.Call().IsFinished();
+        return predicate(task) && !task.Call().hasStarted && !task.Call().IsFinished();
     };
     return waits(currentTask) || std::ranges::any_of(Tasks(), waits);
 }

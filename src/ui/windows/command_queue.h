@@ -18,6 +18,7 @@ public:
     UITask(UIElement& targetElement, Kind kind, std::shared_ptr<Internal::ShowHideCallArgs> call);
 
     bool Targets(const UIElement& element) const { return targetElement == &element; }
+    const engine::Ref<UIElement>& Target() const { return targetElement; }
     bool Is(Kind other) const { return kind == other; }
     Internal::ShowHideCallArgs& Call() const { return *call; }
 
@@ -43,6 +44,8 @@ public:
     bool HasTasksForElement(const UIElement& element) const;
     /// Whether such a call of the element has yet to begin its transition.
     bool IsWaiting(const UIElement& element, UITask::Kind kind) const;
+    /// Whether the show of such an element has yet to begin its transition.
+    bool HasShowWaiting(const std::function<bool(const UIElement&)>& isSought) const;
 
     /// Fails all the element's calls, the running one too.
     void AbortTasksOf(const UIElement& element);
@@ -50,6 +53,7 @@ public:
     void CancelReturnOf(const UIElement& element);
 
 private:
+    bool IsWaiting(const std::function<bool(const UITask&)>& predicate) const;
     std::vector<std::shared_ptr<UITask>> Extract(const std::function<bool(const UITask&)>& predicate);
 };
 

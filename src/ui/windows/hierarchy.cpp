@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "engine/canvas/pointer.h"
 #include "engine/runtime/log.h"
 
 namespace Halvenir::UI {
@@ -99,6 +100,33 @@ bool Hierarchy::IsFocusInTransition() const {
     return std::ranges::any_of(windows, [](const engine::Ref<Window>& window) {
         return window && window->IsInTransition() && window.As<FocusableWindow>();
     });
+}
+
+bool Hierarchy::IsComingUpOver(engine::Vec2 pixel) const {
+    const engine::Ref<engine::Object> hit = engine::PointerRouter::HitAt(pixel);
+    const Window* under = nullptr;
+    for (engine::Ref<engine::Object> object = hit; object && !under; object = object->Parent()) {
+        under = object->Get<Window>().Get();
+    }
+    // Other canvases are not the windows' to arrange.
+    if (hit && !under) return false;
+    const auto drawingIndex = [&](const Window& window) {
+        return std::ranges::find(visibleWindows, &window, [](const auto& each) { return each.Get(); }) -
+               visibleWindows.begin();
+    };
+    // The heads-up windows of the lowest layer belong to the run, and its steering must not wait for them.
+    const auto comesOver = [&](const UIElement& element, bool isDrawn) {
+        const auto* window = dynamic_cast<const Window*>(&element);
+        if (!window || window == under || window->RenderLayer() <= HudWindow::PlayfieldLayer) return false;
+        if (!under) return true;
+        // One that waits for its turn will go above all of its layer.
+        return isDrawn ? drawingIndex(*window) > drawingIndex(*under) : window->RenderLayer() >= under->RenderLayer();
+    };
+    const auto isComingUp = [&](const engine::Ref<Window>& window) {
+        return window && window->IsShowing() && comesOver(*window, true);
+    };
+    return std::ranges::any_of(windows, isComingUp) ||
+           commands.HasShowWaiting([&](const UIElement& element) { return comesOver(element, false); });
 }
 
 void Hierarchy::Focus(FocusableWindow& window) {

@@ -37,6 +37,8 @@ public:
 
     engine::Ref<FocusableWindow> CurrentFocusedWindow() const;
     bool IsFocusInTransition() const;
+    /// Whether a window is coming up, or waits its turn to, that will lie over what a press at the pixel hits now.
+    bool IsComingUpOver(engine::Vec2 pixel) const;
     /// Puts the window above all that are not stronger.
     void Focus(FocusableWindow& window);
     void Unfocus(FocusableWindow& window);

@@ -97,10 +97,12 @@ class HudWindow : public Window {
 public:
     /// Below the focusable windows, above them, or above the modal ones too and exempt from their lock.
     enum class HudLayer { Default, OverStandard, OverModal };
+    /// The render layer of the heads-up windows of the default layer.
+    static constexpr int PlayfieldLayer = 1;
 
     static void Describe(engine::Type<HudWindow>& type);
 
-    int RenderLayer() const override { return 2 * static_cast<int>(hudLayer) + 1; }
+    int RenderLayer() const override { return 2 * static_cast<int>(hudLayer) + PlayfieldLayer; }
     int RenderOffset() const override { return renderOffset; }
 
 protected:

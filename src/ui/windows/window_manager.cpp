@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/services/service_attributes.h"
 #include "core/utility/extension_methods.h"
+#include "engine/canvas/pointer.h"
 #include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -80,6 +81,10 @@ void UIService::CreateUI() {
     } else {
         hierarchy = std::make_unique<TransformHierarchy>(*this, home);
     }
+    // A tap must not fall through a popup that is still coming up onto the screen that it covers.
+    engine::PointerRouter::HoldNewPressesWhile([books = engine::Ref<Hierarchy>(hierarchy.get())](engine::Vec2 pixel) {
+        return books && books->IsComingUpOver(pixel);
+    });
 }
 
 void UIService::SubscribeToNewWindows() {
@@ -292,7 +297,10 @@ void UIService::PushWindowToHistory(std::string_view windowKey) {
 }
 
 void UIService::RemoveWindowFromHistory(engine::Ref<StandardWindow> window) {
-    if (hierarchy && window) hierarchy->History().Remove(*window);
+    if (!hierarchy || !window) return;
+    hierarchy->History().Remove(*window);
+    // A window that has left the history has nothing to come back to.
+    hierarchy->Commands().CancelReturnOf(*window);
 }
 
 engine::Ref<PredefinedWindows::ILoadingWindow> UIService::FindLoadingWindow() {

@@ -86,6 +86,14 @@ bool Report::Lists(std::string_view list, std::string_view name) const {
     return std::ranges::count(At(list).Items(), name, &engine::ContentNode::Text) > 0;
 }
 
+std::vector<std::string> Report::Names(std::string_view list) const {
+    std::vector<std::string> names;
+    for (const engine::ContentNode& item : At(list).Items()) {
+        if (std::ranges::find(names, item.Text()) == names.end()) names.push_back(item.Text());
+    }
+    return names;
+}
+
 const engine::ContentNode& Report::At(std::string_view path) const {
     const std::size_t slash = path.find('/');
     return slash == path.npos ? root.At(path) : root.At(path.substr(0, slash)).At(path.substr(slash + 1));

@@ -45,6 +45,8 @@ public:
     const std::string& Text(std::string_view path) const { return At(path).Text(); }
     /// Whether the list "windows" or "controls" holds the name.
     bool Lists(std::string_view list, std::string_view name) const;
+    /// The names in such a list, each once, in their order.
+    std::vector<std::string> Names(std::string_view list) const;
     const std::string& Line() const { return line; }
 
     static std::vector<Report> AllIn(const std::string& output);

@@ -69,6 +69,35 @@ TEST_F(PointerTest, TheCanvasOfHigherOrderGetsThePress) {
     EXPECT_TRUE(TapWorks());
 }
 
+TEST_F(PointerTest, APressThatComesDownDuringAHoldWaitsAndGoesWhereItLandsThen) {
+    bool isHeld = true;
+    PointerRouter::HoldNewPressesWhile([&](Vec2) { return isHeld; });
+    const struct Unhold {
+        ~Unhold() { PointerRouter::HoldNewPressesWhile(nullptr); }
+    } unhold;
+
+    // The button is there to be pressed, but what comes up meanwhile takes the press.
+    Tap("Group/Play");
+    root->Find("Cover")->SetActive(true);
+    isHeld = false;
+    RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+
+    root->Find("Cover")->SetActive(false);
+    isHeld = true;
+    Tap("Group/Play");
+    EXPECT_EQ(clicks, 0);
+    isHeld = false;
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+
+    // A press that was down before the hold goes on.
+    Press(CenterOf("Group/Play"));
+    isHeld = true;
+    Release();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(PointerTest, APressThatSlidesOffIsCancelledOrIsLockedMidwayDoesNotClick) {
     const std::function<void()> interruptions[] = {[&] {
                                                        MoveTo({10, 10});

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/canvas/controls/control.h"
 #include "engine/input/input.h"
 #include "ui/support/windows_test.h"
@@ -103,6 +105,52 @@ TEST_F(WindowManagerTest, APressThatFallsThroughAPopupStillComingUpLeavesItOnTop
     // Once it is up, a press on the window below brings that one forward, as ever.
     dynamic_cast<engine::PointerHandler&>(Find("A")).OnClick({});
     EXPECT_EQ(Focused(), "A");
+}
+
+TEST_F(WindowManagerTest, APressWhileAWindowComesUpWaitsAndLandsOnThatWindow) {
+    // Each has a button in the middle of the screen.
+    const auto windowWith = [](const char* kind, const char* key, const char* fields = "") {
+        return fmt::format(R"({{"name": "{1}", "components": {{"Rectangle": {{}}, "{0}": {{"key": "{1}",
+            "showTransitionTime": 0.2{2}}}}}, "children": [{{"name": "Control", "template": "ui/kit/button"}}]}})",
+                           kind, key, fields);
+    };
+    LoadWindows(
+        {windowWith("StandardWindow", "Screen"), windowWith("StandardWindow", "NextScreen"),
+         windowWith("FreeWindow", "Popup2"), windowWith("HudWindow", "OverScreens", R"(, "hudLayer": "OverStandard")")},
+        "MoreWindows");
+    std::map<std::string, int> presses;
+    for (const char* key : {"Screen", "NextScreen", "Popup2", "OverScreens"}) {
+        Find(key).Owner().Find("Control")->Get<engine::Button>()->Clicked.AddUnowned([&, key] { ++presses[key]; });
+    }
+    Show({"Screen"});
+    const engine::Vec2 point = engine::PointerRouter::TapPoint(*Find("Screen").Owner().Find("Control")).value();
+
+    // A popup, a heads-up window over the screens, and a screen that waits for the one that it covers to hide.
+    for (const char* key : {"Popup2", "OverScreens", "NextScreen"}) {
+        SCOPED_TRACE(key);
+        Find(key).Show();
+        engine::Input::PressTouch(point);
+        RunFrames(1);
+        engine::Input::ReleaseTouch();
+        Settle();
+        RunFrames(1);
+        EXPECT_EQ(presses[key], 1);
+        Find(key).Hide();
+        Settle();
+        Find("Screen").Show();
+        Settle();
+    }
+    EXPECT_EQ(presses["Screen"], 0);
+
+    // What lies over the window that comes up takes the press at once.
+    Show({"OverScreens"});
+    Find("NextScreen").Show();
+    engine::Input::PressTouch(point);
+    RunFrames(1);
+    engine::Input::ReleaseTouch();
+    RunFrames(1);
+    EXPECT_FALSE(Find("NextScreen").IsVisible());
+    EXPECT_EQ(presses["OverScreens"], 2);
 }
 
 TEST_F(WindowManagerTest, AHideQueuedAfterAShowThatChangesNothingStillRuns) {

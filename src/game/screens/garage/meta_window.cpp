@@ -13,6 +13,7 @@
 #include "game/flow/level/level_manager.h"
 #include "game/screens/garage/pit_stop_config.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/screens/windows/popups.h"
 #include "game/vehicles/car/vehicle.h"
 
 namespace UI::Windows {
@@ -87,9 +88,11 @@ void MetaWindow::OnHidden() {
 
 engine::Routine MetaWindow::Countdown() {
     while (HUDManager::Instance->PanelTutorial()->IsObjectEnabled(tutorialObjectID)) co_await engine::NextFrame();
-    for (float left = pitStopConfig->Duration(); left >= 0; left -= engine::Time::RealDelta()) {
+    for (float left = pitStopConfig->Duration(); left >= 0;) {
         countdownLabel->SetText(GetFormattedTime(left));
         co_await engine::NextFrame();
+        // Real time, so that slow motion does not stretch it; but a pause that the player opened holds it.
+        if (!ParentHierarchy() || !PausingWindow::IsAnyPausing(*ParentHierarchy())) left -= engine::Time::RealDelta();
     }
     countdownLabel->SetText(GetFormattedTime(0));
     OnButtonClick_Skip();

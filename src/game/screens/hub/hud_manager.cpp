@@ -198,6 +198,10 @@ bool HUDManager::IsPanelOpened(PanelsType panelType) const {
     return window && window->IsActiveAndEnabled();
 }
 
+engine::Ref<Halvenir::UI::Window> HUDManager::TopBar() const {
+    return WindowOf(PanelsType::TopHud);
+}
+
 void HUDManager::HideHud() {
     if (const auto window = WindowOf(PanelsType::HUD)) window->Hide();
 }
@@ -317,6 +321,10 @@ void HUDManager::OnAfterLevelLoad() {
 }
 
 void HUDManager::OnLevelStarted() {
+    // The screens that the run started from stay behind it: the history must not bring one back over the road.
+    for (const auto& screen : Core::UI()->GetWindowsHistory()) {
+        if (screen->IsHidden() || screen->IsHiding()) Core::UI()->RemoveWindowFromHistory(screen);
+    }
     hpStages->OnLevelStarted();
     UpdateHp();
     if (!fuelStages) return;

@@ -11,6 +11,10 @@ class Joystick;
 class Text;
 }  // namespace engine
 
+namespace Halvenir::UI {
+class Window;
+}
+
 namespace QNVehiclePhysics {
 class Vehicle;
 }
@@ -86,6 +90,8 @@ public:
     const engine::Ref<ISpeechBubble>& PanelDialog() const { return panelDialog; }
     /// Takes a bubble that was made after the HUD.
     void AttachSpeechBubble(engine::Ref<ISpeechBubble> bubble) { panelDialog = bubble; }
+    /// The bar with the balance and the settings and camera buttons, above every screen.
+    engine::Ref<Halvenir::UI::Window> TopBar() const;
     const engine::Ref<engine::Button>& SettingButton() const { return settingButton; }
 
 private:

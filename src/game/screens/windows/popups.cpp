@@ -2,6 +2,7 @@
 
 #include "engine/canvas/controls/control.h"
 #include "game/flow/boot/game_manager.h"
+#include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
 #include "ui/windows/hierarchy.h"
 #include "ui/windows/ui_service.h"
@@ -12,18 +13,32 @@ void PausingWindow::Describe(engine::Type<PausingWindow>& type) {
     type.Abstract().Base<FreeWindow>();
 }
 
+bool PausingWindow::IsAnyPausing(const Halvenir::UI::Hierarchy& windows) {
+    // Asked every frame of a pit stop, so it makes no list.
+    return std::ranges::any_of(windows.Windows(), [](const engine::Ref<Halvenir::UI::Window>& window) {
+        const auto popup = window.As<PausingWindow>();
+        return popup && popup->isPausing;
+    });
+}
+
 void PausingWindow::OnWillShow() {
     FreeWindow::OnWillShow();
     isPausing = true;
     engine::Time::SetScale(0);
+    // Its buttons would only open such a popup over another, or this one again.
+    if (const auto bar = TopBar()) bar->Disable();
 }
 
 void PausingWindow::OnWillHide() {
     FreeWindow::OnWillHide();
     isPausing = false;
-    const auto popups = Core::UI()->GetWindows<PausingWindow>();
-    if (std::ranges::any_of(popups, [](const auto& popup) { return popup->isPausing; })) return;
+    if (ParentHierarchy() && IsAnyPausing(*ParentHierarchy())) return;
+    if (const auto bar = TopBar(); bar && bar->IsVisible()) bar->Enable();
     engine::Time::SetScale(GameManager::Instance->TimeScale());
+}
+
+engine::Ref<Halvenir::UI::Window> PausingWindow::TopBar() {
+    return HUDManager::Instance ? HUDManager::Instance->TopBar() : nullptr;
 }
 
 void PausingWindow::OnLateFrame() {

@@ -15,11 +15,15 @@ class PausingWindow : public Halvenir::UI::FreeWindow {
 public:
     static void Describe(engine::Type<PausingWindow>& type);
 
+    /// Whether such a popup is up or coming, so that the game stands still for the player.
+    static bool IsAnyPausing(const Halvenir::UI::Hierarchy& windows);
+
 protected:
     void OnWillShow() override;
     void OnWillHide() override;
 
 private:
+    static engine::Ref<Halvenir::UI::Window> TopBar();
     void OnLateFrame() override;
 
     bool isPausing = false;
