@@ -213,7 +213,9 @@ std::optional<StoredValue> ReadValue(std::string_view body, std::uint64_t type) 
         return static_cast<float>(value);
     }
     if (type < 1 || type > 6) return std::nullopt;
-    std::int64_t value = static_cast<std::int8_t>(body[0]);
+    // Big-endian two's complement: the first byte carries the sign.
+    std::int64_t value = static_cast<std::uint8_t>(body[0]);
+    if (value >= 0x80) value -= 0x100;
     for (std::size_t index = 1; index < body.size(); ++index)
         value = value << 8 | static_cast<std::uint8_t>(body[index]);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;

@@ -175,9 +175,10 @@ void AdsManager::Ask(Shows& shows, const std::shared_ptr<Show>& show) {
     if (shows.asked.size() == 1) shows.ask(show->placement);
 }
 
-engine::Routine AdsManager::AskNext(Shows& shows) {
+engine::Routine AdsManager::AskNext(Shows AdsManager::*format) {
     // Not from inside the outcome of the show before, which the SDK's other listeners have yet to hear of.
     co_await engine::EndOfFrame();
+    const Shows& shows = this->*format;
     if (const auto show = shows.Current()) shows.ask(show->placement);
 }
 
@@ -212,7 +213,7 @@ engine::Task<> AdsManager::Task_ShowInterstitial(std::string placement, std::str
 
 engine::Routine AdsManager::WaitForOutcome(std::shared_ptr<Show> show) {
     co_await engine::RealSeconds(ShortestShowSeconds);
-    const auto hasOutcome = [show] { return show->state != AdState::Opened; };
+    const auto hasOutcome = [watched = show.get()] { return watched->state != AdState::Opened; };
     co_await engine::Until(hasOutcome);
     co_await engine::RealSeconds(SettlingSeconds);
     // The caller reads what came of its own show, whatever was asked for since.
@@ -233,15 +234,16 @@ plugins::Parameters AdsManager::Shows::ParametersNow() const {
     return {{"placement", show->placement}};
 }
 
-void AdsManager::Report(Shows& shows, engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state,
-                        bool isFinal) {
+void AdsManager::Report(Shows AdsManager::*format, engine::Event<>& event, engine::Event<AdState>& stateChanged,
+                        AdState state, bool isFinal) {
+    Shows& shows = this->*format;
     const std::shared_ptr<Show> show = shows.Current();
     if (show) show->state = state;
     // An earlier show's outcome is for its own awaited caller alone: the listeners wait for the latest show.
     if (shows.IsAwaited()) Announce(event, stateChanged, state);
     if (!isFinal || !show) return;
     shows.asked.pop_front();
-    if (!shows.asked.empty()) Start(AskNext(shows));
+    if (!shows.asked.empty()) Start(AskNext(format));
 }
 
 void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state) {
@@ -253,45 +255,45 @@ void AdsManager::Announce(engine::Event<>& event, engine::Event<AdState>& stateC
 
 void AdsManager::HandleInterstitialDisplayed() {
     SendEvent("Interstitial_Displayed", interstitials.ParametersNow());
-    Report(interstitials, InterstitialDisplayed, InterstitialStateChanged, AdState::Opened, false);
+    Report(&AdsManager::interstitials, InterstitialDisplayed, InterstitialStateChanged, AdState::Opened, false);
 }
 
 void AdsManager::HandleInterstitialSuccess() {
     // A click ends an awaited show before the ad has closed.
     if (const auto show = interstitials.Current()) show->rewardGranted = true;
     if (interstitials.IsAwaited()) rewardGranted = true;
-    Report(interstitials, InterstitialSuccess, InterstitialStateChanged, AdState::Success, false);
+    Report(&AdsManager::interstitials, InterstitialSuccess, InterstitialStateChanged, AdState::Success, false);
     lastInterstitial = engine::Time::UtcNow();
 }
 
 void AdsManager::HandleInterstitialClosed() {
-    Report(interstitials, InterstitialClosed, InterstitialStateChanged, AdState::Closed, true);
+    Report(&AdsManager::interstitials, InterstitialClosed, InterstitialStateChanged, AdState::Closed, true);
     SendEvent("Interstitial_Closed");
 }
 
 void AdsManager::HandleInterstitialFailed() {
-    Report(interstitials, InterstitialFailed, InterstitialStateChanged, AdState::Failed, true);
+    Report(&AdsManager::interstitials, InterstitialFailed, InterstitialStateChanged, AdState::Failed, true);
     SendEvent("Interstitial_Failed");
 }
 
 void AdsManager::HandleVideoDisplayed() {
     SendEvent("Video_rewarded_served", videos.ParametersNow());
-    Report(videos, VideoDisplayed, VideoStateChanged, AdState::Opened, false);
+    Report(&AdsManager::videos, VideoDisplayed, VideoStateChanged, AdState::Opened, false);
 }
 
 void AdsManager::HandleVideoSuccess() {
     if (const auto show = videos.Current()) show->rewardGranted = true;
     if (videos.IsAwaited()) rewardGranted = true;
     SendEvent("Video_rewarded_completed", videos.ParametersNow());
-    Report(videos, VideoSuccess, VideoStateChanged, AdState::Success, true);
+    Report(&AdsManager::videos, VideoSuccess, VideoStateChanged, AdState::Success, true);
 }
 
 void AdsManager::HandleVideoCanceled() {
-    Report(videos, VideoCanceled, VideoStateChanged, AdState::Closed, true);
+    Report(&AdsManager::videos, VideoCanceled, VideoStateChanged, AdState::Closed, true);
 }
 
 void AdsManager::HandleVideoFailed() {
-    Report(videos, VideoFailed, VideoStateChanged, AdState::Failed, true);
+    Report(&AdsManager::videos, VideoFailed, VideoStateChanged, AdState::Failed, true);
 }
 
 }  // namespace Managers

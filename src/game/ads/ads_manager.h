@@ -112,11 +112,11 @@ private:
     /// The show is over already when it was refused, and reported as failed.
     std::shared_ptr<Show> PrepareInterstitial(const std::string& placement);
     void Ask(Shows& shows, const std::shared_ptr<Show>& show);
-    engine::Routine AskNext(Shows& shows);
+    engine::Routine AskNext(Shows AdsManager::*format);
     engine::Routine WaitForOutcome(std::shared_ptr<Show> show);
 
     /// Gives the current show an outcome, and tells the listeners when it is theirs. A final outcome ends the show.
-    void Report(Shows& shows, engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state,
+    void Report(Shows AdsManager::*format, engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state,
                 bool isFinal);
     void Announce(engine::Event<>& event, engine::Event<AdState>& stateChanged, AdState state);
     void HandleInterstitialDisplayed();
