@@ -173,9 +173,11 @@ protected:
         KeyValueStore::Open(fileAlone.Path() / "saves.db");
         EXPECT_LT(KeyValueStore::GetInt("user car Scrapper Health currentLvl"), (*made)["upgrades/Health"]);
         KeyValueStore::Close();
+        isMade = true;
     }
 
     static void TearDownTestSuite() {
+        isMade = false;
         made.reset();
         leftByCrash.reset();
         leftByQuit.reset();
@@ -183,6 +185,7 @@ protected:
 
     /// Copies the made save into the test's folder, damaged.
     void SetUp() override {
+        ASSERT_TRUE(isMade);
         const FileDamage& damage = GetParam();
         std::filesystem::copy(
             (damage.isLeftByCrash ? leftByCrash : leftByQuit)->Path(), data.Path(),
@@ -215,6 +218,7 @@ protected:
         return {};
     }
 
+    static inline bool isMade = false;
     static inline std::optional<TemporaryFolder> leftByCrash;
     static inline std::optional<TemporaryFolder> leftByQuit;
     /// The progress in the made save.
