@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "app/support/play.h"
+#include "engine/platform/files.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -26,6 +27,12 @@ TEST_F(CommandLineSlow, TheGameStartsAndQuitsFromAnyFolder) {
 
 TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {
     data.Write("file", "");
+    // A save that is a link to a file elsewhere, and one that cannot be read.
+    data.Write("elsewhere.db", "kept");
+    std::filesystem::create_directory(data.Path() / "linked");
+    std::filesystem::create_symlink("../elsewhere.db", data.Path() / "linked/saves.db");
+    data.Write("unreadable/saves.db", "kept");
+    std::filesystem::permissions(data.Path() / "unreadable/saves.db", std::filesystem::perms::none);
     const std::tuple<Launch, int, const char*> cases[] = {
         {{"scrapline", {"--fly"}}, 2, "Unknown option \"--fly\""},
         {{"scrapline", {"--frames", "ten"}}, 2, "--frames takes a whole number"},
@@ -36,12 +43,20 @@ TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {
         {Playtest("wait 1;dance"), 2, "line 2 (dance)"},
         {Playtest("wait -1"), 2, "no number"},
         {Playtest("tap Nothing 0.1"), 1, "the control Nothing did not come"},
+        {PlaytestIn(data.Path() / "linked", "report", {}), 1, "linked/saves.db' is a symbolic link"},
+        {PlaytestIn(data.Path() / "unreadable", "report", {}).WithFileModesHeld(), 1,
+         "unreadable/saves.db' cannot be read: Permission denied"},
     };
     for (const auto& [launch, status, message] : cases) {
         const Outcome outcome = launch.Run();
         EXPECT_EQ(outcome.status, status) << message;
         EXPECT_THAT(outcome.log, HasSubstr(message));
     }
+    EXPECT_EQ(std::filesystem::read_symlink(data.Path() / "linked/saves.db"), "../elsewhere.db");
+    EXPECT_EQ(engine::ReadFile(data.Path() / "elsewhere.db"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "linked/saves.db-wal"));
+    EXPECT_EQ(std::filesystem::file_size(data.Path() / "unreadable/saves.db"), 4u);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "unreadable/saves.db.unreadable-1"));
 }
 
 TEST_F(CommandLineSlow, AStoredPatchShowsTheServicesStartingInOrderUntilTheNextPatch) {

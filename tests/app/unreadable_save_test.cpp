@@ -2,6 +2,7 @@
 #include <random>
 
 #include "app/support/play.h"
+#include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
 
 using engine::KeyValueStore;
@@ -103,58 +104,216 @@ TEST_P(UnlistedSaveSlow, IsTakenForDamageAndLeftAlone) {
     EXPECT_EQ(StoredNow(), damaged);
 }
 
-/// The game as a player finds it whose save file, from after the first win and an upgrade, was damaged on disk.
-class DamagedFileSlow : public PlayTest {
-protected:
-    void SetUp() override {
-        before = Play("settle; tap Play; drive careful; claim; settle; tap UpgradeFuel; wait 1; report").at(0);
-        ASSERT_EQ(before["upgrades/Fuel"], 2);
-    }
+/// What of the made save a damage leaves to read.
+enum class Kept { Everything, LevelAndUpgrades, Nothing };
 
-    /// Overwrites the file's first `size` bytes, or all of them.
-    void Overwrite(std::size_t size, bool withNoise) const {
-        const std::filesystem::path file = data.Path() / "saves.db";
-        std::string bytes(size ? size : std::filesystem::file_size(file), '\0');
-        std::mt19937 noise(7);
-        if (withNoise) std::ranges::generate(bytes, [&] { return static_cast<char>(noise()); });
-        std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write(bytes.data(), std::ssize(bytes));
-    }
-
-    Outcome PlayDamaged(const std::string& script) const {
-        Outcome outcome = Playtest(script).Run();
-        EXPECT_EQ(outcome.status, 0) << outcome.log;
-        EXPECT_TRUE(std::filesystem::exists(data.Path() / "saves.db.unreadable-1"));
-        return outcome;
-    }
-
-    Report before{"{}"};
+/// One way in which a save is damaged on disk, and what the game makes of it.
+struct FileDamage {
+    const char* name;
+    /// Whether the save was left by a crash, with its newest commits still in the log, rather than by a quit.
+    bool isLeftByCrash;
+    /// The file damaged: "" for the save, "-wal" for its log.
+    const char* suffix;
+    std::function<void(std::string&)> change;
+    /// From the start to the message about the damage.
+    const char* toMessage;
+    Kept kept;
+    /// Whether a save finds the damage, not the start, so that the message shows only after that run.
+    bool isFoundWriting = false;
 };
 
-TEST_F(DamagedFileSlow, TellsOnceWhatWasKeptOfAFileWithADamagedHeader) {
-    Overwrite(100, false);
-    const Outcome outcome = PlayDamaged("until CoreMessage; report; tap First; settle; report");
-    const auto reports = Report::AllIn(outcome.output);
-    EXPECT_TRUE(reports.at(0).Lists("windows", "General"));
-    EXPECT_THAT(outcome.log, HasSubstr(fmt::format("the player was told: Your save was damaged. We kept level\u00a02, "
-                                                   "{0}\u00a0gold and your upgrades.",
-                                                   before["balance"])));
-    EXPECT_EQ(reports.at(1)["balance"], before["balance"]);
-    EXPECT_EQ(reports.at(1)["upgrades/Fuel"], 2);
-    EXPECT_EQ(reports.at(1)["level"], before["level"]);
-
-    const Report next = Play("settle; wait 3; report").at(0);
-    EXPECT_FALSE(next.Lists("windows", "CoreMessage"));
-    EXPECT_EQ(next["balance"], before["balance"]);
+void PrintTo(const FileDamage& damage, std::ostream* out) {
+    *out << damage.name;
 }
 
-TEST_F(DamagedFileSlow, SaysThatANewGameBeginsWhenNothingCouldBeRead) {
-    Overwrite(0, true);
-    // A new game asks for consent and offers the cars first.
-    const Outcome outcome = PlayDamaged("tap Accept; tap Close; until CoreMessage; report; tap First; settle; report");
-    const auto reports = Report::AllIn(outcome.output);
-    EXPECT_THAT(outcome.log, HasSubstr("the player was told: Your save couldn't be read, so a new game begins."));
-    EXPECT_THAT(reports.at(0).Line(), testing::Not(HasSubstr("Accept")));
-    EXPECT_EQ(reports.at(1)["balance"], 0);
+constexpr std::size_t PageSize = 4096;
+
+/// Damages the record of a key in the key index, so that the table still reads and only a save that looks the key up
+/// finds it: the type of the key, 0x33 for a text of 19 bytes, becomes 0xE7.
+void DamageIndexedKey(std::string& file) {
+    constexpr std::string_view Key = "QN_LIFETIME_REVENUE";
+    constexpr char IndexLeafPage = 0x0A;
+    for (std::size_t page = 0; page < file.size(); page += PageSize) {
+        const std::size_t key = file.find(Key, page);
+        if (file[page] != IndexLeafPage || key >= page + PageSize) continue;
+        ASSERT_EQ(file.at(key - 2), '\x33');
+        file[key - 2] = '\xE7';
+        return;
+    }
+    FAIL() << "No page of the key index holds " << Key;
 }
+
+/// The game as a player finds it whose save, of three runs won and upgrades bought, was damaged on disk in one way.
+class DamagedFileSlow : public PlayTest, public testing::WithParamInterface<FileDamage> {
+protected:
+    /// One save is made for all cases: left by a crash, and then, in another folder, by a quit after one more start.
+    static void SetUpTestSuite() {
+        leftByCrash.emplace();
+        const Outcome outcome =
+            PlaytestIn(leftByCrash->Path(),
+                       "settle; tap Play; drive careful; claim; shop; tap Play; drive careful; claim; shop;"
+                       "tap Play; drive careful; claim; shop; report; crash",
+                       {})
+                .Run();
+        ASSERT_EQ(outcome.status, 0) << outcome.log;
+        made.emplace(Report::AllIn(outcome.output).at(0));
+        ASSERT_TRUE(std::filesystem::exists(leftByCrash->Path() / "saves.db-wal"));
+
+        leftByQuit.emplace();
+        std::filesystem::copy(leftByCrash->Path(), leftByQuit->Path(), std::filesystem::copy_options::recursive);
+        const Outcome quit = PlaytestIn(leftByQuit->Path(), "settle; report", {}).Run();
+        ASSERT_EQ(quit.status, 0) << quit.log;
+        ASSERT_FALSE(std::filesystem::exists(leftByQuit->Path() / "saves.db-wal"));
+        ExpectSameProgress(Report::AllIn(quit.output).at(0), *made);
+        ASSERT_GT((*made)["upgrades/Health"], 1);
+
+        // The last upgrade is in the log alone, so that a reading which stops at its first frame would lose it.
+        const TemporaryFolder fileAlone;
+        std::filesystem::copy(leftByCrash->Path() / "saves.db", fileAlone.Path());
+        KeyValueStore::Open(fileAlone.Path() / "saves.db");
+        EXPECT_LT(KeyValueStore::GetInt("user car Scrapper Health currentLvl"), (*made)["upgrades/Health"]);
+        KeyValueStore::Close();
+        isMade = true;
+    }
+
+    static void TearDownTestSuite() {
+        isMade = false;
+        made.reset();
+        leftByCrash.reset();
+        leftByQuit.reset();
+    }
+
+    /// Copies the made save into the test's folder, damaged.
+    void SetUp() override {
+        ASSERT_TRUE(isMade);
+        const FileDamage& damage = GetParam();
+        std::filesystem::copy(
+            (damage.isLeftByCrash ? leftByCrash : leftByQuit)->Path(), data.Path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::string bytes = Read(std::string("saves.db") + damage.suffix);
+        damage.change(bytes);
+        data.Write(std::string("saves.db") + damage.suffix, bytes);
+        file = Read("saves.db");
+        log = Read("saves.db-wal");
+    }
+
+    std::string Read(const std::string& name) const { return engine::ReadFile(data.Path() / name).value_or(""); }
+
+    static void ExpectSameProgress(const Report& report, const Report& expected) {
+        for (const char* value : {"level", "balance", "upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
+            EXPECT_EQ(report[value], expected[value]) << value;
+        }
+    }
+
+    /// What the player is told of a save that kept what the report shows.
+    static std::string MessageOf(Kept kept, const Report& report) {
+        switch (kept) {
+            case Kept::Everything:
+                return fmt::format("Your save was damaged. We kept level\u00a0{0}, {1}\u00a0gold and your upgrades.",
+                                   report["level"], report["balance"]);
+            case Kept::LevelAndUpgrades:
+                return fmt::format("Your save was damaged. We kept level\u00a0{0} and your upgrades.", report["level"]);
+            case Kept::Nothing: return "Your save couldn't be read, so a new game begins. The old file is kept aside.";
+        }
+        return {};
+    }
+
+    static inline bool isMade = false;
+    static inline std::optional<TemporaryFolder> leftByCrash;
+    static inline std::optional<TemporaryFolder> leftByQuit;
+    /// The progress in the made save.
+    static inline std::optional<Report> made;
+    /// The damaged save and its log, as the game found them.
+    std::string file;
+    std::string log;
+};
+
+TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
+    const FileDamage& damage = GetParam();
+    const Outcome outcome = Playtest(std::string(damage.toMessage) + "; report; tap First; settle; report").Run();
+    ASSERT_EQ(outcome.status, 0) << outcome.log;
+    const auto reports = Report::AllIn(outcome.output);
+    ASSERT_GE(reports.size(), 2u);
+    const Report& atMessage = reports.end()[-2];
+    const Report& afterMessage = reports.back();
+
+    // The damaged files are set aside as they were found, and nothing else is.
+    EXPECT_EQ(Read("saves.db.unreadable-1"), file);
+    if (damage.isLeftByCrash) {
+        EXPECT_EQ(Read("saves.db.unreadable-1-wal"), log);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "saves.db.unreadable-2"));
+
+    // The message shows over the main screen, and not before: not over a run, nor under another popup.
+    EXPECT_THAT(outcome.log, HasSubstr("the player was told: " + MessageOf(damage.kept, atMessage)));
+    EXPECT_TRUE(atMessage.Lists("windows", "General"));
+    EXPECT_FALSE(atMessage.Lists("windows", "HudWindow"));
+    EXPECT_FALSE(atMessage.Lists("controls", "Accept"));
+    for (auto report = reports.begin(); report != reports.end() - 2; ++report) {
+        EXPECT_FALSE(report->Lists("windows", "CoreMessage")) << report->Line();
+    }
+    if (damage.isFoundWriting) {
+        EXPECT_TRUE(reports.front().Lists("windows", "HudWindow"));
+    }
+
+    switch (damage.kept) {
+        case Kept::Everything: {
+            if (!damage.isFoundWriting) {
+                ExpectSameProgress(afterMessage, *made);
+                break;
+            }
+            // Found by the save of the next run, and kept with what that run added.
+            EXPECT_LT(outcome.log.find("found damaged by a write"),
+                      outcome.log.find(fmt::format("level_{}_end", (*made)["level"])));
+            EXPECT_EQ(afterMessage["level"], (*made)["level"] + 1);
+            EXPECT_GT(afterMessage["balance"], (*made)["balance"]);
+            for (const char* upgrade : {"upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
+                EXPECT_EQ(afterMessage[upgrade], (*made)[upgrade]) << upgrade;
+            }
+            break;
+        }
+        case Kept::LevelAndUpgrades:
+            // Gold that did not read was offered for a reset, which was taken.
+            EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
+            EXPECT_EQ(afterMessage["level"], (*made)["level"]);
+            EXPECT_EQ(afterMessage["balance"], 0);
+            EXPECT_EQ(afterMessage["upgrades/Health"], (*made)["upgrades/Health"]);
+            break;
+        case Kept::Nothing:
+            EXPECT_EQ(afterMessage["balance"], 0);
+            EXPECT_LT(afterMessage["upgrades/Health"], (*made)["upgrades/Health"]);
+            break;
+    }
+
+    // The next start tells nothing, and a run's gold from then on is kept.
+    const auto next = Play("settle; wait 3; report; tap Play; drive careful; claim; report");
+    EXPECT_FALSE(next.at(0).Lists("windows", "CoreMessage"));
+    ExpectSameProgress(next.at(0), afterMessage);
+    EXPECT_GT(next.at(1)["balance"], afterMessage["balance"]);
+    ExpectSameProgress(Play("settle; report").at(0), next.at(1));
+}
+
+const FileDamage fileDamage[] = {
+    {"IndexByte", false, "", DamageIndexedKey,
+     "settle; tap Play; drive careful 5; report; drive careful; claim; until CoreMessage", Kept::Everything, true},
+    {"HeaderZeroed", false, "", [](std::string& file) { std::fill_n(file.begin(), 100, '\0'); }, "until CoreMessage",
+     Kept::Everything},
+    {"CutAtHalf", false, "", [](std::string& file) { file.resize(file.size() / 2); },
+     "until CoreMessage; tap First; tap Accept; tap Close; until CoreMessage", Kept::LevelAndUpgrades},
+    {"Noise", false, "",
+     [](std::string& file) {
+         std::mt19937 noise(7);
+         std::ranges::generate(file, [&] { return static_cast<char>(noise()); });
+     },
+     // A new game asks for consent and offers the cars first.
+     "tap Accept; tap Close; until CoreMessage", Kept::Nothing},
+    {"EmptiedBesideItsLog", true, "", [](std::string& file) { file.clear(); }, "until CoreMessage", Kept::Everything},
+    // The first frame of the log, which later commits follow, and which SQLite would stop its reading at.
+    {"LogFrame", true, "-wal", [](std::string& log) { log.at(32 + 24 + 1000) ^= 0x40; }, "until CoreMessage",
+     Kept::Everything},
+};
+
+INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -40,7 +40,7 @@ pid_t Spawn(std::vector<std::string> words, const fs::path& streams) {
     return child;
 }
 
-/// The tests lie one folder below the programs, the benchmarks beside them.
+/// The tests lie one folder below the programs, the benchmarks beside them; a full path stands as it is.
 fs::path Find(const std::string& program) {
     const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
     return fs::exists(folder / program) ? folder / program : folder.parent_path() / program;
@@ -78,6 +78,15 @@ Outcome Launch::Run() const {
     wait4(child, &status, 0, &usage);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(streams.Path() / "output"),
             ReadAll(streams.Path() / "log"), ToSeconds(usage.ru_utime) + ToSeconds(usage.ru_stime)};
+}
+
+Launch Launch::WithFileModesHeld() const {
+    if (geteuid() != 0) return *this;
+    Launch launch = *this;
+    launch.program = "/usr/bin/setpriv";
+    launch.arguments.insert(launch.arguments.begin(),
+                            {"--bounding-set=-dac_override,-dac_read_search", Find(program).string()});
+    return launch;
 }
 
 Report::Report(std::string text) : line(std::move(text)), root(engine::ContentNode::Parse(line, "report")) {}

@@ -34,6 +34,8 @@ struct Launch {
     bool waitsForOutput = true;
 
     Outcome Run() const;
+    /// The same, with the modes of files holding for root too, who may otherwise read and write any file.
+    Launch WithFileModesHeld() const;
 };
 
 /// One report of the scripted player. A path such as "upgrades/Fuel" reaches into a record.
