@@ -316,4 +316,27 @@ const FileDamage fileDamage[] = {
 INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
                          [](const auto& info) { return info.param.name; });
 
+/// The same damage, where the game ends before the main screen could tell of it.
+class UntoldDamageSlow : public DamagedFileSlow {};
+
+TEST_P(UntoldDamageSlow, IsToldAtTheNextStart) {
+    const FileDamage& damage = GetParam();
+    // Quit on the way into a run that found the damage by its save, or before the main screen has settled.
+    const Outcome first = Playtest(damage.isFoundWriting ? "settle; tap Play; drive careful 5" : "wait 0.3").Run();
+    ASSERT_EQ(first.status, 0) << first.log;
+    EXPECT_THAT(first.log, HasSubstr("set aside"));
+    EXPECT_THAT(first.log, Not(HasSubstr("the player was told")));
+
+    const Outcome next = Playtest("until CoreMessage; report; tap First; settle").Run();
+    ASSERT_EQ(next.status, 0) << next.log;
+    EXPECT_THAT(next.log,
+                HasSubstr("the player was told: " + MessageOf(damage.kept, Report::AllIn(next.output).at(0))));
+    EXPECT_EQ(Read("saves.db.unreadable-1"), file);
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "saves.db.unreadable-2"));
+    EXPECT_THAT(Playtest("settle; wait 3").Run().log, Not(HasSubstr("the player was told")));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UntoldDamageSlow, testing::Values(fileDamage[0], fileDamage[1]),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/key_value_store.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <set>
@@ -41,6 +42,37 @@ Store store;
 
 std::string FileName() {
     return store.file.filename().string();
+}
+
+/// Under which the store keeps the damage that is yet to be told.
+constexpr std::string_view DamageKey = "StoreDamage";
+
+/// A line for each damage: whether a write found it, the entries kept, and where the file was set aside.
+std::string Encode(const std::vector<StoreDamage>& damage) {
+    std::string text;
+    for (const StoreDamage& each : damage) {
+        text += fmt::format("{} {} {}\n", each.foundWriting ? 1 : 0, each.entriesKept, each.setAside.string());
+    }
+    return text;
+}
+
+std::vector<StoreDamage> Decode(std::string_view text) {
+    std::vector<StoreDamage> damage;
+    while (!text.empty()) {
+        const std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        StoreDamage each;
+        int foundWriting = 0;
+        const char* end = line.data() + line.size();
+        const auto [afterFlag, flagError] = std::from_chars(line.data(), end, foundWriting);
+        if (flagError != std::errc() || afterFlag == end) continue;
+        const auto [afterCount, countError] = std::from_chars(afterFlag + 1, end, each.entriesKept);
+        if (countError != std::errc() || afterCount == end) continue;
+        each.foundWriting = foundWriting != 0;
+        each.setAside = std::string_view(afterCount + 1, end);
+        damage.push_back(std::move(each));
+    }
+    return damage;
 }
 
 void Execute(const std::string& sql) {
@@ -132,12 +164,14 @@ std::string PathOf(const std::string& name) {
     return (store.file.parent_path() / name).string();
 }
 
+void RecordDamage(StoreDamage damage);
+
 /// Begins a new file, in which the store's values are written at the next flush.
 void BeginNewFile(const std::string& setAside, int entriesKept, bool foundWriting) {
-    store.damage.push_back({PathOf(setAside), entriesKept, foundWriting});
     store.database = Database(store.folder, store.file);
     Read();
     for (const auto& [key, value] : store.values) store.changedKeys.insert(key);
+    RecordDamage({PathOf(setAside), entriesKept, foundWriting});
 }
 
 /// Sets the file aside and begins a new one with every entry that still reads in the file and its log.
@@ -225,6 +259,14 @@ void Set(std::string_view key, StoredValue value) {
     }
 }
 
+/// Adds to the damage yet to be told, in memory and in the file.
+void RecordDamage(StoreDamage damage) {
+    const std::string* untold = Find<std::string>(DamageKey);
+    store.damage = Decode(untold ? *untold : "");
+    store.damage.push_back(std::move(damage));
+    Set(DamageKey, Encode(store.damage));
+}
+
 /// Logs a trouble when it begins or changes, so that retries on a full disk do not fill the log.
 void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
     if (trouble == store.trouble) return;
@@ -274,6 +316,7 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     try {
         if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
         LoadOrBeginAnew();
+        if (const std::string* untold = Find<std::string>(DamageKey)) store.damage = Decode(*untold);
         WriteInPlaceIfFull(ProveWritable);
         // What was salvaged is on disk at once, as far as there is room for it.
         if (!store.damage.empty()) Flush();
@@ -339,7 +382,9 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 std::vector<std::string> KeyValueStore::Keys() {
     std::vector<std::string> keys;
     keys.reserve(store.values.size());
-    for (const auto& [key, value] : store.values) keys.push_back(key);
+    for (const auto& [key, value] : store.values) {
+        if (key != DamageKey) keys.push_back(key);
+    }
     return keys;
 }
 
@@ -364,6 +409,11 @@ StoreTrouble KeyValueStore::Trouble() {
 
 const std::vector<StoreDamage>& KeyValueStore::Damage() {
     return store.damage;
+}
+
+void KeyValueStore::ForgetDamage() {
+    store.damage.clear();
+    DeleteKey(DamageKey);
 }
 
 }  // namespace engine

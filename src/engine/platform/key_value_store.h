@@ -55,7 +55,7 @@ public:
     static StoredKind KindOf(std::string_view key);
     static void DeleteKey(std::string_view key);
 
-    /// Every key, sorted.
+    /// Every key, sorted, but the store's own record of the damage yet to be told.
     static std::vector<std::string> Keys();
 
     /// Writes all changes in one transaction. After a failure the file is as it was and the changes wait for the next
@@ -65,8 +65,11 @@ public:
     /// What the last flush ran into: None when it succeeded, or before the first.
     static StoreTrouble Trouble();
 
-    /// The damage handled since the store was opened, oldest first; empty when the file was sound.
+    /// The damage handled and not yet told, oldest first; empty when the file was sound. It is kept in the file itself,
+    /// so that damage found just before the program ended is still there at the next start.
     static const std::vector<StoreDamage>& Damage();
+    /// Once the damage has been told: it is forgotten at the next flush.
+    static void ForgetDamage();
 };
 
 }  // namespace engine

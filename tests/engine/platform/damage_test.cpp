@@ -69,10 +69,20 @@ protected:
         return damage[0];
     }
 
-    /// That what was kept was also written, and that saving goes on.
+    /// That what was kept was also written, that the damage waits to be told over a restart, and that saving goes on.
     void ExpectSavedAgain() {
         const std::vector<std::string> keys = KeyValueStore::Keys();
+        const std::vector<engine::StoreDamage> damage = KeyValueStore::Damage();
         KeyValueStore::SetInt("after", 1);
+        Restart();
+        ASSERT_EQ(KeyValueStore::Damage().size(), damage.size());
+        for (std::size_t index = 0; index < damage.size(); ++index) {
+            const engine::StoreDamage& kept = KeyValueStore::Damage()[index];
+            EXPECT_EQ(kept.setAside, damage[index].setAside);
+            EXPECT_EQ(kept.entriesKept, damage[index].entriesKept);
+            EXPECT_EQ(kept.foundWriting, damage[index].foundWriting);
+        }
+        KeyValueStore::ForgetDamage();
         Restart();
         EXPECT_TRUE(KeyValueStore::Damage().empty());
         EXPECT_EQ(KeyValueStore::GetInt("after"), 1);

@@ -59,9 +59,6 @@ void SaveNotice::Show(SaveTrouble trouble) {
 
 namespace {
 
-/// The damage told so far in this run of the program, whichever main screen told it.
-std::size_t toldDamage = 0;
-
 int UpgradeLevel(const engine::Ref<AttributeHolder>& holder, AttributeType type) {
     const auto attribute = holder ? holder->GetAttribute(type) : nullptr;
     return attribute ? attribute->GetCurrLevel() : 0;
@@ -109,16 +106,15 @@ std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damag
 engine::Routine SaveDamageNotice::TellWhenUncovered() {
     // The popups that the screen offers as it shows, and the privacy popup of a new game, come first.
     constexpr float SettleSeconds = 1;
-    const auto isDue = [this] { return engine::KeyValueStore::Damage().size() > toldDamage && IsUncovered(); };
+    const auto isDue = [this] { return !engine::KeyValueStore::Damage().empty() && IsUncovered(); };
     while (true) {
         co_await engine::Until(isDue);
         co_await engine::RealSeconds(SettleSeconds);
         const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
         if (!isDue() || !dialog) continue;
 
-        const std::vector<engine::StoreDamage>& damage = engine::KeyValueStore::Damage();
-        const std::string message = Message(std::span(damage).subspan(toldDamage));
-        toldDamage = damage.size();
+        const std::string message = Message(engine::KeyValueStore::Damage());
+        engine::KeyValueStore::ForgetDamage();
         Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
         const auto& texts = *Core::Localization();
         dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
