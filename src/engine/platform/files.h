@@ -94,7 +94,7 @@ private:
 /// All bytes of a file; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
-/// Whether the error says that there is no room for more data.
+/// Whether the error says that there is no room for more data: a full disk, a quota, or a limit on the size of files.
 bool IsDiskFull(std::error_code error);
 
 /// Keeps other copies of the program out of a data folder. The system drops the lock however the process ends.
