@@ -26,8 +26,10 @@ TEST_F(HeldFolderTest, APathMadeThroughItStillReachesItAfterTheApplicationHasEnd
     Stop();
     // Whatever numbers of open files the application let go are taken by another folder.
     const TemporaryFolder other;
+    constexpr int TakenCount = 64;
     std::vector<engine::Folder> taken;
-    for (int index = 0; index < 64; ++index) taken.emplace_back(other.Path());
+    taken.reserve(TakenCount);
+    for (int index = 0; index < TakenCount; ++index) taken.emplace_back(other.Path());
 
     EXPECT_TRUE(file->Commit());
     file.reset();
