@@ -3,6 +3,7 @@
 
 #include "core/core.h"
 #include "data/data.h"
+#include "engine/platform/files.h"
 #include "engine/support/sandbox.h"
 
 namespace {
@@ -18,5 +19,13 @@ void ChangeSavedProperty(benchmark::State& state) {
     for (auto _ : state) property->SetValue(property->Value() + 1);
 }
 BENCHMARK(ChangeSavedProperty)->Arg(300)->Unit(benchmark::kMillisecond);
+
+/// What a save pays to name its file, whatever the length of the data folder's path.
+void ReachFileInDataFolder(benchmark::State& state) {
+    const Sandbox sandbox;
+    const std::filesystem::path file = sandbox.DataFolder() / "saves" / "progress.json";
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Reachable(file));
+}
+BENCHMARK(ReachFileInDataFolder);
 
 }  // namespace

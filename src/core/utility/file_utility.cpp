@@ -53,7 +53,7 @@ bool HasParent(const fs::path& path) {
 }
 
 /// The name by which the system reaches the file, also below a data folder with a long path.
-fs::path Reachable(std::string_view path, TargetDirectory targetDirectory) {
+engine::ReachablePath Reachable(std::string_view path, TargetDirectory targetDirectory) {
     return engine::Reachable(FileUtility::GetGlobalPathToFile(path, targetDirectory));
 }
 
@@ -130,9 +130,9 @@ bool FileUtility::MoveFile(std::string_view sourcePath, std::string_view targetP
         return false;
     }
     if (!HasParent(GetGlobalPathToFile(targetPath, targetDirectory))) return false;
-    const fs::path target = Reachable(targetPath, targetDirectory);
+    const engine::ReachablePath target = Reachable(targetPath, targetDirectory);
     std::error_code error;
-    fs::create_directories(target.parent_path(), error);
+    fs::create_directories(target.Path().parent_path(), error);
     fs::rename(Reachable(sourcePath, targetDirectory), target, error);
     return !error;
 }

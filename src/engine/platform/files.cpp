@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::size_t ReadChunkSize = 16384;
 
-/// Read by any thread. The application stops its threads before it lets the folder go.
-std::atomic<int> heldDataFolder = -1;
+/// Read by any thread. Made before any static object that is made at run time, and so destroyed after every one.
+constinit std::atomic<std::shared_ptr<const Folder>> heldDataFolder;
 
 std::optional<std::string> ShortPathThrough(int folder, std::string_view name) {
     const std::string view = fmt::format("/proc/self/fd/{}", folder);
@@ -93,20 +93,22 @@ std::optional<std::string> Folder::ShortPathOf(std::string_view name) const {
     return ShortPathThrough(descriptor, name);
 }
 
-void HoldDataFolder(const Folder* folder) {
-    heldDataFolder = folder ? folder->Descriptor() : -1;
+void HoldDataFolder(std::shared_ptr<const Folder> folder) {
+    heldDataFolder = std::move(folder);
 }
 
-std::filesystem::path Reachable(const std::filesystem::path& path) {
-    const int folder = heldDataFolder;
-    if (folder < 0) return path;
+ReachablePath Reachable(const std::filesystem::path& path) {
+    std::shared_ptr<const Folder> folder = heldDataFolder.load();
+    if (!folder) return ReachablePath(path);
     const std::filesystem::path inside = path.lexically_relative(Paths::Data());
-    if (inside.empty() || inside == "." || *inside.begin() == "..") return path;
-    return ShortPathThrough(folder, inside.native()).value_or(path);
+    if (inside.empty() || inside == "." || *inside.begin() == "..") return ReachablePath(path);
+    std::optional<std::string> shortPath = folder->ShortPathOf(inside.native());
+    if (!shortPath) return ReachablePath(path);
+    return ReachablePath(std::move(*shortPath), std::move(folder));
 }
 
 AtomicFile::AtomicFile(const std::filesystem::path& destination) : destination(Reachable(destination)) {
-    const std::filesystem::path folder = this->destination.parent_path();
+    const std::filesystem::path folder = this->destination.Path().parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     if (error) return;
     std::string name = folder / fmt::format("{}XXXXXX", PartialPrefix);
@@ -130,10 +132,10 @@ bool AtomicFile::Append(std::string_view bytes) {
 bool AtomicFile::Commit() {
     const bool isInPlace = !error && Check(fsync(descriptor) == 0) &&
                            Check(close(std::exchange(descriptor, -1)) == 0) &&
-                           Check(rename(temporary.c_str(), destination.c_str()) == 0);
+                           Check(rename(temporary.c_str(), destination.Path().c_str()) == 0);
     if (isInPlace) {
         temporary.clear();
-        SyncFolder(destination.parent_path());
+        SyncFolder(destination.Path().parent_path());
     }
     return isInPlace;
 }
@@ -151,7 +153,7 @@ std::error_code WriteFileAtomically(const std::filesystem::path& path, std::stri
 }
 
 std::error_code AppendWholly(const std::filesystem::path& path, std::string_view bytes) {
-    const int descriptor = open(Reachable(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = open(Reachable(path).Path().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) return LastError();
     std::error_code error;
     struct stat status {};
@@ -171,7 +173,7 @@ std::error_code AppendWholly(const std::filesystem::path& path, std::string_view
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    return ReadAll(open(Reachable(path).c_str(), O_RDONLY | O_CLOEXEC));
+    return ReadAll(open(Reachable(path).Path().c_str(), O_RDONLY | O_CLOEXEC));
 }
 
 bool IsDiskFull(std::error_code error) {
@@ -185,14 +187,14 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     // The lock file may be left from a time when the folder could still be written, so opening it proves too little.
     if (access(folder.c_str(), W_OK) != 0) throw UnwritableFolder(folder, LastError());
     // The lock file is opened through the folder, as are the other files in it, so that a long path is no trouble.
-    held = Folder(folder);
-    if (!held.IsOpen()) throw UnwritableFolder(folder, LastError());
+    held = std::make_shared<const Folder>(folder);
+    if (!held->IsOpen()) throw UnwritableFolder(folder, LastError());
     const std::string lockFile = ".lock";
-    descriptor = openat(held.Descriptor(), lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    descriptor = openat(held->Descriptor(), lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (descriptor < 0) {
         const std::error_code openError = LastError();
         // A lock file that is there but cannot be opened is at fault itself, not the folder.
-        if (!held.Has(lockFile)) throw UnwritableFolder(folder, openError);
+        if (!held->Has(lockFile)) throw UnwritableFolder(folder, openError);
         throw std::runtime_error(fmt::format("The lock file '{}' of the data folder cannot be opened: {}.",
                                              (folder / lockFile).string(), openError.message()));
     }

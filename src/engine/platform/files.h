@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -31,12 +33,28 @@ private:
 };
 
 /// Lets `Reachable` name the files below the data folder through this folder, which is open on it, or through none.
-/// The folder must stay open until the next call.
-void HoldDataFolder(const Folder* folder);
+/// The folder stays open for as long as a path made through it is kept.
+void HoldDataFolder(std::shared_ptr<const Folder> folder);
+
+/// A path that the system takes however long the data folder's path is. One below the data folder goes through the
+/// folder held open for it, which this keeps open: keep this, not a copy of the path, for as long as the path is used.
+class ReachablePath {
+public:
+    const std::filesystem::path& Path() const { return path; }
+    operator const std::filesystem::path&() const { return path; }
+
+private:
+    friend ReachablePath Reachable(const std::filesystem::path& path);
+    explicit ReachablePath(std::filesystem::path path, std::shared_ptr<const Folder> folder = nullptr)
+        : path(std::move(path)), folder(std::move(folder)) {}
+
+    std::filesystem::path path;
+    std::shared_ptr<const Folder> folder;
+};
 
 /// The same file by a name that the system takes however long the data folder's path is: a path below the data folder
 /// goes through the folder held open for it. Any other path, and every path while none is held, comes back as it is.
-std::filesystem::path Reachable(const std::filesystem::path& path);
+ReachablePath Reachable(const std::filesystem::path& path);
 
 /// A file that is written under a temporary name and takes its real one only when it is whole and on disk.
 /// Without a successful Commit, whatever stood under the real name is left alone.
@@ -60,7 +78,8 @@ public:
 private:
     bool Check(bool hasSucceeded);
 
-    std::filesystem::path destination;
+    /// Keeps the data folder open for the temporary name too, which is beside it.
+    ReachablePath destination;
     std::string temporary;
     int descriptor = -1;
     std::error_code error;
@@ -75,7 +94,7 @@ private:
 /// All bytes of a file; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
-/// Whether the error says that there is no room for more data.
+/// Whether the error says that there is no room for more data: a full disk, a quota, or a limit on the size of files.
 bool IsDiskFull(std::error_code error);
 
 /// Keeps other copies of the program out of a data folder. The system drops the lock however the process ends.
@@ -88,10 +107,10 @@ public:
     ~DataFolderLock();
 
     /// The data folder itself.
-    const Folder& Held() const { return held; }
+    const std::shared_ptr<const Folder>& Held() const { return held; }
 
 private:
-    Folder held;
+    std::shared_ptr<const Folder> held;
     int descriptor = -1;
 };
 

@@ -25,9 +25,9 @@ void RemovePartialFiles(const Folder& folder) {
 }  // namespace
 
 PlatformSystem::PlatformSystem() : lock(Paths::Data()) {
-    RemovePartialFiles(lock.Held());
+    RemovePartialFiles(*lock.Held());
     KeyValueStore::Open(Paths::Data() / StoreFileName);
-    HoldDataFolder(&lock.Held());
+    HoldDataFolder(lock.Held());
 }
 
 PlatformSystem::~PlatformSystem() {

@@ -71,9 +71,9 @@ bool WriteFileMeta(const CachedFile& file) {
 }
 
 bool Rename(const std::string& from, const std::string& to) {
-    const fs::path target = engine::Reachable(Cache::AbsolutePath(to));
+    const engine::ReachablePath target = engine::Reachable(Cache::AbsolutePath(to));
     std::error_code error;
-    fs::create_directories(target.parent_path(), error);
+    fs::create_directories(target.Path().parent_path(), error);
     fs::rename(engine::Reachable(Cache::AbsolutePath(from)), target, error);
     return !error;
 }
@@ -168,7 +168,7 @@ std::optional<CachedFile> Cache::Admit(const std::string& basePath, std::uint32_
 
 std::vector<CachedFile> Cache::GetFilesInDirectory(std::string_view folder) {
     std::vector<CachedFile> files;
-    const fs::path root = engine::Reachable(AbsolutePath(folder));
+    const engine::ReachablePath root = engine::Reachable(AbsolutePath(folder));
     std::error_code error;
     for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
         const std::string path = folder / entry->path().lexically_relative(root);
@@ -195,14 +195,14 @@ void Cache::DeleteFile(const std::string& basePath, EmptyParents parents) {
     // Removing a folder fails unless it is empty, which ends the walk.
     std::error_code error;
     for (fs::path folder = fs::path(basePath).parent_path(); !folder.empty() && !error; folder = folder.parent_path()) {
-        const fs::path reachable = engine::Reachable(AbsolutePath(folder.string()));
+        const engine::ReachablePath reachable = engine::Reachable(AbsolutePath(folder.string()));
         if (fs::is_directory(reachable, error)) fs::remove(reachable, error);
     }
 }
 
 std::optional<engine::DateTime> Cache::GetLastAccessTimeToFile(const CachedFile& file) {
     struct stat status {};
-    if (stat(engine::Reachable(AbsolutePath(file.DataPath())).c_str(), &status) != 0) return std::nullopt;
+    if (stat(engine::Reachable(AbsolutePath(file.DataPath())).Path().c_str(), &status) != 0) return std::nullopt;
     return engine::DateTime::From(std::chrono::sys_seconds(std::chrono::seconds(status.st_atime)));
 }
 

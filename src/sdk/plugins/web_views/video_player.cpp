@@ -41,7 +41,7 @@ std::optional<std::uint64_t> FindBox(std::istream& file, std::string_view type, 
 }  // namespace
 
 std::optional<double> ReadVideoDuration(const std::string& path) {
-    std::ifstream file(engine::Reachable(path), std::ios::binary | std::ios::ate);
+    std::ifstream file(engine::Reachable(path).Path(), std::ios::binary | std::ios::ate);
     if (!file) return std::nullopt;
     const std::uint64_t length = file.tellg();
     file.seekg(0);
