@@ -28,7 +28,16 @@ protected:
     LocalizationTest() {
         Halvenir::Data::RegisterDataTypes();
         RegisterLocalizationTypes();
+        if (const char* locale = getenv("LC_ALL")) formerLocale = locale;
         setenv("LC_ALL", "en_GB.UTF-8", 1);
+    }
+    // The device's language comes from the process's environment, which the next test shares.
+    ~LocalizationTest() override {
+        if (formerLocale) {
+            setenv("LC_ALL", formerLocale->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
     }
 
     void Start(std::string_view languages = R"({"name": "English"}, {"name": "Turkish", "cultureInfoName": ""},
@@ -53,6 +62,9 @@ protected:
         RunFrames(1);
         return engine::Scenes::FindAll<Label>();
     }
+
+private:
+    std::optional<std::string> formerLocale;
 };
 
 TEST_F(LocalizationTest, StartsInTheSavedLanguageElseInTheDevicesElseInAFallback) {
