@@ -67,7 +67,8 @@ endfunction()
 
 # Each test runs in a process of its own, and each program also runs whole: once in order, once shuffled by the seed in
 # GTEST_RANDOM_SEED, so that a test that leaves something behind for the next fails. With whole_run_shards set, each run
-# is cut into that many shards that run side by side. Under ThreadSanitizer only the tests of threaded code run.
+# is cut into that many shards that run side by side. Under ThreadSanitizer only the tests of threaded code run. Whole
+# runs start first, since each takes far longer than one test and ctest knows the times of none before their first run.
 function(add_whole_runs program)
     set(filter "")
     set(kind "")
@@ -90,7 +91,7 @@ function(add_whole_runs program)
                 string(APPEND test .${shard})
             endif()
             add_test(NAME ${test} COMMAND ${program} ${arguments})
-            set_tests_properties(${test} PROPERTIES ENVIRONMENT
+            set_tests_properties(${test} PROPERTIES COST 1000 ENVIRONMENT
                 "GTEST_TOTAL_SHARDS=${whole_run_shards};GTEST_SHARD_INDEX=${shard}")
         endforeach()
     endforeach()
