@@ -58,10 +58,43 @@ function(add_layer name)
         target_precompile_headers(${name}_tests REUSE_FROM test_headers)
         set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+        add_whole_runs(${name}_tests)
     endif()
 
     set(layer_below ${name} PARENT_SCOPE)
     set(support_below ${name}_test_support PARENT_SCOPE)
+endfunction()
+
+# Each test runs in a process of its own, and each program also runs whole: once in order, once shuffled by the seed in
+# GTEST_RANDOM_SEED, so that a test that leaves something behind for the next fails. With whole_run_shards set, each run
+# is cut into that many shards that run side by side. Under ThreadSanitizer only the tests of threaded code run. Whole
+# runs start first, since each takes far longer than one test and ctest knows the times of none before their first run.
+function(add_whole_runs program)
+    set(filter "")
+    set(kind "")
+    if(SCRAPLINE_SANITIZERS MATCHES thread)
+        set(filter --gtest_filter=*Threads*)
+        set(kind .Threads)
+    endif()
+    if(NOT whole_run_shards)
+        set(whole_run_shards 1)
+    endif()
+    math(EXPR last_shard "${whole_run_shards} - 1")
+    foreach(order InOrder Shuffled)
+        set(arguments ${filter})
+        if(order STREQUAL Shuffled)
+            list(APPEND arguments --gtest_shuffle)
+        endif()
+        foreach(shard RANGE ${last_shard})
+            set(test ${program}${kind}.Whole${order})
+            if(whole_run_shards GREATER 1)
+                string(APPEND test .${shard})
+            endif()
+            add_test(NAME ${test} COMMAND ${program} ${arguments})
+            set_tests_properties(${test} PROPERTIES COST 1000 ENVIRONMENT
+                "GTEST_TOTAL_SHARDS=${whole_run_shards};GTEST_SHARD_INDEX=${shard}")
+        endforeach()
+    endforeach()
 endfunction()
 
 function(add_program name)

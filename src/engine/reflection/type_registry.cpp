@@ -1,11 +1,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <typeindex>
 
 #include <fmt/core.h>
 
-#include "engine/reflection/type.h"
+#include "engine/reflection/scoped_types.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ struct Registry {
         all.push_back(&type);
     }
 
+    void Forget(const std::set<const TypeInfo*>& types);
+
     /// Guards `storage` and `unnamed`, which grow whenever `TypeOf` meets a type for the first time.
     std::mutex mutex;
     std::deque<TypeInfo> storage;
@@ -51,6 +54,8 @@ struct Registry {
     TextMap<const TypeInfo*> byName;
     TextMap<std::vector<const TypeInfo*>> byShortName;
     std::unordered_map<std::type_index, const TypeInfo*> byClass;
+    /// Records and enumerations, in the order of their registration.
+    std::vector<const TypeInfo*> registered;
 };
 
 // Saves store these names, and those of the containers in `NewType`: none of them may ever change.
@@ -75,6 +80,32 @@ Registry::Registry() {
         [](void* box) { return *static_cast<Boxed*>(box); },
         [](void* box, const Boxed& held) { *static_cast<Boxed*>(box) = held; }};
     AddBuiltIn<Boxed>(Kind::Any, "Any").holder = &boxAccess;
+}
+
+/// Whether the type is one of those, or a list, a map or a holder of one of them.
+bool Involves(const TypeInfo* type, const std::set<const TypeInfo*>& types) {
+    return types.contains(type) ||
+           std::ranges::any_of(type->arguments, [&](const TypeInfo* argument) { return Involves(argument, types); });
+}
+
+/// Leaves the types blank, and the lists and maps of them waiting for their names again.
+void Registry::Forget(const std::set<const TypeInfo*>& types) {
+    const auto involves = [&](const TypeInfo* type) { return Involves(type, types); };
+    std::erase_if(byClass, [&](const auto& entry) { return types.contains(entry.second); });
+    std::erase_if(byName, [&](const auto& entry) { return involves(entry.second); });
+    for (auto& [name, candidates] : byShortName) std::erase_if(candidates, involves);
+    std::erase_if(byShortName, [](const auto& entry) { return entry.second.empty(); });
+    for (const TypeInfo* type : all) {
+        if (!types.contains(type) && involves(type)) unnamed.push_back(type);
+    }
+    std::erase_if(all, involves);
+    std::erase_if(unnamed, [&](const TypeInfo* type) { return types.contains(type); });
+    for (const TypeInfo* type : types) {
+        auto& blank = const_cast<TypeInfo&>(*type);
+        const Kind kind = blank.kind;
+        blank = TypeInfo();
+        blank.kind = kind;
+    }
 }
 
 // Never destroyed, since static objects hold descriptions.
@@ -132,7 +163,22 @@ TypeInfo* TypeModule::Begin(const TypeInfo& type, const std::type_info& id, std:
     blank.arguments = arguments;
     const std::scoped_lock lock(registry.mutex);
     registry.unnamed.push_back(&type);
+    registry.registered.push_back(&type);
     return &blank;
+}
+
+ScopedTypes::ScopedTypes() {
+    Registry& registry = TheRegistry();
+    const std::scoped_lock lock(registry.mutex);
+    mark = registry.registered.size();
+}
+
+ScopedTypes::~ScopedTypes() {
+    Registry& registry = TheRegistry();
+    const std::scoped_lock lock(registry.mutex);
+    const auto since = registry.registered.begin() + static_cast<std::ptrdiff_t>(mark);
+    registry.Forget({since, registry.registered.end()});
+    registry.registered.erase(since, registry.registered.end());
 }
 
 const std::vector<const TypeInfo*>& Types::All() {

@@ -1,6 +1,8 @@
 #include "engine/render/particle_system.h"
 
 #include "engine/render/frame/draw_queue.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/application.h"
 #include "engine/runtime/time.h"
 
 namespace engine {
@@ -57,6 +59,11 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
     type.Field("stretch", &ParticleSystem::stretch);
     type.Method("Play", &ParticleSystem::Play);
     type.Method("Stop", &ParticleSystem::Stop);
+}
+
+RandomStream ParticleSystem::NextStream() {
+    const Ref<RenderSystem> drawing = Application::Get<RenderSystem>();
+    return RandomStream(drawing ? ++drawing->particleSystems : 0);
 }
 
 void ParticleSystem::Play() {

@@ -99,9 +99,12 @@ private:
     void SubmitMeshes(DrawQueue& queue) const;
     void SubmitSprites(DrawQueue& queue) const;
 
+    /// Numbered by the order in which the application makes its systems, which a scene repeats in every application.
+    static RandomStream NextStream();
+
     std::vector<Particle> particles;
     Bounds bounds;
-    RandomStream random{GetHandle().Id()};
+    RandomStream random = NextStream();
     std::optional<Vec3> lastCarrierPosition;
     /// Found again whenever the hierarchy has changed.
     Ref<Object> carrier;

@@ -22,6 +22,7 @@ public:
 
 private:
     friend class Graphics;
+    friend class ParticleSystem;
 
     void RequireContext();
     const GpuTexture& DrawPicture();
@@ -32,6 +33,8 @@ private:
     DrawCounts counts;
     bool hasShadows = true;
     bool isScreenSleepAllowed = true;
+    /// The particle systems made so far in this application; each seeds its stream with its number.
+    std::uint64_t particleSystems = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "core/services/core_links.h"
 #include "core/services/remote_config_handler.h"
 #include "core/support/core_test.h"
+#include "engine/reflection/scoped_types.h"
 #include "engine/scene/scenes.h"
 
 namespace {
@@ -159,29 +160,34 @@ protected:
     StartUpTest() {
         journal.clear();
         Throwing::isBroken = true;
-        engine::TypeModule types("Tests");
-        types.Add<ISlot<'A'>>("IA");
-        types.Add<ISlot<'B'>>("IB");
-        types.Add<ISlot<'C'>>("IC");
-        types.Add<Last>("Last");
-        types.Add<Slow>("Slow");
-        types.Add<Circular>("Circular");
-        types.Add<Failing<'B'>>("FailingB");
-        types.Add<Failing<'C'>>("FailingC");
-        types.Add<Throwing>("Throwing");
-        types.Add<Stubborn>("Stubborn");
-        types.Add<Restarter>("Restarter");
-        types.Add<States>("States");
-        types.Add<Windows>("Windows");
-        types.Add<Tardy>("Tardy");
-        types.Add<Direct>("Direct");
-        types.Add<Hub>("Hub");
-        types.Add<AwaitedHandler>("AwaitedHandler");
+        testTypes.Add<ISlot<'A'>>("IA");
+        testTypes.Add<ISlot<'B'>>("IB");
+        testTypes.Add<ISlot<'C'>>("IC");
+        testTypes.Add<Last>("Last");
+        testTypes.Add<Slow>("Slow");
+        testTypes.Add<Circular>("Circular");
+        testTypes.Add<Failing<'B'>>("FailingB");
+        testTypes.Add<Failing<'C'>>("FailingC");
+        testTypes.Add<Throwing>("Throwing");
+        testTypes.Add<Stubborn>("Stubborn");
+        testTypes.Add<Restarter>("Restarter");
+        testTypes.Add<States>("States");
+        testTypes.Add<Windows>("Windows");
+        testTypes.Add<Tardy>("Tardy");
+        testTypes.Add<Direct>("Direct");
+        testTypes.Add<Hub>("Hub");
+        testTypes.Add<AwaitedHandler>("AwaitedHandler");
     }
+    // The services end before their types are forgotten.
+    ~StartUpTest() override { Stop(); }
 
     void Note(engine::Event<>& event, const char* text) {
         event.Add(this, [text] { journal.emplace_back(text); });
     }
+
+private:
+    /// Discovery starts every registered service, so these are there for these tests alone.
+    engine::ScopedTypes testTypes;
 };
 
 TEST_F(StartUpTest, ServicesStartInDependencyOrderAndStopInReverse) {

@@ -312,6 +312,29 @@ TEST_F(Drawing, BurstTakesOnTheSpeedOfItsCarrierAfterIdling) {
     EXPECT_LT(Seen({-1.5f, 0, 0}).r, 0.5f);
 }
 
+TEST_F(Drawing, ParticlesFlyTheSameWayInTheNextApplication) {
+    const auto shootSparks = [&] {
+        const Ref<ParticleSystem> sparks = Object::Create("Sparks")->Add<ParticleSystem>();
+        sparks->burst = 30;
+        sparks->speed = {1, 4};
+        sparks->spread = 180;
+        sparks->lifetime = {5, 5};
+        sparks->size = {0.5f, 0.5f};
+        sparks->startColor = Colors::Red;
+        sparks->Play();
+        RunFor(0.5);
+        Shoot();
+        return picture.pixels;
+    };
+    const auto first = shootSparks();
+    ASSERT_GT(std::ranges::count_if(first, [](PackedColor pixel) { return pixel.r > 128; }), 20);
+    // What came and went before must not matter.
+    for (int count = 0; count < 5; ++count) Object::Create("Passer")->Destroy();
+    Restart();
+    SetUp();
+    EXPECT_TRUE(shootSparks() == first);
+}
+
 using DrawingSlow = Drawing;
 
 TEST_F(DrawingSlow, ShowcaseHasSkyRoadCarsAndShadowsWithinTheBudget) {

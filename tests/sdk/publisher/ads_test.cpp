@@ -1,3 +1,4 @@
+#include "engine/reflection/scoped_types.h"
 #include "engine/scene/scenes.h"
 #include "sdk/crosspromo/ad_source.h"
 #include "sdk/publisher/ads/mediation_provider.h"
@@ -50,7 +51,9 @@ class AdsTest : public PublisherTest {};
 
 class CrossPromotionTest : public PublisherTest {
 protected:
-    CrossPromotionTest() { engine::TypeModule("Tests").Add<Campaigns>("Campaigns"); }
+    CrossPromotionTest() { testTypes.Add<Campaigns>("Campaigns"); }
+    // The services end before their types are forgotten.
+    ~CrossPromotionTest() override { Stop(); }
 
     Campaigns& StartCampaigns(std::string_view remoteValues) {
         WriteRemoteValues(remoteValues);
@@ -59,6 +62,10 @@ protected:
         campaigns.hasCampaigns = true;
         return campaigns;
     }
+
+private:
+    /// Discovery starts every registered service, so the fake campaigns are there for these tests alone.
+    engine::ScopedTypes testTypes;
 };
 
 TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedToItsEnd) {

@@ -1,3 +1,4 @@
+#include "engine/reflection/scoped_types.h"
 #include "sdk/crosspromo/cross_promo_service.h"
 #include "sdk/crosspromo/support/campaign_server.h"
 #include "sdk/crosspromo/types.h"
@@ -18,6 +19,8 @@ protected:
         Halvenir::Assets::RegisterAssetTypes();
         Halvenir::CrossPromo::RegisterCrossPromoTypes();
     }
+    // The services end before their types are forgotten.
+    ~CampaignsTest() override { Stop(); }
 
     void StartCampaigns(std::string_view remoteValues) {
         WriteRemoteValues(remoteValues);
@@ -52,6 +55,8 @@ protected:
         return turn;
     }
 
+    /// Discovery starts every registered service, so the cross-promotion is there for these tests alone.
+    engine::ScopedTypes testTypes;
     CampaignServer server;
 };
 

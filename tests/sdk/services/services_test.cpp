@@ -252,7 +252,8 @@ TEST_F(ConsentThreadsTest, StatusesCanBeReadOnAnyThreadWhileThePlayerDecides) {
         }
     });
     Tap("Accept");
-    RunUntil([&] { return hasSeenGrant.load(); }, 1);
+    // A second of the virtual clock passes in a moment of the real one, which a busy machine may not give the reader.
+    RunUntilOtherThreads([&] { return hasSeenGrant.load(); });
     isDone = true;
     reader.join();
     EXPECT_TRUE(hasSeenGrant);

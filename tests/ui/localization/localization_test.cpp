@@ -4,6 +4,7 @@
 #include "core/utility/font_utility.h"
 #include "data/types.h"
 #include "engine/canvas/rectangle.h"
+#include "engine/reflection/scoped_types.h"
 #include "engine/scene/scenes.h"
 #include "engine/support/showcase.h"
 #include "ui/localization/label.h"
@@ -28,7 +29,18 @@ protected:
     LocalizationTest() {
         Halvenir::Data::RegisterDataTypes();
         RegisterLocalizationTypes();
+        if (const char* locale = getenv("LC_ALL")) formerLocale = locale;
         setenv("LC_ALL", "en_GB.UTF-8", 1);
+    }
+    // The device's language comes from the process's environment, which the next test shares; and the services end
+    // before their types are forgotten.
+    ~LocalizationTest() override {
+        Stop();
+        if (formerLocale) {
+            setenv("LC_ALL", formerLocale->c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
     }
 
     void Start(std::string_view languages = R"({"name": "English"}, {"name": "Turkish", "cultureInfoName": ""},
@@ -53,6 +65,11 @@ protected:
         RunFrames(1);
         return engine::Scenes::FindAll<Label>();
     }
+
+private:
+    /// Discovery starts every registered service, so the data and the localization start in no later test.
+    engine::ScopedTypes testTypes;
+    std::optional<std::string> formerLocale;
 };
 
 TEST_F(LocalizationTest, StartsInTheSavedLanguageElseInTheDevicesElseInAFallback) {

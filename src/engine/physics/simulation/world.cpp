@@ -132,10 +132,13 @@ void FreeForBullet(void* memory) {
     BlockPool::Free(block, *reinterpret_cast<const std::size_t*>(block) + SizeRoom);
 }
 
+/// Installed while the program loads, before any Bullet object exists: a block that Bullet took from one allocator and
+/// gave back to the other would be lost or freed twice.
+[[maybe_unused]] const bool bulletUsesThePool = (btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet), true);
+
 }  // namespace
 
 World::World(Filter filter) : filter(std::move(filter)) {
-    btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
     solver.MakeRoom();
     solverInfo.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     solverInfo.m_linearSlop = RestingDepth;

@@ -125,7 +125,7 @@ engine::Routine LevelLoader::ServeRequests() {
     std::set<std::string> failed;
     while (pending) {
         const Request request = *std::exchange(pending, std::nullopt);
-        co_await IELoadLevel(request);
+        const std::optional<std::string> failure = co_await IELoadLevel(request);
         if (!failure) {
             co_await AtNormalSpeed(PauseAfterLoad);
             continue;
@@ -136,7 +136,6 @@ engine::Routine LevelLoader::ServeRequests() {
             engine::Application::Fail(fmt::format("No level can be loaded. The last one said: {}", *failure));
             co_return;
         }
-        failure.reset();
     }
     isFirstRun = false;
     if (loading) loading->Hide();
@@ -150,7 +149,7 @@ std::optional<LevelLoader::Request> LevelLoader::FallbackFor(const std::set<std:
     return std::nullopt;
 }
 
-engine::Routine LevelLoader::IELoadLevel(Request request) {
+engine::Task<std::optional<std::string>> LevelLoader::IELoadLevel(Request request) {
     // A listener that throws must not leave the player in front of the loading window.
     isDuringLoading = true;
     engine::Contain(Name(), [] { GameManager::Instance->OnBeforeLevelUnload(); });
@@ -159,11 +158,10 @@ engine::Routine LevelLoader::IELoadLevel(Request request) {
     co_await engine::NextFrame();
 
     if (request.index) co_await LoadEnvironment(Catalogue().GetEnvironmentScenePath(*request.index));
-    failure = CreateLevel(request.id);
-    if (failure) {
+    if (std::optional<std::string> failure = CreateLevel(request.id)) {
         // Not remembered, so that a broken file cannot keep the player out: the caller loads another level.
         Halvenir::Log::ErrorFormat("The level '{0}' cannot be loaded: {1}", request.id, *failure);
-        co_return;
+        co_return failure;
     }
     engine::Contain(Name(), &GameManager::OnAfterLevelLoad);
 
@@ -172,6 +170,7 @@ engine::Routine LevelLoader::IELoadLevel(Request request) {
     SaveData();
     engine::Contain(Name(), &GameManager::OnLevelLoaded);
     isDuringLoading = false;
+    co_return std::nullopt;
 }
 
 engine::Routine LevelLoader::LoadEnvironment(std::string path) {

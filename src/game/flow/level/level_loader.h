@@ -56,8 +56,8 @@ private:
     engine::Routine ServeRequests();
     /// The level to load after a level failed: the last that loaded, or else the first.
     std::optional<Request> FallbackFor(const std::set<std::string>& failed) const;
-    /// Leaves `failure` set when the level could not be made.
-    engine::Routine IELoadLevel(Request request);
+    /// What went wrong, when the level could not be made.
+    engine::Task<std::optional<std::string>> IELoadLevel(Request request);
     engine::Routine LoadEnvironment(std::string path);
     /// What went wrong, if anything.
     std::optional<std::string> CreateLevel(const std::string& id);
@@ -73,5 +73,4 @@ private:
     bool isFirstRun = true;
     /// The index of the last level of the main list that loaded in this run.
     std::optional<int> lastLoaded;
-    std::optional<std::string> failure;
 };

@@ -147,7 +147,6 @@ public:
 
     const std::string& VehicleName() const { return vehicleName; }
     int VehicleID() const { return vehicleID; }
-    FaceType Driver() const { return driver; }
     const std::shared_ptr<engine::Sprite>& VehIcon() const { return vehIcon; }
     bool IsPlayer() const { return isPlayer; }
     bool IsUsedByTrap() const { return isUsedByTrap; }
