@@ -300,6 +300,8 @@ TEST_P(Layouts, TakeAKeyListThatDoesNotMatchTheStoredKeysForDamageAndLeaveThemAl
     // In the per-key layout any key may be a property's, so only a list can tell which are the container's.
     if (GetParam()) {
         damages.emplace_back("a renamed list", [&] { moveList("dict_formatter_meua_Local"); });
+        // Which also reads as the list of another container.
+        damages.emplace_back("a list renamed by a suffix", [&] { moveList("dict_formatter_meta_Local_x"); });
         damages.emplace_back("no list", [&] { KeyValueStore::DeleteKey(listKey); });
         damages.emplace_back("a chunk that the list leaves out",
                              [&] { KeyValueStore::SetString("chunk_Local_1", "AAAA"); });
