@@ -105,11 +105,13 @@ TEST_P(UnlistedSaveSlow, IsTakenForDamageAndLeftAlone) {
 }
 
 /// Progress that lies in the store beside the data container, stored as no save writes it: the level reached as a text,
-/// an upgrade above the top.
+/// an upgrade above the top, and another's key renamed.
 TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
     Damage([] {
         KeyValueStore::SetString("user lastPlayedLevelIndex", "5");
         KeyValueStore::SetInt("user car Scrapper Fuel currentLvl", 13);
+        KeyValueStore::DeleteKey("user global GoldMult currentLvl");
+        KeyValueStore::SetInt("user global GoldMult currentLvX", 1);
     });
     const Outcome outcome = Playtest("until CoreMessage; report; tap First; wait 3; report").Run();
     ASSERT_EQ(outcome.status, 0) << outcome.log;
@@ -123,11 +125,12 @@ TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
                                       "and your upgrades.",
                                       reports[0]["balance"])));
     EXPECT_THAT(outcome.log, HasSubstr("'user lastPlayedLevelIndex' holds the text '5'"));
+    EXPECT_THAT(outcome.log, HasSubstr("'user global GoldMult currentLvl' is missing, though it was written"));
     EXPECT_FALSE(reports[1].Lists("windows", "CoreMessage"));
 
     const Outcome next = Playtest("settle; wait 3; report").Run();
     EXPECT_THAT(next.log, Not(HasSubstr("the player was told")));
-    EXPECT_THAT(next.log, Not(HasSubstr("no save writes")));
+    EXPECT_THAT(next.log, Not(HasSubstr("The stored progress")));
     EXPECT_EQ(Report::AllIn(next.output).at(0)["upgrades/Fuel"], 12);
 }
 

@@ -85,7 +85,18 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
         bool isDamage;
     };
     const Stored values[] = {
-        {"never saved", [](const std::string& key) { KeyValueStore::DeleteKey(key); }, 1, false},
+        {"never saved",
+         [](const std::string& key) {
+             KeyValueStore::DeleteKey(key);
+             KeyValueStore::DeleteKey(StoredProgress::WrittenKeysKey);
+         },
+         1, false},
+        {"missing, once written",
+         [](const std::string& key) {
+             StoredProgress::Write(key, 7);
+             KeyValueStore::DeleteKey(key);
+         },
+         1, true},
         {"0", [](const std::string& key) { KeyValueStore::SetInt(key, 0); }, 1, false},
         {"7", [](const std::string& key) { KeyValueStore::SetInt(key, 7); }, 7, false},
         {"the top", [](const std::string& key) { KeyValueStore::SetInt(key, 12); }, 12, false},
@@ -118,10 +129,10 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
             value.write(key);
             EXPECT_EQ(read(), value.read);
             EXPECT_EQ(StoredProgress::HasUntoldDamage(), value.isDamage);
-            if (value.isDamage) ExpectError(fmt::format("The stored progress '{0}' holds", key));
+            if (value.isDamage) ExpectError(fmt::format("The stored progress '{0}'", key));
             StoredProgress::ForgetDamage();
         }
-        KeyValueStore::DeleteKey(key);
+        values[0].write(key);
     }
 
     // Damage not yet told outlives a kill, though the level's load has written a sound value over it.

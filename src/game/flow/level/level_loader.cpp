@@ -50,7 +50,7 @@ bool HasGroundAtStart(const engine::Object& level) {
 }
 
 void StoreIndex(int index) {
-    engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, index);
+    StoredProgress::Write(GlobalString::user_lastPlayedLevelIndex, index);
     engine::KeyValueStore::Flush();
 }
 

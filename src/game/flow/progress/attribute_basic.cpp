@@ -39,7 +39,7 @@ void AttributeBasic::LoadData() {
 }
 
 void AttributeBasic::SaveData() const {
-    engine::KeyValueStore::SetInt(StorageKey(), currentLvl);
+    StoredProgress::Write(StorageKey(), currentLvl);
     engine::KeyValueStore::Flush();
 }
 
@@ -61,7 +61,7 @@ bool AttributeBasic::IsUpgradeBuyAvailable() const {
 
 bool AttributeBasic::PayForUpgrade() {
     if (!IsUpgradeBuyAvailable()) return false;
-    engine::KeyValueStore::SetInt(StorageKey(), currentLvl + 1);
+    StoredProgress::Write(StorageKey(), currentLvl + 1);
     if (Core::Store()->TryReduceCurrency(GetUpgradeCost())) return true;
     SaveData();
     return false;
