@@ -1,5 +1,6 @@
 #include "game/flow/progress/stored_progress.h"
 
+#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
