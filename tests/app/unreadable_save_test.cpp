@@ -104,6 +104,57 @@ TEST_P(UnlistedSaveSlow, IsTakenForDamageAndLeftAlone) {
     EXPECT_EQ(StoredNow(), damaged);
 }
 
+/// Progress that lies in the store beside the data container, stored as no save writes it: the level reached as a text,
+/// an upgrade above the top, and another's key renamed.
+TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
+    Damage([] {
+        KeyValueStore::SetString("user lastPlayedLevelIndex", "5");
+        KeyValueStore::SetInt("user car Scrapper Fuel currentLvl", 13);
+        KeyValueStore::DeleteKey("user global GoldMult currentLvl");
+        KeyValueStore::SetInt("user global GoldMult currentLvX", 1);
+    });
+    const Outcome outcome = Playtest("until CoreMessage; report; tap First; wait 3; report").Run();
+    ASSERT_EQ(outcome.status, 0) << outcome.log;
+    const auto reports = Report::AllIn(outcome.output);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["level"], 1);
+    EXPECT_EQ(reports[0]["upgrades/Fuel"], 12);
+    EXPECT_GT(reports[0]["balance"], 0);
+    EXPECT_THAT(outcome.log,
+                HasSubstr(fmt::format("the player was told: Your save was damaged. We kept level\u00a01, {0}\u00a0gold "
+                                      "and your upgrades.",
+                                      reports[0]["balance"])));
+    EXPECT_THAT(outcome.log, HasSubstr("'user lastPlayedLevelIndex' holds the text '5'"));
+    EXPECT_THAT(outcome.log, HasSubstr("'user global GoldMult currentLvl' is missing, though it was written"));
+    EXPECT_FALSE(reports[1].Lists("windows", "CoreMessage"));
+
+    const Outcome next = Playtest("settle; wait 3; report").Run();
+    EXPECT_THAT(next.log, Not(HasSubstr("the player was told")));
+    EXPECT_THAT(next.log, Not(HasSubstr("The stored progress")));
+    EXPECT_EQ(Report::AllIn(next.output).at(0)["upgrades/Fuel"], 12);
+}
+
+/// A save that nothing could be read of, where the player taps Play as soon as the popups of a new game have gone.
+class NewGameSlow : public PlayTest {};
+
+TEST_F(NewGameSlow, IsToldBeforeARunCanStart) {
+    std::mt19937 noise(7);
+    std::string file(64 << 10, '\0');
+    std::ranges::generate(file, [&] { return static_cast<char>(noise()); });
+    data.Write("saves.db", file);
+
+    const Outcome outcome =
+        Playtest("tap Accept; tap Close; tap Play; until CoreMessage 5; report; tap First; tap Play; wait 2; report")
+            .Run();
+    ASSERT_EQ(outcome.status, 0) << outcome.log;
+    const auto reports = Report::AllIn(outcome.output);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[0].Lists("windows", "CoreMessage"));
+    EXPECT_FALSE(reports[0].Lists("windows", "HudWindow"));
+    EXPECT_THAT(outcome.log, HasSubstr("the player was told: Your save couldn't be read, so a new game begins."));
+    EXPECT_TRUE(reports[1].Lists("windows", "HudWindow"));
+}
+
 /// What of the made save a damage leaves to read.
 enum class Kept { Everything, LevelAndUpgrades, Nothing };
 

@@ -101,7 +101,10 @@ TEST_F(Providers, CanReportDataThatChangedOutside) {
     EXPECT_EQ(
         DataContainerUtility::CreateAndSetupDataContainer("Local", RemoteProvider())->GetPropertyValue<int>("score"),
         9);
-    KeyValueStore::SetString("chunk_Local_0", KeyValueStore::GetString("chunk_Remote_0"));
+    for (const char* key : {"0", "digest"}) {
+        KeyValueStore::SetString(std::string("chunk_Local_") + key,
+                                 KeyValueStore::GetString(std::string("chunk_Remote_") + key));
+    }
     Data()->GetDataProvider("Local")->DataUpdated.Raise();
     EXPECT_EQ(score->Value(), 9);
 

@@ -102,8 +102,12 @@ TEST_P(Layouts, MigrateFromTheOtherAtOnce) {
     WriteContent("Core/config.json", "{" + DataNode(Container("Local", Layout())) + "}");
     RestartAfterKill();
     EXPECT_EQ(Number("score")->Value(), 7);
-    EXPECT_THAT(KeyValueStore::Keys(),
-                testing::UnorderedElementsAre("dict_formatter_meta_Local", GetParam() ? "chunk_Local_0" : "score"));
+    if (GetParam()) {
+        EXPECT_THAT(KeyValueStore::Keys(),
+                    testing::UnorderedElementsAre("dict_formatter_meta_Local", "chunk_Local_0", "chunk_Local_digest"));
+    } else {
+        EXPECT_THAT(KeyValueStore::Keys(), testing::UnorderedElementsAre("dict_formatter_meta_Local", "score"));
+    }
 }
 
 TEST_P(Layouts, KeepProfilesApart) {
@@ -300,6 +304,8 @@ TEST_P(Layouts, TakeAKeyListThatDoesNotMatchTheStoredKeysForDamageAndLeaveThemAl
     // In the per-key layout any key may be a property's, so only a list can tell which are the container's.
     if (GetParam()) {
         damages.emplace_back("a renamed list", [&] { moveList("dict_formatter_meua_Local"); });
+        // Which also reads as the list of another container.
+        damages.emplace_back("a list renamed by a suffix", [&] { moveList("dict_formatter_meta_Local_x"); });
         damages.emplace_back("no list", [&] { KeyValueStore::DeleteKey(listKey); });
         damages.emplace_back("a chunk that the list leaves out",
                              [&] { KeyValueStore::SetString("chunk_Local_1", "AAAA"); });
@@ -367,6 +373,40 @@ TEST_F(Storage, ReadsAndWritesTheStoredFormsOfEarlierVersions) {
     SaveNow("Internal");
     EXPECT_EQ(KeyValueStore::GetString("b#chunk_0_0"), image);
     EXPECT_EQ(KeyValueStore::GetString("dataServiceCurrentProfileId"), profile);
+    // A save of this version adds the digest of the text, which those had not.
+    EXPECT_EQ(KeyValueStore::GetString("b#dict_formatter_meta_0"), "chunk_0_0;chunk_0_digest");
+    EXPECT_EQ(KeyValueStore::GetString("b#chunk_0_digest"), engine::Md5Hex(image));
+}
+
+TEST_F(Storage, TakesATextThatNoLongerMatchesItsDigestForDamageAndLeavesItAlone) {
+    Boot();
+    Data()->SetPropertyValue<std::int64_t>("gold", 101);
+    ASSERT_TRUE(SaveNow());
+    // One letter of the Base64 text changed for another, which decodes as well as it did.
+    std::string text = KeyValueStore::GetString("chunk_0_0");
+    const std::string image = *engine::FromBase64(text);
+    const std::size_t gold = image.find(std::string("\x65\0\0\0\0\0\0\0", 8), image.find("gold"));
+    ASSERT_NE(gold, std::string::npos);
+    char& letter = text.at((gold + 4) / 3 * 4 + 1);
+    letter = letter == 'A' ? 'B' : 'A';
+    ASSERT_TRUE(engine::FromBase64(text));
+    KeyValueStore::SetString("chunk_0_0", text);
+    KeyValueStore::Flush();
+
+    RestartAfterKill();
+    EXPECT_FALSE(Data()->IsDataFormatCorrect("Local"));
+    ExpectError("does not match its digest");
+    EXPECT_EQ(Dumps().size(), 1u);
+    EXPECT_FALSE(SaveNow());
+    log.TakeErrors();
+    RestartProgram();
+    EXPECT_EQ(KeyValueStore::GetString("chunk_0_0"), text);
+
+    const Outcome reset;
+    Data()->ClearAllAndReinitialize(reset);
+    EXPECT_TRUE(Await(reset));
+    log.TakeErrors();
+    EXPECT_TRUE(Data()->IsDataFormatCorrect("Local"));
 }
 
 TEST_F(Storage, CutsALongImageIntoChunksAndDropsThoseLeftOver) {
@@ -377,11 +417,11 @@ TEST_F(Storage, CutsALongImageIntoChunksAndDropsThoseLeftOver) {
         SaveNow();
         return KeyValueStore::GetString("dict_formatter_meta_0");
     };
-    EXPECT_EQ(saveText(2 * ChunkSize), "chunk_0_0;chunk_0_1;chunk_0_2");
+    EXPECT_EQ(saveText(2 * ChunkSize), "chunk_0_0;chunk_0_1;chunk_0_2;chunk_0_digest");
     EXPECT_EQ(KeyValueStore::GetString("chunk_0_1").size(), 262139u);
-    EXPECT_EQ(saveText(1), "chunk_0_0");
+    EXPECT_EQ(saveText(1), "chunk_0_0;chunk_0_digest");
     EXPECT_FALSE(KeyValueStore::HasKey("chunk_0_1"));
-    EXPECT_EQ(saveText(ChunkSize), "chunk_0_0;chunk_0_1");
+    EXPECT_EQ(saveText(ChunkSize), "chunk_0_0;chunk_0_digest;chunk_0_1");
     RestartAfterKill();
     EXPECT_EQ(Data()->GetProperty<std::string>("text")->Value().size(), ChunkSize);
 }

@@ -55,8 +55,9 @@ bool StringSerializedDataContainer::TakeFormatter(const engine::Boxed& formatter
 
 bool StringSerializedDataContainer::Load(const DecodingErrorHandler& handler) {
     cache.clear();
-    const std::optional<std::string> damage = provider->LoadAll();
+    std::optional<std::string> damage = provider->LoadAll();
     const std::string text = formatter->PullData();
+    if (!damage) damage = formatter->PulledDamage();
     if (damage) {
         ReportUndecodable(*damage, text, handler);
         return false;

@@ -4,12 +4,21 @@
 
 #include <fmt/core.h>
 
+#include "engine/platform/encoding.h"
+
 namespace Halvenir::Data {
 
 namespace {
 
 std::string ChunkKeyPrefix(std::string_view dataIdentifier) {
     return fmt::format("chunk_{0}_", dataIdentifier);
+}
+
+constexpr std::string_view DigestSuffix = "digest";
+
+/// No chunk's key ends in a letter.
+bool IsDigestKey(std::string_view key) {
+    return key.starts_with("chunk_") && key.ends_with(DigestSuffix);
 }
 
 }  // namespace
@@ -46,19 +55,32 @@ void StringContainerToDictionaryProviderFormatter::PushData(std::string_view dat
         chunks[ChunkKeyPrefix(dataIdentifier) + std::to_string(index)] =
             data.substr(index * MaxStringLength, MaxStringLength);
     }
+    if (!data.empty()) chunks[ChunkKeyPrefix(dataIdentifier).append(DigestSuffix)] = engine::Md5Hex(data);
     SetAllData(std::move(chunks));
 }
 
 std::string StringContainerToDictionaryProviderFormatter::PullData() const {
     std::string data;
-    for (const auto& [key, chunk] : cache) data += chunk;
+    for (const auto& [key, chunk] : cache) {
+        if (!IsDigestKey(key)) data += chunk;
+    }
     return data;
+}
+
+std::optional<std::string> StringContainerToDictionaryProviderFormatter::PulledDamage() const {
+    for (const auto& [key, digest] : cache) {
+        if (!IsDigestKey(key)) continue;
+        if (digest == engine::Md5Hex(PullData())) return std::nullopt;
+        return fmt::format("The stored data does not match its digest '{0}'.", key);
+    }
+    return std::nullopt;
 }
 
 bool StringContainerToDictionaryProviderFormatter::IsOwnKey(std::string_view key,
                                                             std::string_view dataIdentifier) const {
     const std::string prefix = ChunkKeyPrefix(dataIdentifier);
     if (!key.starts_with(prefix) || key.size() == prefix.size()) return false;
+    if (key.substr(prefix.size()) == DigestSuffix) return true;
     return std::ranges::all_of(key.substr(prefix.size()), [](char letter) { return letter >= '0' && letter <= '9'; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ public:
 
     virtual void PushData(std::string_view data, const std::string& dataIdentifier) = 0;
     virtual std::string PullData() const = 0;
+    /// Why the text pulled is not the one that was pushed, as far as the layout can tell.
+    virtual std::optional<std::string> PulledDamage() const { return std::nullopt; }
 };
 
 /// Holds the texts on their way between a container and its provider.
@@ -76,7 +79,9 @@ public:
     void DeleteKey(const std::string& key) override;
 };
 
-/// The binary layout: one text, cut into numbered chunks.
+/// The binary layout: one text, cut into numbered chunks, and the MD5 of the text beside them, under "chunk_", the
+/// identifier and "_digest". A Base64 letter changed on disk still decodes, to other numbers; the digest tells it. A
+/// save written before there was a digest has none, and its text is taken as it is.
 class StringContainerToDictionaryProviderFormatter final : public DictionaryProviderFormatter,
                                                            public IStringContainerFormatter {
 public:
@@ -85,8 +90,10 @@ public:
     static constexpr std::size_t MaxStringLength = 262139;
 
     void PushData(std::string_view data, const std::string& dataIdentifier) override;
+    /// The chunks joined, without the digest.
     std::string PullData() const override;
-    /// "chunk_", the identifier, "_" and a number.
+    std::optional<std::string> PulledDamage() const override;
+    /// "chunk_", the identifier, "_" and a number, or the digest's key.
     bool IsOwnKey(std::string_view key, std::string_view dataIdentifier) const override;
 };
 

@@ -72,10 +72,13 @@ void KeysStoringDictionaryDataProvider::DeleteProfileKeys(const Keys& keys) {
     if (keys.empty()) return;
     KeysCache().RemoveKeys(keys);
 
-    // A property that moved between two per-key containers has the same store key in both.
+    // A property that moved between two per-key containers has the same store key in both. A key of this layout's own
+    // is this container's alone, whatever another list names: a list whose name was damaged may name anything.
     const std::unordered_set<std::string> taken = KeysOfOtherContainers();
     Keys unused = keys;
-    std::erase_if(unused, [&](const std::string& key) { return taken.contains(key); });
+    std::erase_if(unused, [&](const std::string& key) {
+        return taken.contains(key) && !Formatter().IsOwnKey(key, DataIdentifier());
+    });
     DictionaryDataProvider::DeleteProfileKeys(unused);
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/progress/parts.h"
 #include "game/flow/progress/player_cars_so.h"
+#include "game/flow/progress/stored_progress.h"
 #include "game/support/game_test.h"
 #include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
@@ -66,13 +67,81 @@ TEST_F(ProgressTest, AnUpgradeSurvivesAKillAndAWildLevelIsBroughtIntoTheTable) {
     EXPECT_EQ(Health().GetCurrLevel(), 2);
     EXPECT_EQ(Player().GetHP(), Health().LevelsList()[1].maxValue);
 
-    for (const auto& [stored, level] : {std::pair{-4, 1}, {0, 1}, {99, Health().GetMaxLvl()}}) {
-        engine::KeyValueStore::SetInt("user car Scrapper Health currentLvl", stored);
-        Health().LoadData();
-        EXPECT_EQ(Health().GetCurrLevel(), level);
-    }
+    engine::KeyValueStore::SetInt("user car Scrapper Health currentLvl", 99);
+    Health().LoadData();
+    ExpectError("no save writes");
+    EXPECT_EQ(Health().GetCurrLevel(), Health().GetMaxLvl());
     Health().UpgradeLevel();
     EXPECT_TRUE(Health().IsMaxLvl());
+}
+
+// The level reached and an upgrade's level: both lie in the store, from 0 to 12, and 0 stands for the first.
+TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietReset) {
+    using engine::KeyValueStore;
+    struct Stored {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        int read;
+        bool isDamage;
+    };
+    const Stored values[] = {
+        {"never saved",
+         [](const std::string& key) {
+             KeyValueStore::DeleteKey(key);
+             KeyValueStore::DeleteKey(StoredProgress::WrittenKeysKey);
+         },
+         1, false},
+        {"missing, once written",
+         [](const std::string& key) {
+             StoredProgress::Write(key, 7);
+             KeyValueStore::DeleteKey(key);
+         },
+         1, true},
+        {"0", [](const std::string& key) { KeyValueStore::SetInt(key, 0); }, 1, false},
+        {"7", [](const std::string& key) { KeyValueStore::SetInt(key, 7); }, 7, false},
+        {"the top", [](const std::string& key) { KeyValueStore::SetInt(key, 12); }, 12, false},
+        {"above the top", [](const std::string& key) { KeyValueStore::SetInt(key, 13); }, 12, true},
+        {"-5", [](const std::string& key) { KeyValueStore::SetInt(key, -5); }, 1, true},
+        // What the store reads of 2^63 - 1.
+        {"-1", [](const std::string& key) { KeyValueStore::SetInt(key, -1); }, 1, true},
+        {"'5'", [](const std::string& key) { KeyValueStore::SetString(key, "5"); }, 1, true},
+        {"'abc'", [](const std::string& key) { KeyValueStore::SetString(key, "abc"); }, 1, true},
+        {"5.5", [](const std::string& key) { KeyValueStore::SetFloat(key, 5.5f); }, 1, true},
+        // The store reads a null as a NaN.
+        {"null", [](const std::string& key) { KeyValueStore::SetFloat(key, std::nanf("")); }, 1, true},
+    };
+    BootLevel();
+    ASSERT_EQ(LevelsHelper::Instance().Config().LevelCount(), 13);
+    ASSERT_EQ(Health().GetMaxLvl(), 12);
+    const auto readLevel = [] {
+        LevelLoader::Instance->LoadData();
+        return std::stoi(LevelLoader::Instance->GetLevelNumber()) - 1;
+    };
+    const auto readUpgrade = [] {
+        Health().LoadData();
+        return Health().GetCurrLevel();
+    };
+    for (const auto& [key, read] :
+         {std::pair<std::string, std::function<int()>>{GlobalString::user_lastPlayedLevelIndex, readLevel},
+          {"user car Scrapper Health currentLvl", readUpgrade}}) {
+        for (const Stored& value : values) {
+            SCOPED_TRACE(key + " holds " + value.name);
+            value.write(key);
+            EXPECT_EQ(read(), value.read);
+            EXPECT_EQ(StoredProgress::HasUntoldDamage(), value.isDamage);
+            if (value.isDamage) ExpectError(fmt::format("The stored progress '{0}'", key));
+            StoredProgress::ForgetDamage();
+        }
+        values[0].write(key);
+    }
+
+    // Damage not yet told outlives a kill, though the level's load has written a sound value over it.
+    KeyValueStore::SetString(GlobalString::user_lastPlayedLevelIndex, "abc");
+    LevelLoader::Instance->LoadData();
+    log.TakeErrors();
+    LevelLoader::Instance->SaveData();
+    BootGameAfterKill();
+    EXPECT_TRUE(StoredProgress::HasUntoldDamage());
 }
 
 TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
@@ -99,7 +168,9 @@ TEST_F(ProgressTest, CountsStoredNextToTheLargestIntegerStopThere) {
     EXPECT_EQ(EngineGroup().GetCurrLevel(), Most);
     engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, Most);
     LevelLoader::Instance->LoadData();
-    EXPECT_EQ(LevelLoader::Instance->GetLevelNumber(), "2147483647");
+    ExpectError("no save writes");
+    EXPECT_EQ(LevelLoader::Instance->GetLevelNumber(), "13");
+    StoredProgress::ForgetDamage();
     engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, 0);
 
     BootGameAfterKill();

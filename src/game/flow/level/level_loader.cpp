@@ -16,6 +16,7 @@
 #include "game/flow/boot/screen_hub.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/stored_progress.h"
 #include "store/saturating.h"
 #include "ui/windows/ui_service.h"
 
@@ -49,7 +50,7 @@ bool HasGroundAtStart(const engine::Object& level) {
 }
 
 void StoreIndex(int index) {
-    engine::KeyValueStore::SetInt(GlobalString::user_lastPlayedLevelIndex, index);
+    StoredProgress::Write(GlobalString::user_lastPlayedLevelIndex, index);
     engine::KeyValueStore::Flush();
 }
 
@@ -76,7 +77,10 @@ void LevelLoader::OnFirstFrame() {
 }
 
 void LevelLoader::LoadData() {
-    currentLvlID = std::max(engine::KeyValueStore::GetInt(GlobalString::user_lastPlayedLevelIndex), FirstLevel);
+    // The practice level, once played from the map, is stored as 0; a start goes on with the first level.
+    const int stored = StoredProgress::Read(GlobalString::user_lastPlayedLevelIndex, FirstLevel, 0,
+                                            std::max(Catalogue().LevelCount() - 1, FirstLevel));
+    currentLvlID = std::max(stored, FirstLevel);
 }
 
 void LevelLoader::SaveData() const {

@@ -3,6 +3,7 @@
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/screen_hub.h"
 #include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/stored_progress.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
 
@@ -33,11 +34,12 @@ std::string AttributeBasic::StorageKey() const {
 }
 
 void AttributeBasic::LoadData() {
-    currentLvl = engine::Clamp(engine::KeyValueStore::GetInt(StorageKey(), 1), 1, GetMaxLvl());
+    // A stored 0 is taken for the first level.
+    currentLvl = std::max(StoredProgress::Read(StorageKey(), 1, 0, GetMaxLvl()), 1);
 }
 
 void AttributeBasic::SaveData() const {
-    engine::KeyValueStore::SetInt(StorageKey(), currentLvl);
+    StoredProgress::Write(StorageKey(), currentLvl);
     engine::KeyValueStore::Flush();
 }
 
@@ -59,7 +61,7 @@ bool AttributeBasic::IsUpgradeBuyAvailable() const {
 
 bool AttributeBasic::PayForUpgrade() {
     if (!IsUpgradeBuyAvailable()) return false;
-    engine::KeyValueStore::SetInt(StorageKey(), currentLvl + 1);
+    StoredProgress::Write(StorageKey(), currentLvl + 1);
     if (Core::Store()->TryReduceCurrency(GetUpgradeCost())) return true;
     SaveData();
     return false;

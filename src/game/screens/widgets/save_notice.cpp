@@ -14,6 +14,7 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/stored_progress.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
 #include "ui/localization/localization.h"
@@ -85,11 +86,15 @@ std::string ListOf(const std::vector<std::string>& items) {
 
 }  // namespace
 
+bool SaveDamageNotice::IsAllLost(std::span<const engine::StoreDamage> damage) {
+    return !damage.empty() && std::ranges::all_of(damage, [](const engine::StoreDamage& each) {
+        return each.entriesKept == 0 && !each.foundWriting;
+    });
+}
+
 std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damage) {
     const auto& texts = *Core::Localization();
-    const bool isAllLost = std::ranges::all_of(
-        damage, [](const engine::StoreDamage& each) { return each.entriesKept == 0 && !each.foundWriting; });
-    if (isAllLost) return texts.GetString("damaged_save_lost");
+    if (IsAllLost(damage)) return texts.GetString("damaged_save_lost");
 
     std::vector<std::string> kept;
     if (const int index = Levels::LevelsHelper::Instance().GetCurrentIndex(); index > 0) {
@@ -103,22 +108,35 @@ std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damag
     return texts.GetStringFormat("damaged_save_kept", std::vector{ListOf(kept)});
 }
 
+bool SaveDamageNotice::IsDue() {
+    return !engine::KeyValueStore::Damage().empty() || StoredProgress::HasUntoldDamage();
+}
+
 engine::Routine SaveDamageNotice::TellWhenUncovered() {
     // The popups that the screen offers as it shows, and the privacy popup of a new game, come first.
     constexpr float SettleSeconds = 1;
-    const auto isDue = [this] { return !engine::KeyValueStore::Damage().empty() && IsUncovered(); };
+    const auto isDue = [this] { return IsDue() && IsUncovered(); };
     while (true) {
         co_await engine::Until(isDue);
         co_await engine::RealSeconds(SettleSeconds);
-        const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
-        if (!isDue() || !dialog) continue;
-
-        const std::string message = Message(engine::KeyValueStore::Damage());
-        engine::KeyValueStore::ForgetDamage();
-        Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
-        const auto& texts = *Core::Localization();
-        dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+        if (isDue()) Tell();
     }
+}
+
+bool SaveDamageNotice::TellBeforeARun() {
+    return IsAllLost(engine::KeyValueStore::Damage()) && IsUncovered() && Tell();
+}
+
+bool SaveDamageNotice::Tell() {
+    const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
+    if (!dialog) return false;
+    const std::string message = Message(engine::KeyValueStore::Damage());
+    engine::KeyValueStore::ForgetDamage();
+    StoredProgress::ForgetDamage();
+    Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
+    const auto& texts = *Core::Localization();
+    dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+    return true;
 }
 
 // Not on the way into a run, nor under a popup, which may be a window of the HUD that takes no focus.

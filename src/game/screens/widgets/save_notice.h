@@ -39,13 +39,22 @@ private:
     SaveTrouble shown = SaveTrouble::None;
 };
 
-/// Tells the player once of each damage that the store found in the save and mended, in a message over the main screen
-/// once nothing else has covered that for a second: at the start, or after the run in which a save found it. The
-/// message says what of the level, the gold and the upgrades is there now.
+/// Tells the player once of each damage that the store found in the save and mended, and of stored progress that did
+/// not read, in a message over the main screen once nothing else has covered that for a second: at the start, or after
+/// the run in which a save found it. The message says what of the level, the gold and the upgrades is there now.
 class SaveDamageNotice final : public engine::Component {
+public:
+    /// Tells now that nothing of the save could be read, rather than after the run that the player is about to start,
+    /// which would be taken for one of the old game; false when that is not to be told, and the run may start.
+    bool TellBeforeARun();
+
 private:
     void OnEnable() override { Start(TellWhenUncovered()); }
+    static bool IsDue();
     engine::Routine TellWhenUncovered();
+    /// False when there is no dialog to tell it in.
+    static bool Tell();
     bool IsUncovered() const;
+    static bool IsAllLost(std::span<const engine::StoreDamage> damage);
     static std::string Message(std::span<const engine::StoreDamage> damage);
 };

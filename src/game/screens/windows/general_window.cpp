@@ -9,6 +9,7 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/screens/windows/loading_window.h"
 #include "game/screens/windows/popups.h"
@@ -137,6 +138,8 @@ engine::Task<> GeneralWindow::FinishHiding() {
 }
 
 void GeneralWindow::OnButtonClick_Start() {
+    // A player who taps Play at once would otherwise read only after the run that a new game had begun.
+    if (const auto notice = Get<SaveDamageNotice>(); notice && notice->TellBeforeARun()) return;
     HUDManager::Instance->CloseAllPanels();
     OnPressPlay();
 }
