@@ -108,6 +108,7 @@ public:
 
 Player::Player(engine::ApplicationOptions options, std::filesystem::path soundFile)
     : program(options),
+      clock(std::dynamic_pointer_cast<engine::VirtualClock>(options.clock)),
       drawing(program.Engine().Options().display == engine::DisplayMode::Headless
                   ? nullptr
                   : &program.Engine().AddSystem<Stopwatch>()),
@@ -143,6 +144,14 @@ void Player::RunUntil(double seconds, std::string_view goal, const std::function
 
 void Player::Wait(double seconds) {
     for (const double end = Time::ClockNow() + seconds - Time::Tolerance; Time::ClockNow() < end;) RunFrame();
+}
+
+void Player::Pause(double seconds) {
+    if (!clock) throw Failure("a pause needs the virtual clock");
+    // A phone runs no frames in the background: the application hears of the pause and of the return, and time passes.
+    program.Engine().SetPaused(true);
+    clock->Skip(seconds);
+    program.Engine().SetPaused(false);
 }
 
 void Player::WaitForWindow(const std::string& key, double seconds) {

@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "engine/audio/sound_device.h"
 #include "engine/math/random.h"
+#include "engine/runtime/clock.h"
 #include "playtest/lane_planner.h"
 #include "playtest/observer.h"
 
@@ -30,6 +31,8 @@ public:
     Player& operator=(const Player&) = delete;
 
     void Wait(double seconds);
+    /// Pauses the application for that long and resumes it, as a phone does while another app is in front.
+    void Pause(double seconds);
     void WaitForWindow(const std::string& key, double seconds);
     void Tap(const std::string& control, double seconds);
     /// Taps the control if it can be tapped now, and answers whether it could.
@@ -78,6 +81,7 @@ private:
 
     Observer observer;
     app::Program program;
+    std::shared_ptr<engine::VirtualClock> clock;
     /// Only where something is drawn.
     Stopwatch* drawing;
     std::filesystem::path soundFile;

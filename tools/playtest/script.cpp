@@ -83,6 +83,7 @@ Action ReadAction(Words& words) {
         return [side = words.OneOf<int>({{"left", -1}, {"right", 1}})](Player& player) { player.Swipe(side); };
     }
     if (verb == "wait") return [seconds = words.Seconds()](Player& player) { player.Wait(seconds); };
+    if (verb == "pause") return [seconds = words.Seconds()](Player& player) { player.Pause(seconds); };
     if (verb == "monkey") return [seconds = words.Seconds()](Player& player) { player.Monkey(seconds); };
     if (verb == "level") return [index = words.Count()](Player& player) { player.LoadLevel(index); };
     if (verb == "special") return [id = words.Next()](Player& player) { player.LoadSpecialLevel(id); };

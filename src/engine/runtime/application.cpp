@@ -101,6 +101,7 @@ void Application::Quit() {
 void Application::SetPaused(bool newPaused) {
     if (paused == newPaused) return;
     paused = newPaused;
+    Time::SetPaused(paused);
     Lifecycle::RaisePause(paused);
     for (const auto& system : systems) Contain("the engine", [&] { system->OnPause(paused); });
 }

@@ -1,5 +1,7 @@
 #include "engine/runtime/time.h"
 
+#include <utility>
+
 #include "engine/math/scalar.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
@@ -47,7 +49,7 @@ void Time::Reset(Clock* clock) {
 }
 
 void Time::BeginFrame() {
-    const double realNow = state.clock->Seconds();
+    const double realNow = state.clock->Seconds() - state.pausedSeconds;
     const double realDelta = realNow - state.realNow;
     const float scale = TimeHold::IsHeld() ? 0 : std::min(state.scale, LargestScale);
     const double delta = std::min(realDelta, double{LongestFrame}) * scale;
@@ -56,6 +58,15 @@ void Time::BeginFrame() {
     state.now += delta;
     state.delta = static_cast<float>(delta);
     ++state.frameCount;
+}
+
+void Time::SetPaused(bool paused) {
+    if (!state.clock || paused == state.pausedAt.has_value()) return;
+    if (paused) {
+        state.pausedAt = state.clock->Seconds();
+    } else {
+        state.pausedSeconds += state.clock->Seconds() - *std::exchange(state.pausedAt, std::nullopt);
+    }
 }
 
 bool Time::NextStep() {

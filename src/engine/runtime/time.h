@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/runtime/date_time.h"
 
@@ -23,9 +24,10 @@ public:
     static float RealDelta() { return state.realDelta; }
     /// Game seconds since the start, at the beginning of this frame or physics step.
     static double Now() { return state.inStep ? state.stepTime : state.now; }
-    /// Real seconds since the start, at the beginning of this frame.
+    /// Real seconds since the start, at the beginning of this frame. The application's pauses count for nothing, so
+    /// that nothing in real time jumps when it comes back.
     static double RealNow() { return state.realNow; }
-    /// Real seconds since the start, read from the clock at this instant.
+    /// Seconds on the clock since the start, read at this instant, pauses included.
     static double ClockNow();
     static DateTime UtcNow();
     static bool IsVirtual();
@@ -49,6 +51,10 @@ private:
         double now = 0;
         double realNow = 0;
         double stepTime = 0;
+        /// Clock seconds that the application's ended pauses took.
+        double pausedSeconds = 0;
+        /// The clock when the pause under way began.
+        std::optional<double> pausedAt;
         std::int64_t stepCount = 0;
         std::int64_t frameCount = 0;
         float delta = 0;
@@ -60,6 +66,8 @@ private:
 
     static void Reset(Clock* clock);
     static void BeginFrame();
+    /// Holds real time still from a pause of the application until it resumes.
+    static void SetPaused(bool paused);
     /// Enters the next physics step if one is due, else leaves the last one.
     static bool NextStep();
 

@@ -162,4 +162,28 @@ TEST_F(Coroutines, GameWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
     EXPECT_EQ(trace, "rsg");
 }
 
+TEST_F(Coroutines, TheApplicationsPauseIsNobodysTime) {
+    constexpr double Frame = 1.0 / 60;
+    actor->Start(actor->After(RealSeconds(1), 'r'));
+    actor->Start(actor->After(Seconds(1), 'g'));
+    RunFrames(30);
+    const double realNow = Time::RealNow();
+    const double now = Time::Now();
+    const DateTime date = Time::UtcNow();
+
+    PauseFor(60);
+    RunFrames(1);
+    EXPECT_NEAR(Time::RealDelta(), Frame, 1e-6);
+    EXPECT_NEAR(Time::Delta(), Frame, 1e-6);
+    EXPECT_NEAR(Time::RealNow() - realNow, Frame, 1e-6);
+    EXPECT_NEAR(Time::Now() - now, Frame, 1e-6);
+    // The date is the world's, and goes on.
+    EXPECT_GE(ToSeconds(Time::UtcNow() - date), 60);
+
+    RunFrames(28);
+    EXPECT_EQ(trace, "");
+    RunFrames(1);
+    EXPECT_EQ(trace, "rg");
+}
+
 }  // namespace

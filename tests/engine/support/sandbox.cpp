@@ -74,6 +74,15 @@ void Sandbox::RunFor(double seconds) {
     RunFrames(static_cast<int>(std::lround(seconds * framesPerSecond)));
 }
 
+void Sandbox::PauseFor(double seconds) {
+    const auto clock = std::dynamic_pointer_cast<engine::VirtualClock>(options.clock);
+    if (!clock) throw std::logic_error("Only the virtual clock can be paused for a given time.");
+    Engine().SetPaused(true);
+    RunFrames(1);
+    clock->Skip(seconds);
+    Engine().SetPaused(false);
+}
+
 bool Sandbox::RunUntil(const std::function<bool()>& condition, double seconds) {
     for (const double end = engine::Time::ClockNow() + seconds; !condition(); RunFrames(1)) {
         if (engine::Time::ClockNow() >= end) return false;

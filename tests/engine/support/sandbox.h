@@ -61,6 +61,9 @@ public:
     void RunFrames(int count);
     /// Real seconds on the virtual clock.
     void RunFor(double seconds);
+    /// Pauses the application for that long on the virtual clock and resumes it, as minimising the window does: the
+    /// paused application turns one frame, which only gathers the news of the return.
+    void PauseFor(double seconds);
     /// Runs frames until the condition holds. False when that takes more than `seconds` on the virtual clock.
     bool RunUntil(const std::function<bool()>& condition, double seconds = 30);
     /// The same for work on other threads: it sleeps between frames, and gives up after a minute of the wall clock.
