@@ -38,6 +38,12 @@ plugins::PrivacyNotice ComposeNotice(const PrivacyPolicyViewConfigNode& node) {
     };
 }
 
+bool IsAllGranted(const std::vector<ConsentState>& states) {
+    return !states.empty() && std::ranges::all_of(states, [](const ConsentState& state) {
+        return state.status == ConsentStatus::Granted;
+    });
+}
+
 /// A player who has granted all that the notice asks may leave it without accepting again, since leaving changes
 /// nothing; the popup takes a notice without a cancel message to mean that.
 void ShowPopup(bool isDecided) {
@@ -80,9 +86,7 @@ engine::Task<ConsentViewResult> PrivacyPolicyView::Show(std::vector<ConsentState
     const engine::Task<> closed = closing.emplace().GetTask();
     NativeProxyUtility::GetOrAddNativeProxy<PrivacyPolicyViewController>(PrivacyPopup::ReceiverName)
         ->PopupClosed.Add(this, &PrivacyPolicyView::OnPopupClosed);
-    ShowPopup(!states.empty() && std::ranges::all_of(states, [](const ConsentState& state) {
-        return state.status == ConsentStatus::Granted;
-    }));
+    ShowPopup(IsAllGranted(states));
     co_await closed;
 
     for (ConsentState& state : states) state.status = ConsentStatus::Granted;
