@@ -46,4 +46,17 @@ TEST_F(PlayedAdOutcomesSlow, ACarGoesWithItsOwnVideoAndNotWithTheUpgradeVideoBef
     EXPECT_THAT(Events(), HasSubstr(R"("event":"Video_rewarded_completed","parameters":{"placement":"UPGRADE_STAT"})"));
 }
 
+TEST_F(PlayedAdOutcomesSlow, WhatWaitsOnAnotherVideosOutcomeTakesNoTapAndTakesOneAsSoonAsItCan) {
+    // Upgrades are offered for a video from the second run on.
+    Play("settle; tap Play; drive idle; report");
+    // The outcome of a closed video comes about 0.7 s after its close.
+    const auto reports = Play(
+        "settle; tap UpgradeFuel; wait 1; tap AdClose; wait 0.4; report; wait 0.6; report;"
+        "tap Cars; wait 1; tap Muscle; wait 1; tap AdClose; wait 0.4; report; wait 0.6; report");
+    for (const auto& [waiting, ready, control] : {std::tuple{0, 1, "UpgradeHealth"}, {2, 3, "Pickup"}}) {
+        EXPECT_FALSE(reports[waiting].Lists("controls", control)) << reports[waiting].Line();
+        EXPECT_TRUE(reports[ready].Lists("controls", control)) << reports[ready].Line();
+    }
+}
+
 }  // namespace

@@ -87,6 +87,17 @@ TEST_F(PlayedScreensSlow, ACarChosenThroughAVideoStaysChosen) {
     EXPECT_EQ(Play("settle; report").front().Text("car"), reports[2].Text("car"));
 }
 
+TEST_F(PlayedScreensSlow, BackClosesTheCarPickerAndAPrivacyNoticeAcceptedBefore) {
+    const auto reports = Play(
+        "wait 3; back; wait 0.5; report; settle; tap Cars; wait 1; back; wait 1; report; tap Settings; tap Privacy;"
+        "wait 1; back; wait 1; report");
+    EXPECT_TRUE(reports[0].Lists("controls", "Accept")) << "The first start's notice waits for the player to accept.";
+    EXPECT_FALSE(reports[1].Lists("windows", "SelectCar"));
+    EXPECT_TRUE(reports[1].Lists("windows", "General"));
+    EXPECT_FALSE(reports[2].Lists("controls", "Accept"));
+    EXPECT_TRUE(reports[2].Lists("controls", "Privacy"));
+}
+
 TEST_F(PlayedScreensSlow, TheMapStartsALevelAndASpecialLevel) {
     // The special level is longer than the first, so the end of each run tells them apart.
     const auto reports = Play(

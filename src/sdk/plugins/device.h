@@ -59,12 +59,13 @@ struct PrivacyNotice {
     std::string acceptLabel;
     std::string termsOfServiceUrl;
     std::string privacyPolicyUrl;
-    /// For a player who tries to leave without accepting.
+    /// For a player who tries to leave without accepting. Empty when there is nothing left to accept: then the player
+    /// may leave.
     std::string cancelMessage;
 };
 
-/// The modal popup with the legal texts. It closes only when the player accepts, and then sends `ClosedMessage` to the
-/// scene object `ReceiverName`.
+/// The modal popup with the legal texts. It closes when the player accepts, or leaves a notice without a cancel
+/// message, and then sends `ClosedMessage` to the scene object `ReceiverName`.
 class PrivacyPopup {
 public:
     static constexpr std::string_view ReceiverName = "core_default_pp_tos_view";

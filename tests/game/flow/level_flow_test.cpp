@@ -22,6 +22,8 @@
 #include "game/support/game_test.h"
 #include "game/support/tuning.h"
 #include "game/vehicles/car/vehicle.h"
+#include "game/vehicles/car/vehicle_spline_follow.h"
+#include "game/vehicles/path/routix_source.h"
 #include "sdk/services/remote/remote_config_service.h"
 #include "states/state_service.h"
 #include "store/store.h"
@@ -137,9 +139,18 @@ TEST_F(LevelFlowSlow, TheLevelsTypeDecidesWhatEndsARun) {
 }
 
 TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
-    BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 2}})", R"(
+    BootLevel(R"({"template": "levels/kit/oncoming", "with": {"distance": 250, "lane": 2}},
+        {"components": {"PathProgress": {"progress": "Bar", "progressRecord": "Record"}}, "name": "Progress",
+         "children": [{"name": "Bar", "components": {"Slider": {}}}, {"name": "Record", "components": {"Slider": {}}}]})",
+              R"(
         "path": {"anchors": [[0, 1, 0], [100, 1, 100], [200, 1, 0], [100, 1, -100]], "isClosed": true}, "finish": 590,
         "rules": {"levelType": "AtoB", "loopCountMax": 3, "winOnEnd": true, "fuelLostEveryDist": 0.05})");
+    // A record from an earlier run, 200 m into the second lap: it shows only in that lap, where the car passes it.
+    const int firstLap =
+        590 - Level().PlayerRoutixSource()->Path().GetDistanceKDTree1(Level().PlayerSpawn()->Position());
+    Progress().SetDrivenRecord(firstLap + 200);
+    Level().RestartLevel();
+    AwaitLevel();
     if (!Core::UI()->GetWindow("Meta")) {
         WriteContent("pit_stop.json", R"({"components": {"Rectangle": {}, "CanvasGroup": {}, "HudWindow": {}}})");
         Core::UI()->LoadAndRegisterWindow("pit_stop", "Meta");
@@ -154,7 +165,17 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
         EXPECT_TRUE(engine::Camera::Main());
     });
     GameManager::VehicleTeleported.Add(&Level(), [&] { ++teleports; });
+    const auto record = Level().Owner().Find("../Progress/Record");
+    const auto driven = [] { return Level().DrivenSoFar(Player().Spline()->GetDistOnPath()); };
     StartRun();
+    EXPECT_FALSE(record->IsActive());
+    WaitFor(
+        "the second lap", [&] { return newLaps == 1; }, 60);
+    EXPECT_TRUE(record->IsActive());
+    WaitFor(
+        "the record to be passed", [&] { return !record->IsActive(); }, 60);
+    EXPECT_EQ(newLaps, 1);
+    EXPECT_NEAR(driven(), firstLap + 200, 3);
     WaitFor(
         "the end of the run", [] { return Level().HasEnded(); }, 120);
 
@@ -163,6 +184,11 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     EXPECT_EQ(teleports, 0);
     // Three laps of 590 m at one unit for 100 m.
     EXPECT_NEAR(Player().AttHolder()->GetFuelMaxValue() - Player().AttHolder()->GetFuelValue(), 17.7, 1);
+    // The run's distance counts every lap from the spawn on, and beats the record of a run that ended in the second.
+    const float length = Level().PlayerRoutixSource()->Path().Length();
+    EXPECT_NEAR(Level().DrivenDist(), firstLap + 2 * length, 40);
+    EXPECT_TRUE(Level().CheckIf_WasNewRecord());
+    EXPECT_EQ(Progress().GetDrivenRecord(), Level().DrivenDist());
     AwaitEndScreen();
 }
 

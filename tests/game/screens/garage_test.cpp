@@ -5,11 +5,14 @@
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
 #include "engine/scene/instantiate.h"
+#include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_vehicle_base.h"
 #include "game/flow/progress/parts.h"
 #include "game/screens/garage/meta_window.h"
 #include "game/screens/garage/pit_stop_config.h"
 #include "game/screens/garage/repair_buttons.h"
+#include "game/screens/hub/hud_manager.h"
+#include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
 #include "ui/windows/ui_service.h"
@@ -36,6 +39,17 @@ TEST_F(GarageTest, TheVideoRepairIsOfferedForTheWearOfAnyPart) {
     Player().Get<Parts>()->GetAttribute(AttributeTypeVehicle::Engine)->UpdateHealthState(50);
     RunFrames(2);
     EXPECT_TRUE(offer->IsActive());
+}
+
+TEST_F(GarageTest, ThePitStopTakesTheHintToSwipeOffTheRoadThatItCovers) {
+    using UI::Windows::TutorialWindow;
+    BootLevel({}, R"("rules": {"levelType": "AtoB", "loopCountMax": 2})");
+    StartRun();
+    const TutorialWindow& hints = *HUDManager::Instance->PanelTutorial();
+    ASSERT_TRUE(hints.IsObjectEnabled(TutorialWindow::SteeringHint));
+    Level().OnLoopEnd({});
+    WaitFor("the pit stop", [] { return IsShown("Meta"); });
+    EXPECT_FALSE(hints.IsObjectEnabled(TutorialWindow::SteeringHint));
 }
 
 TEST_F(GarageTest, APartButtonShownOnlyForDamageLeavesItsBarAndPriceAloneForASoundPart) {

@@ -83,6 +83,27 @@ TEST_F(ServicesTest, TheFirstStartAsksOnceAndHoldsTheGameMeanwhile) {
     engine::SetUrlOpener({});
 }
 
+TEST_F(ServicesTest, ANoticeOpenedAgainAfterItWasAcceptedCanBeLeftWithoutAcceptingAgain) {
+    Start();
+    EXPECT_FALSE(CanTap("Close"));
+    Tap("Accept");
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back" : "close");
+        const auto again = Consent().AskForConsentAsync(ConsentType::PrivacyPolicy);
+        RunFor(1);
+        ASSERT_TRUE(CanTap("Accept"));
+        if (byKey) {
+            engine::Input::PressKey(engine::Key::Escape);
+            RunFor(1);
+        } else {
+            Tap("Close");
+        }
+        EXPECT_TRUE(again.IsDone());
+        EXPECT_FALSE(CanTap("Accept"));
+        EXPECT_EQ(Consent().GetConsentStatus(ConsentType::Analytics), Granted);
+    }
+}
+
 TEST_F(ServicesTest, OneCloseAnswersEveryRequestThatWaitsForThePopup) {
     Start();
     const auto second = Consent().AskForConsentAsync(ConsentType::PrivacyPolicy);

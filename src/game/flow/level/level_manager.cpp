@@ -161,6 +161,8 @@ void LevelManager::StartLevel_Part2() {
 void LevelManager::InitDistances() {
     Routix::VertexPath& path = playerRoutixSource->Path();
     startDistance = path.GetDistanceKDTree1(playerSpawn->Position());
+    lapStartDistance = startDistance;
+    drivenInEarlierLaps = 0;
     metaDistance =
         static_cast<float>(path.GetDistanceKDTree1(TrapManager::Instance->GetTrapMeta()->Owner().Position()));
     levelDistance = metaDistance - static_cast<float>(startDistance);
@@ -220,8 +222,29 @@ void LevelManager::UpdateCounter_Fuel() {
     counter_GoldFuel += Settings().FuelToCoin() * config->FuelToCoinLevel();
 }
 
+int LevelManager::DrivenSoFar(float distanceOnPath) const {
+    auto lap = static_cast<float>(engine::ToInt(distanceOnPath) - lapStartDistance);
+    const Routix::VertexPath& path = playerRoutixSource->Path();
+    if (path.IsClosedLoop()) {
+        // A lap of a closed road may pass the path's end on its way round to the finish. It reaches as far as the
+        // middle of the stretch from the finish to where it began, which no lap drives; behind that the car is short of
+        // it.
+        const float length = path.Length();
+        lap = engine::Repeat(lap, length);
+        if (lap > (LapLength() + length) / 2) lap -= length;
+    }
+    return drivenInEarlierLaps + engine::ToInt(lap);
+}
+
+float LevelManager::LapLength() const {
+    const float finish = TrapManager::Instance->GetTrapMeta()->GetDistOnPath();
+    const float way = finish - static_cast<float>(lapStartDistance);
+    const Routix::VertexPath& path = playerRoutixSource->Path();
+    return path.IsClosedLoop() ? engine::Repeat(way, path.Length()) : way;
+}
+
 void LevelManager::UpdateDrivenRecord(int value) {
-    drivenDist = value - startDistance;
+    drivenDist = DrivenSoFar(static_cast<float>(value));
     newRecord = drivenDist > drivenDistRecord;
     if (!newRecord) return;
     drivenDistRecord = drivenDist;

@@ -74,6 +74,10 @@ public:
     int DrivenDist() const { return drivenDist; }
     int DrivenDistRecord() const { return drivenDistRecord; }
     int StartDistance() const { return startDistance; }
+    /// Metres from the spawn over the whole run, to this distance along the player's path in the present lap.
+    int DrivenSoFar(float distanceOnPath) const;
+    /// Metres of the laps that have been finished.
+    int DrivenInEarlierLaps() const { return drivenInEarlierLaps; }
     float Counter_collected() const { return counter_collected; }
     float Counter_GoldFromPickup() const { return counter_GoldFromPickup; }
     float Counter_GoldFromDestroyable() const { return counter_GoldFromDestroyable; }
@@ -103,7 +107,7 @@ public:
     void UpdateCounter_Collected(float value);
     void UpdateCounter_Fuel();
 
-    /// Takes the distance along the player's path at which the run ended.
+    /// Takes the distance along the player's path at which the run ended, in its last lap.
     void UpdateDrivenRecord(int value);
     /// Stands the marker at the level's record, if there is one.
     void SetRecordMarker();
@@ -131,6 +135,8 @@ private:
     void SetCamera();
     void StartLevel_Part2();
     void InitDistances();
+    /// Metres from where the present lap began to the finish.
+    float LapLength() const;
     engine::Task<> EnterPitStop();
     engine::Routine SetMetaViewTask();
     engine::Task<> OpenEndScreen();
@@ -149,11 +155,14 @@ private:
 
     /// The lap, counted from 1.
     int loopCount = 1;
-    /// Metres from the spawn: of the run that has ended, and the level's best.
+    /// Metres from the spawn over all its laps: of the run that has ended, and the level's best.
     int drivenDist = 0;
     int drivenDistRecord = 0;
     /// Where the spawn and the finish lie on the player's path, and the way between them. Set when the run starts.
     int startDistance = 0;
+    /// Where the present lap began on the player's path, and the metres of the laps before it.
+    int lapStartDistance = 0;
+    int drivenInEarlierLaps = 0;
     float metaDistance = 0;
     float levelDistance = 0;
 

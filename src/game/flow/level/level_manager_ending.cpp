@@ -72,6 +72,7 @@ void LevelManager::OnLoopEnd(LoopEndInfo info) {
 
 engine::Task<> LevelManager::EnterPitStop() {
     isInPitStop = true;
+    drivenInEarlierLaps = DrivenSoFar(playerSplineFollow->GetDistOnPath());
     CountLap();
     TrapManager::Instance->OnLoopEnd();
     co_await SetMetaViewTask();
@@ -106,6 +107,7 @@ void LevelManager::StartNextLap() {
     InputManager::Instance->Reset();
     playerSplineFollow->UpdateDataKDTree(true);
     playerSplineFollow->ForceUpdateNextPoint();
+    lapStartDistance = engine::ToInt(playerSplineFollow->GetDistOnPath());
 
     LevelCameraManager::Instance->EnablePlayerCamera();
     TrapManager::Instance->OnReset();

@@ -83,9 +83,9 @@ void TriggerRecord::OnTriggerExit(engine::Collider& other) {
 void TriggerRecord::DoAction() {
     const auto level = Levels::LevelsHelper::Instance().GetLevelData();
     const LevelManager& run = *LevelManager::Instance;
-    // A record counts from the spawn.
-    const float driven = run.GetPlayer()->Spline()->GetDistOnPath() - static_cast<float>(run.StartDistance());
-    if (level && driven < static_cast<float>(level->GetDrivenRecord())) return;
+    // A record counts from the spawn, over every lap.
+    const int driven = run.DrivenSoFar(run.GetPlayer()->Spline()->GetDistOnPath());
+    if (level && driven < level->GetDrivenRecord()) return;
 
     if (!soundInstance) soundInstance = engine::Sounds::TakeInstance(GameManager::Instance->SoundBank()->NewRecord());
     if (!soundInstance) return;

@@ -61,6 +61,9 @@ void MetaWindow::Deinitialize() {
 
 void MetaWindow::OnWillShow() {
     RepairWindow::OnWillShow();
+    // The hint to swipe belongs to the road, which the pit stop covers.
+    const auto hints = HUDManager::Instance->PanelTutorial();
+    if (hints->IsObjectEnabled(TutorialWindow::SteeringHint)) hints->HideActiveObject();
     if (!PlayerCar()) return;
     countdownLabel->SetText(GetFormattedTime(pitStopConfig->Duration()));
     HUDManager::Instance->HideWindow(PanelsType::HUD);

@@ -1,5 +1,6 @@
 #include "game/screens/garage/select_car_window.h"
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/control.h"
 #include "game/ads/ads_manager.h"
 #include "game/flow/boot/game_manager.h"
@@ -27,6 +28,8 @@ PlayerCarsSO& Roster() {
 void ButtonSelectCar::Describe(engine::Type<ButtonSelectCar>& type) {
     type.Field("index", &ButtonSelectCar::index);
     type.Field("button", &ButtonSelectCar::button);
+    type.Field("group", &ButtonSelectCar::group);
+    type.Field("waitingMark", &ButtonSelectCar::waitingMark);
     type.Field("selectedMark", &ButtonSelectCar::selectedMark);
     type.Field("disabledMark", &ButtonSelectCar::disabledMark);
     type.Field("grantedSound", &ButtonSelectCar::grantedSound);
@@ -54,9 +57,26 @@ engine::Task<> ButtonSelectCar::SelectCar() {
         co_return;
     }
     Grant();
+    // The chosen card, now the player's, closes the window at once; the others wait with it.
+    LookBlocked(false);
     co_await engine::RealSeconds(HideDelay);
     // Otherwise the player has closed it already, and may have opened it again.
     if (buttonIsPressed) window->Hide();
+}
+
+void ButtonSelectCar::BlockPresses() {
+    buttonIsPressed = true;
+    LookBlocked(true);
+}
+
+void ButtonSelectCar::AllowPresses() {
+    buttonIsPressed = false;
+    LookBlocked(false);
+}
+
+void ButtonSelectCar::LookBlocked(bool state) const {
+    group->SetInteractable(!state);
+    waitingMark->SetActive(state);
 }
 
 void ButtonSelectCar::Grant() const {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Button;
-}
+class CanvasGroup;
+}  // namespace engine
 
 class SelectCarWindow;
 
@@ -26,17 +27,21 @@ public:
     bool CheckIf_available() const;
     bool CheckIf_NeedUnlock() const;
     bool CheckIf_NeedUnlockRV() const;
-    /// While a choice is under way in its window, it takes no presses.
-    void BlockPresses() { buttonIsPressed = true; }
-    void AllowPresses() { buttonIsPressed = false; }
+    /// While a choice is under way in its window, it takes no presses, and looks it.
+    void BlockPresses();
+    void AllowPresses();
 
 private:
     void Grant() const;
+    void LookBlocked(bool state) const;
 
     bool buttonIsPressed = false;
     /// Its row in the roster.
     int index = 0;
     engine::Ref<engine::Button> button;
+    /// Lock the card, and pale it, while it takes no presses.
+    engine::Ref<engine::CanvasGroup> group;
+    engine::Ref<engine::Object> waitingMark;
     /// Active for the player's present car, and for any other while its ad is not ready.
     engine::Ref<engine::Object> selectedMark;
     engine::Ref<engine::Object> disabledMark;

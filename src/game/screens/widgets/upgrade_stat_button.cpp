@@ -77,12 +77,16 @@ void UpgradeStatButton::UpdateData() {
 
 bool UpgradeStatButton::UpdateButtonState() {
     if (!EnsureBound()) return false;
+    // A press shows its own course, and looks again at its end.
+    if (duringPress) return currButtonState != ButtonState::Disabled;
     currButtonState = attribute->IsUpgradeBuyAvailable() ? ButtonState::Normal
                       : CanBeFree()                      ? ButtonState::NormalForVideo
                                                          : ButtonState::Disabled;
     const bool isUsable = currButtonState != ButtonState::Disabled;
-    for (const auto& element : colorElements) element->ChangeColorTo(isUsable ? 1 : 2);
-    button->SetInteractable(isUsable);
+    // A video offer waits, and looks it, while another button's video is open: the two would share one reward.
+    const bool isWaiting = currButtonState == ButtonState::NormalForVideo && awaitingVideo && awaitingVideo != this;
+    for (const auto& element : colorElements) element->ChangeColorTo(isUsable && !isWaiting ? 1 : 2);
+    button->SetInteractable(isUsable && !isWaiting);
     UpdateTexts();
     if (isUsable) {
         PushUpAnim();
@@ -172,10 +176,12 @@ engine::Task<> UpgradeStatButton::TaskUpgradeAttribute(bool showVideo) {
 
     if (showVideo) {
         awaitingVideo = this;
+        TellMainScreen(&GeneralWindow::UpdateVisualsAllButtons);
         const engine::Task<> video = AdsManager::Instance->Task_ShowRewardedVideo("UPGRADE_STAT");
         co_await video;
         awaitingVideo = nullptr;
         videoWasWatched = true;
+        TellMainScreen(&GeneralWindow::UpdateVisualsAllButtons);
     }
     if ((!showVideo || AdsManager::Instance->rewardGranted) && EnsureBound()) ApplyUpgrade(showVideo);
 

@@ -8,6 +8,7 @@
 #include "game/flow/helpers/task_utils.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/screens/garage/select_car_window.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/upgrade_stat_button.h"
@@ -81,6 +82,11 @@ engine::Task<> GeneralWindow::Prepare() {
     }
     if (rendererFeature) rendererFeature->SetEnabled(true);
     UpdateVisualsAllButtons();
+}
+
+void GeneralWindow::ProcessBackRequest() {
+    const auto picker = Core::UI()->GetWindow<SelectCarWindow>();
+    if (picker && !picker->IsHidden() && !picker->IsHiding()) picker->Hide();
 }
 
 void GeneralWindow::ShowLevelTitle() {

@@ -20,8 +20,8 @@ class GeneralWindow final : public Halvenir::UI::StandardWindow, public Halvenir
 public:
     static void Describe(engine::Type<GeneralWindow>& type);
 
-    /// There is nothing to go back to.
-    void ProcessBackRequest() override {}
+    /// There is nothing to go back to; but the car picker, which lies over it outside the focus, closes.
+    void ProcessBackRequest() override;
 
     void OnButtonClick_Start();
     /// Starts the run without closing the other panels.

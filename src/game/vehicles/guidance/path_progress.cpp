@@ -21,17 +21,23 @@ void PathProgress::Init() {
     const auto level = Managers::LevelManager::Instance;
     path = level->PlayerRoutixSource();
     veh = level->GetPlayer();
-    startDistance = engine::ToInt(veh->Spline()->GetDistOnPath());
+    level->OnLevelNewLoop.Add(this, &PathProgress::BeginLap);
+    BeginLap();
+}
 
+void PathProgress::BeginLap() {
+    const auto level = Managers::LevelManager::Instance;
     const auto finish = Managers::TrapManager::Instance ? Managers::TrapManager::Instance->GetTrapMeta() : nullptr;
     Routix::VertexPath& road = path->Path();
-    const int metaDistance = finish ? road.GetDistanceKDTree1(finish->Owner().Position()) : road.GetRoadLenght();
-    pathLenght = FromStart(static_cast<float>(metaDistance));
-    recordDistance = static_cast<float>(level->DrivenDistRecord());
+    startDistance = engine::ToInt(veh->Spline()->GetDistOnPath());
+    pathLenght = FromStart(finish ? finish->GetDistOnPath() : static_cast<float>(road.GetRoadLenght()));
+    // The record counts over the whole run, so it lies in the lap in which the laps before it end short of it.
+    recordDistance = static_cast<float>(level->DrivenDistRecord() - level->DrivenInEarlierLaps());
+    const bool isInLap = recordDistance > 0 && !(road.IsClosedLoop() && recordDistance > pathLenght);
 
     progress->SetValue(0);
-    SetActiveRecordSlider(recordDistance != 0);
-    SetRecordMarker(recordDistance != 0);
+    SetActiveRecordSlider(isInLap);
+    SetRecordMarker(isInLap);
 }
 
 void PathProgress::SetActiveRecordSlider(bool state) {
@@ -61,7 +67,7 @@ void PathProgress::OnFrame() {
     if (!veh || !path || !veh->IsDriving()) return;
     const float covered = FromStart(veh->Spline()->GetDistOnPath());
     progress->SetValue(ShareOfRun(covered));
-    if (recordDistance != 0 && recordDistance < covered) SetActiveRecordSlider(false);
+    if (recordDistance > 0 && recordDistance < covered) SetActiveRecordSlider(false);
 }
 
 void PathProgress::OnDestroy() {

@@ -14,8 +14,8 @@ namespace Routix {
 class RoutixSource;
 }
 
-/// The HUD's bar from the start to the finish, with the level's record on it and a marker at that spot of the road.
-/// Its object must be active before the first level loads.
+/// The HUD's bar from the start of the lap to the finish, with the level's record on it and a marker at that spot of
+/// the road. Its object must be active before the first level loads.
 class PathProgress : public engine::Component {
 public:
     static void Describe(engine::Type<PathProgress>& type);
@@ -30,6 +30,8 @@ private:
     void OnFrame() override;
     void OnDestroy() override;
     void OnPlayerLoaded(engine::Ref<QNVehiclePhysics::Vehicle> vehicle) { veh = vehicle; }
+    /// Measures the lap that starts where the car stands.
+    void BeginLap();
 
     /// The way from the start to a distance along the path.
     float FromStart(float distance) const;
@@ -42,8 +44,9 @@ private:
     engine::Ref<QNVehiclePhysics::Vehicle> veh;
     engine::Ref<Routix::RoutixSource> path;
     engine::Ref<engine::Object> recordMarker;
+    /// Where the present lap began along the path.
     int startDistance = 0;
-    /// Both from the start.
+    /// Both from the start of the present lap.
     float pathLenght = 0;
     float recordDistance = 0;
 };

@@ -59,6 +59,7 @@ void PrivacyScreen::Describe(engine::Type<PrivacyScreen>& type) {
     type.Field("privacyPolicyLabel", &PrivacyScreen::privacyPolicyLabel);
     type.Field("acceptLabel", &PrivacyScreen::acceptLabel);
     type.Field("reminder", &PrivacyScreen::reminder);
+    type.Field("closeButton", &PrivacyScreen::closeButton);
     type.Method("OpenTermsOfService", &PrivacyScreen::OpenTermsOfService);
     type.Method("OpenPrivacyPolicy", &PrivacyScreen::OpenPrivacyPolicy);
 }
@@ -70,12 +71,15 @@ void PrivacyScreen::Fill(const PrivacyNotice& notice) {
     privacyPolicyLabel->SetText(notice.privacyPolicyLabel);
     acceptLabel->SetText(notice.acceptLabel);
     reminder->SetText(notice.cancelMessage);
+    closeButton->SetActive(notice.cancelMessage.empty());
     termsOfServiceUrl = notice.termsOfServiceUrl;
     privacyPolicyUrl = notice.privacyPolicyUrl;
 }
 
 void PrivacyScreen::OnFrame() {
-    if (engine::Input::WasPressed(engine::Key::Escape)) reminder->Owner().SetActive(true);
+    if (!engine::Input::WasPressed(engine::Key::Escape)) return;
+    if (closeButton->IsActive()) return Close();
+    reminder->Owner().SetActive(true);
 }
 
 void PrivacyScreen::OpenTermsOfService() {

@@ -52,7 +52,7 @@ private:
     engine::Ref<engine::Image> progress;
 };
 
-/// The privacy popup. The back key only brings up its reminder.
+/// The privacy popup. The back key brings up its reminder, or closes a notice that has none.
 class PrivacyScreen final : public StandInScreen {
 public:
     static void Describe(engine::Type<PrivacyScreen>& type);
@@ -69,6 +69,8 @@ private:
     engine::Ref<engine::Text> privacyPolicyLabel;
     engine::Ref<engine::Text> acceptLabel;
     engine::Ref<engine::Text> reminder;
+    /// Shown when the player may leave without accepting.
+    engine::Ref<engine::Object> closeButton;
 
     std::string termsOfServiceUrl;
     std::string privacyPolicyUrl;

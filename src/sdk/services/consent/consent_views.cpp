@@ -1,5 +1,7 @@
 #include "sdk/services/consent/consent_views.h"
 
+#include <algorithm>
+
 #include "core/config/config.h"
 #include "core/core.h"
 #include "core/log.h"
@@ -36,12 +38,22 @@ plugins::PrivacyNotice ComposeNotice(const PrivacyPolicyViewConfigNode& node) {
     };
 }
 
-void ShowPopup() {
+bool IsAllGranted(const std::vector<ConsentState>& states) {
+    return !states.empty() && std::ranges::all_of(states, [](const ConsentState& state) {
+        return state.status == ConsentStatus::Granted;
+    });
+}
+
+/// A player who has granted all that the notice asks may leave it without accepting again, since leaving changes
+/// nothing; the popup takes a notice without a cancel message to mean that.
+void ShowPopup(bool isDecided) {
     using Node = PrivacyPolicyViewConfigNode;
     const auto node = Core::Config()->GetDeserializedPropertyTree<Node>(Node::ConfigKey);
     PrivacyPopup& popup = plugins::Phone::Current().privacyPopup;
     popup.Configure(node->pauseEngineWhenDisplayingPopup);
-    popup.Show(ComposeNotice(*node));
+    plugins::PrivacyNotice notice = ComposeNotice(*node);
+    if (isDecided) notice.cancelMessage.clear();
+    popup.Show(notice);
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ engine::Task<ConsentViewResult> PrivacyPolicyView::Show(std::vector<ConsentState
     const engine::Task<> closed = closing.emplace().GetTask();
     NativeProxyUtility::GetOrAddNativeProxy<PrivacyPolicyViewController>(PrivacyPopup::ReceiverName)
         ->PopupClosed.Add(this, &PrivacyPolicyView::OnPopupClosed);
-    ShowPopup();
+    ShowPopup(IsAllGranted(states));
     co_await closed;
 
     for (ConsentState& state : states) state.status = ConsentStatus::Granted;
