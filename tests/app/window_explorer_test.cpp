@@ -122,6 +122,7 @@ TEST_P(WindowExplorerSlow, ADoubleTapOnAControlThatOpensAWindowDoesWhatOneTapDoe
     const Report start = PlayIn(data.Path(), std::string(state.script) + "; report")[0];
     const std::vector<std::string> controls = start.Names("controls");
     std::vector<std::string> singles;
+    singles.reserve(controls.size());
     for (const std::string& control : controls) {
         singles.push_back(fmt::format("{}; try {}; wait 3; report; crash", state.script, control));
     }

@@ -79,8 +79,8 @@ std::optional<Vec2> PointerRouter::TapPoint(const Object& control) {
     const std::optional<Vec2> pixel = Canvas::PointToScreen(control, rectangle->Area().Center());
     if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
     const Ref<Object> pressed = PressedObject(HitAt(*pixel));
-    const bool isDropped = working && working->ExpectedPress(*pixel) != pressed;
-    return pressed == &control && !isDropped ? pixel : std::nullopt;
+    const auto first = working ? working->FirstOfDoubleTap(*pixel) : std::nullopt;
+    return pressed == &control && (!first || *first == pressed) ? pixel : std::nullopt;
 }
 
 std::vector<Ref<Object>> PointerRouter::TappableControls() {
@@ -103,8 +103,9 @@ void PointerRouter::OnFrame() {
     for (const Touch& touch : Input::Touches()) {
         const auto isSameFinger = [&](const Held& earlier) { return earlier.touch.finger == touch.finger; };
         const bool isBegun = touch.phase == TouchPhase::Began;
-        const Ref<Object> expected = isBegun ? ExpectedPress(touch.position) : nullptr;
+        std::optional<Ref<Object>> expected = isBegun ? FirstOfDoubleTap(touch.position) : std::nullopt;
         if (std::ranges::any_of(waiting, isSameFinger) || (isBegun && IsHeld(touch.position))) {
+            if (isBegun && !expected) expected = PressedObject(HitAt(touch.position));
             waiting.push_back({touch, expected});
         } else {
             Pass(touch, expected);
@@ -119,17 +120,17 @@ void PointerRouter::OnDisable() {
     for (Press& press : std::exchange(presses, {})) End(std::move(press), false);
 }
 
-Ref<Object> PointerRouter::ExpectedPress(Vec2 pixel) const {
+std::optional<Ref<Object>> PointerRouter::FirstOfDoubleTap(Vec2 pixel) const {
     const bool isSecondTap = lastTap && Time::RealNow() - lastTap->liftedAt <= DoubleTapSeconds &&
                              Distance(pixel, lastTap->position) <= DoubleTapSlop * ShorterSide();
-    return isSecondTap ? lastTap->pressed : PressedObject(HitAt(pixel));
+    return isSecondTap ? std::optional(lastTap->pressed) : std::nullopt;
 }
 
-void PointerRouter::Pass(const Touch& touch, const Ref<Object>& expected) {
+void PointerRouter::Pass(const Touch& touch, const std::optional<Ref<Object>>& expected) {
     const auto found = std::ranges::find(dropped, touch.finger);
     if (touch.phase == TouchPhase::Began) {
         if (found != dropped.end()) dropped.erase(found);
-        if (PressedObject(HitAt(touch.position)) == expected) return Route(touch);
+        if (!expected || PressedObject(HitAt(touch.position)) == *expected) return Route(touch);
         // It was meant for what lay there before, which something has come up over since.
         return dropped.push_back(touch.finger);
     }

@@ -71,11 +71,11 @@ private:
         bool isDragging = false;
     };
 
-    /// A touch that came down during a hold, or one that followed it, with the object whose handler it must still
-    /// reach.
+    /// A touch that came down during a hold, or one that followed it. One that came down holds the object whose
+    /// handler it must still reach.
     struct Held {
         Touch touch;
-        Ref<Object> pressed;
+        std::optional<Ref<Object>> pressed;
     };
     /// A tap that a second one, soon after and close by, makes a double tap.
     struct Tap {
@@ -87,11 +87,10 @@ private:
     void OnFrame() override;
     void OnDisable() override;
 
-    /// The object whose handler a touch that comes down at the pixel must reach: the one that the first tap of a
-    /// double tap pressed, or else what is there.
-    Ref<Object> ExpectedPress(Vec2 pixel) const;
-    /// Begins a press that reaches the expected object, and otherwise drops the touch until it lifts.
-    void Pass(const Touch& touch, const Ref<Object>& expected);
+    /// What the last tap pressed, if a press at the pixel now would be the second tap of a double tap.
+    std::optional<Ref<Object>> FirstOfDoubleTap(Vec2 pixel) const;
+    /// Begins a press that reaches the object expected, if any, and otherwise drops the touch until it lifts.
+    void Pass(const Touch& touch, const std::optional<Ref<Object>>& expected);
     void Route(const Touch& touch);
     static Press Begin(const Touch& touch);
     static void Move(Press& press);
