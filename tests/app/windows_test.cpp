@@ -1,6 +1,7 @@
 #include <fmt/core.h>
 
 #include "app/support/play.h"
+#include "engine/platform/files.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ TEST_F(PlayedScreensSlow, TheTopBarRestsWhileItsPopupsAreUp) {
 
 class PlayedQuickTapsSlow : public PlayTest {};
 
-TEST_F(PlayedQuickTapsSlow, ATapWhileTheCarPickerComesUpLandsOnThePicker) {
-    for (const char* control : {"Play", "Map", "Garage"}) {
+TEST_F(PlayedQuickTapsSlow, ATapWhileTheCarPickerComesUpIsTakenByNeitherScreen) {
+    for (const char* control : {"Cars", "Play", "Map", "Garage"}) {
         SCOPED_TRACE(control);
         const TemporaryFolder folder;
         const Report report =
@@ -134,22 +135,49 @@ TEST_F(PlayedQuickTapsSlow, ATapWhileTheCarPickerComesUpLandsOnThePicker) {
         EXPECT_TRUE(report.Lists("windows", "General"));
         for (const char* other : {"HudWindow", "Chapter", "Garage"}) EXPECT_FALSE(report.Lists("windows", other));
         EXPECT_EQ(report["speed"], 0);
+        // The picker's cars are chosen through an ad.
+        EXPECT_THAT(engine::ReadFile(folder.Path() / "events.jsonl").value_or(""),
+                    testing::Not(testing::HasSubstr("Video_rewarded_triggered")));
+        EXPECT_FALSE(report.Lists("controls", "AdClose"));
     }
 }
 
-TEST_F(PlayedQuickTapsSlow, TheMapsCloseTappedWhileALevelPopupComesUpClosesThePopup) {
+TEST_F(PlayedQuickTapsSlow, TheMapsCloseTappedWhileALevelPopupComesUpLeavesBothUp) {
     for (const char* button : {"fresh_paint", "practice", "Special"}) {
         SCOPED_TRACE(button);
         const TemporaryFolder folder;
-        const auto reports = PlayIn(
-            folder.Path(),
-            fmt::format("settle; tap Map; wait 1; tap {}; tap Close 0.2; wait 2; report; tap Close; wait 2; report",
-                        button));
+        const auto reports =
+            PlayIn(folder.Path(), fmt::format("settle; tap Map; wait 1; tap {}; tap Close 0.2; wait 2; "
+                                              "report; tap Close; wait 2; report; tap Close; wait 2; "
+                                              "report",
+                                              button));
         EXPECT_TRUE(reports[0].Lists("windows", "Chapter"));
-        EXPECT_FALSE(reports[0].Lists("windows", "LevelPopup"));
+        EXPECT_TRUE(reports[0].Lists("windows", "LevelPopup") || reports[0].Lists("windows", "InfoPopup"));
         EXPECT_FALSE(reports[0].Lists("windows", "General"));
-        EXPECT_TRUE(reports[1].Lists("windows", "General"));
-        EXPECT_FALSE(reports[1].Lists("windows", "Chapter"));
+        EXPECT_TRUE(reports[1].Lists("windows", "Chapter"));
+        EXPECT_FALSE(reports[1].Lists("windows", "LevelPopup") || reports[1].Lists("windows", "InfoPopup"));
+        EXPECT_TRUE(reports[2].Lists("windows", "General"));
+        EXPECT_FALSE(reports[2].Lists("windows", "Chapter"));
+    }
+}
+
+TEST_F(PlayedQuickTapsSlow, TwoTapsOnTheTopBarWhileAScreenComesUpOpenOnePopup) {
+    data.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0"})");
+    const std::pair<const char*, const char*> screens[] = {{"Garage", "Garage"}, {"Map", "Chapter"}};
+    const std::pair<const char*, const char*> orders[] = {{"Camera", "Settings"}, {"Settings", "Camera"}};
+    for (const auto& [button, screen] : screens) {
+        for (const auto& [first, second] : orders) {
+            for (const char* gap : {"0", "0.1"}) {
+                SCOPED_TRACE(fmt::format("{} {} {} {}", button, first, second, gap));
+                const auto reports = Play(fmt::format(
+                    "settle; tap {}; wait {}; try {}; try {}; wait 1; report; back; wait 1; report; back; wait 1",
+                    button, gap, first, second));
+                EXPECT_TRUE(reports[0].Lists("windows", first));
+                EXPECT_FALSE(reports[0].Lists("windows", second));
+                EXPECT_FALSE(reports[1].Lists("windows", first));
+                EXPECT_TRUE(reports[1].Lists("windows", screen)) << reports[1].Line();
+            }
+        }
     }
 }
 

@@ -168,6 +168,15 @@ bool Player::TryTap(std::string_view control) {
     return point.has_value();
 }
 
+void Player::DoubleTap(std::string_view control, double gap) {
+    const std::optional<Vec2> point = FindTapPoint(control);
+    if (!point) return;
+    const double start = Time::ClockNow();
+    TapAt(*point);
+    Wait(start + gap - Time::ClockNow());
+    TapAt(*point);
+}
+
 void Player::TapAt(Vec2 pixel) {
     Input::PressTouch(pixel);
     RunFrame();

@@ -37,6 +37,8 @@ public:
     void Tap(const std::string& control, double seconds);
     /// Taps the control if it can be tapped now, and answers whether it could.
     bool TryTap(std::string_view control);
+    /// Like `TryTap`, and then taps the same point again, `gap` seconds after the first tap came down.
+    void DoubleTap(std::string_view control, double gap);
     /// -1 to the left, 1 to the right.
     void Swipe(int direction);
     void PressBack();

@@ -79,6 +79,11 @@ Action ReadAction(Words& words) {
         return [=](Player& player) { (player.*method)(name, seconds); };
     }
     if (verb == "try") return [control = words.Next()](Player& player) { player.TryTap(control); };
+    if (verb == "double") {
+        std::string control = words.Next();
+        const double gap = words.Seconds();
+        return [control = std::move(control), gap](Player& player) { player.DoubleTap(control, gap); };
+    }
     if (verb == "swipe") {
         return [side = words.OneOf<int>({{"left", -1}, {"right", 1}})](Player& player) { player.Swipe(side); };
     }

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/runtime/log.h"
+#include "engine/runtime/time.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,14 @@ constexpr int RouterOrder = -1000;
 constexpr float DragThreshold = 0.02f;
 /// A control fainter than this does not count as visible.
 constexpr float FaintestAlpha = 0.05f;
+/// The longest time from the lift of a tap to the next press that makes the two a double tap: about what desktops take.
+constexpr double DoubleTapSeconds = 0.5;
+/// How far apart, as a share of the screen's shorter side, the two taps of a double tap may come down.
+constexpr float DoubleTapSlop = 0.1f;
+
+float ShorterSide() {
+    return static_cast<float>(std::min(Screen::Size().x, Screen::Size().y));
+}
 
 /// The nearest enabled component of that kind, from the object upwards.
 template <class Handler>
@@ -68,8 +77,10 @@ std::optional<Vec2> PointerRouter::TapPoint(const Object& control) {
     if (!rectangle || GroupAlpha(control) < FaintestAlpha) return std::nullopt;
     if (std::ranges::none_of(control.GetAll<PointerHandler>(), IsListening<PointerHandler>)) return std::nullopt;
     const std::optional<Vec2> pixel = Canvas::PointToScreen(control, rectangle->Area().Center());
-    const bool isOnScreen = pixel && Rect{{}, Screen::Size()}.Contains(*pixel);
-    return isOnScreen && PressedObject(HitAt(*pixel)) == &control ? pixel : std::nullopt;
+    if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
+    const Ref<Object> pressed = PressedObject(HitAt(*pixel));
+    const auto first = working ? working->FirstOfDoubleTap(*pixel) : std::nullopt;
+    return pressed == &control && (!first || *first == pressed) ? pixel : std::nullopt;
 }
 
 std::vector<Ref<Object>> PointerRouter::TappableControls() {
@@ -86,23 +97,45 @@ std::vector<Ref<Object>> PointerRouter::TappableControls() {
 void PointerRouter::OnFrame() {
     if (!working || !working->IsActiveAndEnabled()) working = this;
     if (working != this) return;
-    if (!waiting.empty() && !IsHeld(waiting.front().position)) {
-        for (const Touch& touch : std::exchange(waiting, {})) Route(touch);
+    if (!waiting.empty() && !IsHeld(waiting.front().touch.position)) {
+        for (const Held& held : std::exchange(waiting, {})) Pass(held.touch, held.pressed);
     }
     for (const Touch& touch : Input::Touches()) {
-        const auto isSameFinger = [&](const Touch& earlier) { return earlier.finger == touch.finger; };
-        if (std::ranges::any_of(waiting, isSameFinger) ||
-            (touch.phase == TouchPhase::Began && IsHeld(touch.position))) {
-            waiting.push_back(touch);
+        const auto isSameFinger = [&](const Held& earlier) { return earlier.touch.finger == touch.finger; };
+        const bool isBegun = touch.phase == TouchPhase::Began;
+        std::optional<Ref<Object>> expected = isBegun ? FirstOfDoubleTap(touch.position) : std::nullopt;
+        if (std::ranges::any_of(waiting, isSameFinger) || (isBegun && IsHeld(touch.position))) {
+            if (isBegun && !expected) expected = PressedObject(HitAt(touch.position));
+            waiting.push_back({touch, expected});
         } else {
-            Route(touch);
+            Pass(touch, expected);
         }
     }
 }
 
 void PointerRouter::OnDisable() {
     waiting.clear();
+    dropped.clear();
+    lastTap.reset();
     for (Press& press : std::exchange(presses, {})) End(std::move(press), false);
+}
+
+std::optional<Ref<Object>> PointerRouter::FirstOfDoubleTap(Vec2 pixel) const {
+    const bool isSecondTap = lastTap && Time::RealNow() - lastTap->liftedAt <= DoubleTapSeconds &&
+                             Distance(pixel, lastTap->position) <= DoubleTapSlop * ShorterSide();
+    return isSecondTap ? std::optional(lastTap->pressed) : std::nullopt;
+}
+
+void PointerRouter::Pass(const Touch& touch, const std::optional<Ref<Object>>& expected) {
+    const auto found = std::ranges::find(dropped, touch.finger);
+    if (touch.phase == TouchPhase::Began) {
+        if (found != dropped.end()) dropped.erase(found);
+        if (!expected || PressedObject(HitAt(touch.position)) == *expected) return Route(touch);
+        // It was meant for what lay there before, which something has come up over since.
+        return dropped.push_back(touch.finger);
+    }
+    if (found == dropped.end()) return Route(touch);
+    if (touch.IsLifted()) dropped.erase(found);
 }
 
 void PointerRouter::Route(const Touch& touch) {
@@ -116,7 +149,12 @@ void PointerRouter::Route(const Touch& touch) {
     press.pointer.delta = touch.position - press.pointer.position;
     press.pointer.position = touch.position;
     if (press.pointer.delta != Vec2(0)) Move(press);
-    if (touch.IsLifted() || !IsActiveAndEnabled()) return End(std::move(press), touch.phase == TouchPhase::Ended);
+    if (touch.IsLifted() || !IsActiveAndEnabled()) {
+        if (touch.phase == TouchPhase::Ended && !press.isDragging) {
+            lastTap = Tap{press.pointer.pressPosition, press.pressed, Time::RealNow()};
+        }
+        return End(std::move(press), touch.phase == TouchPhase::Ended);
+    }
     presses.push_back(std::move(press));
 }
 
@@ -136,7 +174,7 @@ void PointerRouter::Move(Press& press) {
     if (!press.isDragging) {
         // What was pressed itself follows at once; anything further up must not steal a shaky click.
         if (press.pressed != &press.dragHandler.As<Component>()->Owner()) {
-            const float threshold = DragThreshold * static_cast<float>(std::min(Screen::Size().x, Screen::Size().y));
+            const float threshold = DragThreshold * ShorterSide();
             if (Distance(press.pointer.position, press.pointer.pressPosition) < threshold) return;
             Release(press);
         }

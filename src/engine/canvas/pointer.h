@@ -52,12 +52,14 @@ public:
 
     /// The object of the topmost graphic that catches the pointer at this pixel.
     static Ref<Object> HitAt(Vec2 pixel);
-    /// The pixel at the control's centre, if that is visible, interactable and uncovered.
+    /// The pixel at the control's centre, if that is visible, interactable and uncovered, and a tap there would not
+    /// be dropped as the second of a double tap that began on another control.
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
-    /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it, and is
-    /// routed once it answers false, to what is there then. Touches that were down before go on as usual.
+    /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it. Once it
+    /// answers false, the touch goes on if it still reaches the handler that it came down on, and is dropped until it
+    /// lifts if something else has come up over that meanwhile. Touches that were down before go on as usual.
     static void HoldNewPressesWhile(std::function<bool(Vec2)> isHeld) { holdsNewPresses = std::move(isHeld); }
 
 private:
@@ -69,9 +71,26 @@ private:
         bool isDragging = false;
     };
 
+    /// A touch that came down during a hold, or one that followed it. One that came down holds the object whose
+    /// handler it must still reach.
+    struct Held {
+        Touch touch;
+        std::optional<Ref<Object>> pressed;
+    };
+    /// A tap that a second one, soon after and close by, makes a double tap.
+    struct Tap {
+        Vec2 position;
+        Ref<Object> pressed;
+        double liftedAt = 0;
+    };
+
     void OnFrame() override;
     void OnDisable() override;
 
+    /// What the last tap pressed, if a press at the pixel now would be the second tap of a double tap.
+    std::optional<Ref<Object>> FirstOfDoubleTap(Vec2 pixel) const;
+    /// Begins a press that reaches the object expected, if any, and otherwise drops the touch until it lifts.
+    void Pass(const Touch& touch, const std::optional<Ref<Object>>& expected);
     void Route(const Touch& touch);
     static Press Begin(const Touch& touch);
     static void Move(Press& press);
@@ -84,7 +103,10 @@ private:
     static inline std::function<bool(Vec2)> holdsNewPresses;
     std::vector<Press> presses;
     /// In the order in which they came.
-    std::vector<Touch> waiting;
+    std::vector<Held> waiting;
+    /// Fingers whose touches are dropped until they lift.
+    std::vector<int> dropped;
+    std::optional<Tap> lastTap;
 };
 
 }  // namespace engine

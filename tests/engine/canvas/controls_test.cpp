@@ -18,9 +18,11 @@ protected:
         ShowCanvas(R"([
             {"name": "Group", "components": {"Rectangle": {}, "CanvasGroup": {}}, "children": [
                 {"name": "Play", "template": "ui/kit/button", "children": [{"components": {"Image": {}}}]}]},
-            {"name": "Cover", "active": false, "template": "ui/kit/dimmer"}])");
+            {"name": "Cover", "active": false, "template": "ui/kit/dimmer", "children": [
+                {"name": "Take", "template": "ui/kit/button", "with": {"size": [1000, 1000]}}]}])");
         button = At<Button>("Group/Play");
         button->Clicked.AddUnowned([this] { ++clicks; });
+        At<Button>("Cover/Take")->Clicked.AddUnowned([this] { ++coverClicks; });
     }
 
     /// Taps the button, and checks that this went as `TapPoint` foretold.
@@ -35,6 +37,7 @@ protected:
 
     Ref<Button> button;
     int clicks = 0;
+    int coverClicks = 0;
 };
 
 TEST_F(PointerTest, APressBubblesUpUnlessSomethingLocksOrCoversTheControl) {
@@ -66,24 +69,36 @@ TEST_F(PointerTest, TheCanvasOfHigherOrderGetsThePress) {
     ShowCanvas(R"([{"template": "ui/kit/dimmer"}])");
     EXPECT_FALSE(TapWorks());
     root->Get<Canvas>()->SetOrder(-1);
+    // Soon after, a tap at the same point would be the second of a double tap.
+    RunFor(1);
     EXPECT_TRUE(TapWorks());
 }
 
-TEST_F(PointerTest, APressThatComesDownDuringAHoldWaitsAndGoesWhereItLandsThen) {
+TEST_F(PointerTest, APressDuringAHoldGoesOnlyToWhatWasOnTopWhenItCameDown) {
     bool isHeld = true;
     PointerRouter::HoldNewPressesWhile([&](Vec2) { return isHeld; });
     const struct Unhold {
         ~Unhold() { PointerRouter::HoldNewPressesWhile(nullptr); }
     } unhold;
+    const Vec2 point = CenterOf("Group/Play");
 
-    // The button is there to be pressed, but what comes up meanwhile takes the press.
-    Tap("Group/Play");
+    // What comes up meanwhile was not there to be pressed, and what it covers is no longer to be seen: the press,
+    // and all that follows it until it lifts, go to neither.
+    Press(point);
     root->Find("Cover")->SetActive(true);
     isHeld = false;
     RunFrames(1);
+    MoveTo(point + Vec2(1, 0));
+    Release();
+    EXPECT_EQ(coverClicks, 0);
     EXPECT_EQ(clicks, 0);
+    RunFor(1);
+    Tap("Cover/Take");
+    EXPECT_EQ(coverClicks, 1);
 
+    // Where nothing came up, the press goes on once the hold ends.
     root->Find("Cover")->SetActive(false);
+    RunFor(1);
     isHeld = true;
     Tap("Group/Play");
     EXPECT_EQ(clicks, 0);
@@ -92,10 +107,48 @@ TEST_F(PointerTest, APressThatComesDownDuringAHoldWaitsAndGoesWhereItLandsThen) 
     EXPECT_EQ(clicks, 1);
 
     // A press that was down before the hold goes on.
-    Press(CenterOf("Group/Play"));
+    RunFor(1);
+    Press(point);
     isHeld = true;
     Release();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PointerTest, TheSecondTapOfADoubleTapGoesOnlyWhereTheFirstWent) {
+    const Vec2 point = CenterOf("Group/Play");
+    // Two quick taps on a control that stays count twice.
+    Tap("Group/Play");
+    RunFor(0.1);
+    Tap("Group/Play");
+    EXPECT_EQ(clicks, 2);
+
+    // What the first tap opens over its point takes no second tap soon after, nor close by, and says so.
+    button->Clicked.AddUnowned([this] { root->Find("Cover")->SetActive(true); });
+    RunFor(1);
+    Tap("Group/Play");
+    ASSERT_EQ(clicks, 3);
+    for (const Vec2& offset : {Vec2(0), Vec2(20, -20)}) {
+        SCOPED_TRACE(offset.x);
+        EXPECT_FALSE(PointerRouter::TapPoint(*root->Find("Cover/Take")));
+        Press(point + offset);
+        Release();
+        EXPECT_EQ(coverClicks, 0);
+    }
+    // Nor does a third, which joins the same double tap.
+    RunFor(0.3);
+    Press(point);
+    Release();
+    EXPECT_EQ(coverClicks, 0);
+
+    // Later, or further off, a tap is a tap of its own.
+    RunFor(0.6);
+    EXPECT_TRUE(PointerRouter::TapPoint(*root->Find("Cover/Take")));
+    Press(point);
+    Release();
+    EXPECT_EQ(coverClicks, 1);
+    Press(point + Vec2(200, 0));
+    Release();
+    EXPECT_EQ(coverClicks, 2);
 }
 
 TEST_F(PointerTest, APressThatSlidesOffIsCancelledOrIsLockedMidwayDoesNotClick) {

@@ -147,7 +147,7 @@ TEST_F(WindowsTest, TheQualityThatThePlayerPickedLastsBeforeTheFirstRunAsAfterIt
     EXPECT_EQ(Graphics::QualityLevel(), Quality::Low);
 }
 
-TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
+TEST_F(WindowsTest, GameStandsStillUnderOnePausingPopupAtATime) {
     BootLevel();
     StartRun();
     HUDManager::Instance->OnToggleChangeTimescale(true);
@@ -157,13 +157,16 @@ TEST_F(WindowsTest, GameStandsStillUntilTheLastPopupHasGone) {
     Await("Settings");
     const double stoppedAt = engine::Time::Now();
     RunFor(2);
+    // The second would lie over the first.
     HUDManager::Instance->OpenWindow(PanelsType::CameraWindow);
-    Tap("High");
     RunFor(1);
+    EXPECT_FALSE(IsShown("Camera"));
     EXPECT_EQ(engine::Time::Now(), stoppedAt);
     PressBack();
     EXPECT_NEAR(engine::Time::Scale(), 0.3f * 1.5f, 1e-4) << "still in slow motion";
 
+    HUDManager::Instance->OpenWindow(PanelsType::CameraWindow);
+    Tap("High");
     HUDManager::Instance->RestartLevel();
     AwaitLevel();
     EXPECT_GT(VehicleCameraFollow::Instance->UpCamera(), usualHeight);

@@ -107,34 +107,40 @@ TEST_F(WindowManagerTest, APressThatFallsThroughAPopupStillComingUpLeavesItOnTop
     EXPECT_EQ(Focused(), "A");
 }
 
-TEST_F(WindowManagerTest, APressWhileAWindowComesUpWaitsAndLandsOnThatWindow) {
-    // Each has a button in the middle of the screen.
-    const auto windowWith = [](const char* kind, const char* key, const char* fields = "") {
+TEST_F(WindowManagerTest, APressWhileAWindowComesUpOverItWaitsAndGoesToNeitherWindow) {
+    // Each has a button, in the middle of the screen unless it is placed.
+    const auto windowWith = [](const char* kind, const char* key, const char* fields = "", const char* place = "") {
         return fmt::format(R"({{"name": "{1}", "components": {{"Rectangle": {{}}, "{0}": {{"key": "{1}",
-            "showTransitionTime": 0.2{2}}}}}, "children": [{{"name": "Control", "template": "ui/kit/button"}}]}})",
-                           kind, key, fields);
+            "showTransitionTime": 0.2{2}}}}}, "children": [{{"name": "Control", "template": "ui/kit/button"{3}}}]}})",
+                           kind, key, fields, place);
     };
     LoadWindows(
         {windowWith("StandardWindow", "Screen"), windowWith("StandardWindow", "NextScreen"),
-         windowWith("FreeWindow", "Popup2"), windowWith("HudWindow", "OverScreens", R"(, "hudLayer": "OverStandard")")},
+         windowWith("FreeWindow", "Popup2"), windowWith("HudWindow", "OverScreens", R"(, "hudLayer": "OverStandard")"),
+         windowWith("FreeWindow", "Aside", "", R"(, "with": {"position": [0, 600]})")},
         "MoreWindows");
     std::map<std::string, int> presses;
-    for (const char* key : {"Screen", "NextScreen", "Popup2", "OverScreens"}) {
+    for (const char* key : {"Screen", "NextScreen", "Popup2", "OverScreens", "Aside"}) {
         Find(key).Owner().Find("Control")->Get<engine::Button>()->Clicked.AddUnowned([&, key] { ++presses[key]; });
     }
     Show({"Screen"});
     const engine::Vec2 point = engine::PointerRouter::TapPoint(*Find("Screen").Owner().Find("Control")).value();
-
-    // A popup, a heads-up window over the screens, and a screen that waits for the one that it covers to hide.
-    for (const char* key : {"Popup2", "OverScreens", "NextScreen"}) {
-        SCOPED_TRACE(key);
+    const auto tapWhileComingUp = [&](const char* key) {
         Find(key).Show();
         engine::Input::PressTouch(point);
         RunFrames(1);
         engine::Input::ReleaseTouch();
         Settle();
         RunFrames(1);
-        EXPECT_EQ(presses[key], 1);
+    };
+
+    // A popup, a heads-up window over the screens, and a screen that waits for the one that it covers to hide: the
+    // press was meant for the screen, which is covered by the time that it could go on.
+    for (const char* key : {"Popup2", "OverScreens", "NextScreen"}) {
+        SCOPED_TRACE(key);
+        tapWhileComingUp(key);
+        EXPECT_EQ(presses[key], 0);
+        EXPECT_TRUE(Find(key).IsVisible());
         Find(key).Hide();
         Settle();
         Find("Screen").Show();
@@ -142,7 +148,15 @@ TEST_F(WindowManagerTest, APressWhileAWindowComesUpWaitsAndLandsOnThatWindow) {
     }
     EXPECT_EQ(presses["Screen"], 0);
 
+    // A popup that leaves the point free lets the press go on to the screen once it is up.
+    tapWhileComingUp("Aside");
+    EXPECT_EQ(presses["Screen"], 1);
+    EXPECT_EQ(presses["Aside"], 0);
+    Find("Aside").Hide();
+    Settle();
+
     // What lies over the window that comes up takes the press at once.
+    RunFor(1);
     Show({"OverScreens"});
     Find("NextScreen").Show();
     engine::Input::PressTouch(point);
@@ -150,7 +164,7 @@ TEST_F(WindowManagerTest, APressWhileAWindowComesUpWaitsAndLandsOnThatWindow) {
     engine::Input::ReleaseTouch();
     RunFrames(1);
     EXPECT_FALSE(Find("NextScreen").IsVisible());
-    EXPECT_EQ(presses["OverScreens"], 2);
+    EXPECT_EQ(presses["OverScreens"], 1);
 }
 
 TEST_F(WindowManagerTest, AHideQueuedAfterAShowThatChangesNothingStillRuns) {

@@ -21,6 +21,26 @@ bool PausingWindow::IsAnyPausing(const Halvenir::UI::Hierarchy& windows) {
     });
 }
 
+void PausingWindow::ShowInternal(Halvenir::UI::ShowCall call) {
+    // The top bar rests once a popup begins to show, but a show may first wait in the queue for a screen that comes
+    // up, and a second tap on the bar meanwhile would put one popup over the other.
+    if (IsAnotherUpOrComing()) {
+        LogElementEvent("Show call refused, because another pausing popup is up or on its way.");
+        return call->Terminate();
+    }
+    FreeWindow::ShowInternal(std::move(call));
+}
+
+bool PausingWindow::IsAnotherUpOrComing() const {
+    const auto hierarchy = ParentHierarchy();
+    return hierarchy &&
+           std::ranges::any_of(hierarchy->Windows(), [this](const engine::Ref<Halvenir::UI::Window>& window) {
+               const auto popup = window.As<PausingWindow>();
+               return popup && popup != this &&
+                      (popup->IsVisible() || popup->IsShowing() || popup->IsRegisteredInShowQueue());
+           });
+}
+
 void PausingWindow::OnWillShow() {
     FreeWindow::OnWillShow();
     isPausing = true;

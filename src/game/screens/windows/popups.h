@@ -19,11 +19,14 @@ public:
     static bool IsAnyPausing(const Halvenir::UI::Hierarchy& windows);
 
 protected:
+    void ShowInternal(Halvenir::UI::ShowCall call) override;
     void OnWillShow() override;
     void OnWillHide() override;
 
 private:
     static engine::Ref<Halvenir::UI::Window> TopBar();
+    /// Whether another such popup is up, coming up or waiting in the queue to.
+    bool IsAnotherUpOrComing() const;
     void OnLateFrame() override;
 
     bool isPausing = false;
