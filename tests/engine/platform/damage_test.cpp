@@ -371,31 +371,41 @@ TEST_F(StoreDamageTest, ASalvageThatCannotBeWrittenLeavesTheFilesAsTheyWereForTh
 }
 
 TEST_F(StoreDamageTest, AFileOfTheSaveThatIsNoPlainFileIsRefusedBeforeAnythingOpensIt) {
-    const std::string_view cases[] = {"", "-wal", "-shm"};
-    for (const std::string_view odd : cases) {
-        SCOPED_TRACE(odd);
+    const std::string_view cases[] = {"saves.db", "saves.db-wal", "saves.db-shm", "saved_damage.dat"};
+    for (const std::string_view name : cases) {
+        SCOPED_TRACE(name);
         Stop();
         fs::remove_all(DataFolder());
         Restart();
         PlayLevelsAndCrash(3);
         const std::string file = engine::ReadFile(File()).value();
         const std::string log = engine::ReadFile(File("-wal")).value();
+        const fs::path odd = DataFolder() / name;
         const fs::path moved = DataFolder() / "moved";
-        if (fs::exists(File(odd))) fs::rename(File(odd), moved);
-        ASSERT_EQ(mkfifo(File(odd).c_str(), 0600), 0);
+        if (fs::exists(odd)) fs::rename(odd, moved);
+        ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
 
-        EXPECT_THAT(Refusal(), testing::HasSubstr("saves.db" + std::string(odd) + "' is a named pipe"));
-        EXPECT_EQ(fs::status(File(odd)).type(), fs::file_type::fifo);
-        if (!odd.empty()) {
-            EXPECT_EQ(engine::ReadFile(File()), file);
+        const std::string expected = std::string(name) + "' is a named pipe, where it must be a file of its own";
+        EXPECT_THAT(Refusal(), testing::HasSubstr(expected));
+        // The store refuses it by itself too, for those of its own files.
+        if (name.starts_with("saves.db")) {
+            try {
+                KeyValueStore::Open(File());
+                ADD_FAILURE() << "opened";
+            } catch (const std::runtime_error& error) {
+                EXPECT_THAT(error.what(), testing::HasSubstr(expected));
+            }
         }
-        if (odd != "-wal") {
-            EXPECT_EQ(engine::ReadFile(File("-wal")), log);
+        EXPECT_EQ(fs::symlink_status(odd).type(), fs::file_type::fifo);
+        for (const auto& [suffix, bytes] : {std::pair("", &file), std::pair("-wal", &log)}) {
+            if (File(suffix) != odd) {
+                EXPECT_EQ(engine::ReadFile(File(suffix)), *bytes);
+            }
         }
         EXPECT_FALSE(fs::exists(File(".unreadable-1")));
 
-        fs::remove(File(odd));
-        if (fs::exists(moved)) fs::rename(moved, File(odd));
+        fs::remove(odd);
+        if (fs::exists(moved)) fs::rename(moved, odd);
         Restart();
         EXPECT_TRUE(KeyValueStore::Damage().empty());
         EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
