@@ -200,7 +200,7 @@ std::string SetAsideName() {
 /// Writes the entries into a new file under a temporary name, whole and on disk, and gives that name. Nothing of it is
 /// left when that fails.
 std::string WriteReplacement(const StoredEntries& values) {
-    const std::string name = fmt::format("{}{}", AtomicFile::PartialPrefix, FileName());
+    std::string name = fmt::format("{}{}", AtomicFile::PartialPrefix, FileName());
     const int folder = store.folder.Descriptor();
     unlinkat(folder, name.c_str(), 0);
     try {
