@@ -419,7 +419,7 @@ void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
 
 /// Sets a file in which a write found damage aside, and puts a new one in its place with all the values in memory,
 /// which are the newest. When that cannot be done, the damaged file is opened again, so that the next flush tries
-/// once more.
+/// once more, and a failure of the new file's writing is what the flush tells of.
 bool BeginAnewAfter(const DatabaseError& error) {
     const int entries = static_cast<int>(store.values.size());
     try {
@@ -437,6 +437,8 @@ bool BeginAnewAfter(const DatabaseError& error) {
         } catch (const std::exception&) {
             store.database = {};
         }
+        // A full disk is the trouble to tell of, rather than the damage.
+        if (dynamic_cast<const DatabaseError*>(&failure)) throw;
         return false;
     }
 }

@@ -72,6 +72,26 @@ protected:
         ASSERT_FALSE(engine::WriteFileAtomically(File(suffix), bytes));
     }
 
+    /// Saves three levels and damages one byte of the key index: the open reads the table, and only a write that looks
+    /// a key up finds the damage. Gives the damaged file.
+    std::string DamageTheKeyIndex() {
+        PlayLevels(3);
+        Stop();
+        const int indexPage = [&] {
+            const engine::Folder folder(DataFolder());
+            const engine::Database database(folder, File());
+            engine::Statement root(database,
+                                   "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
+            return root.NextRow() ? root.IntAt(0) : 0;
+        }();
+        Damage("", [&](std::string& file) {
+            const std::size_t key = file.find("QN_LIFETIME_REVENUE", (indexPage - 1) * PageSize);
+            ASSERT_EQ(file.at(key - 2), '\x33');
+            file[key - 2] = '\xE7';
+        });
+        return engine::ReadFile(File()).value();
+    }
+
     /// The one damage handled, after a check that its file is as it was found.
     engine::StoreDamage OnlyDamage(const std::string& file) const {
         const auto& damage = KeyValueStore::Damage();
@@ -422,22 +442,7 @@ TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
 }
 
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
-    PlayLevels(3);
-    Stop();
-    // One byte of the key index: the open reads the table, and only a write that looks a key up finds the damage.
-    const int indexPage = [&] {
-        const engine::Folder folder(DataFolder());
-        const engine::Database database(folder, File());
-        engine::Statement root(database,
-                               "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
-        return root.NextRow() ? root.IntAt(0) : 0;
-    }();
-    Damage("", [&](std::string& file) {
-        const std::size_t key = file.find("QN_LIFETIME_REVENUE", (indexPage - 1) * PageSize);
-        ASSERT_EQ(file.at(key - 2), '\x33');
-        file[key - 2] = '\xE7';
-    });
-    const std::string damaged = engine::ReadFile(File()).value();
+    const std::string damaged = DamageTheKeyIndex();
     Restart();
     EXPECT_TRUE(KeyValueStore::Damage().empty());
 
@@ -456,6 +461,28 @@ TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) 
     ExpectSavedAgain();
     EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
     EXPECT_EQ(KeyValueStore::GetInt(Upgrade), 9);
+    EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+}
+
+TEST_F(StoreDamageTest, DamageFoundByAWriteOnAFullDiskIsSetAsideOnceThereIsRoom) {
+    const std::string damaged = DamageTheKeyIndex();
+    Restart();
+    KeyValueStore::SetInt(Level, 4);
+    KeyValueStore::SetFloat("QN_LIFETIME_REVENUE", 0.04f);
+    const bool hasFlushed = (FullDisk(8192), KeyValueStore::Flush());
+    EXPECT_FALSE(hasFlushed);
+    ExpectError("could not be begun anew");
+    EXPECT_EQ(KeyValueStore::Trouble(), engine::StoreTrouble::DiskFull);
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_EQ(engine::Md5Hex(engine::ReadFile(File()).value_or("")), engine::Md5Hex(damaged));
+    EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+
+    EXPECT_TRUE(KeyValueStore::Flush());
+    ExpectError("found damaged by a write");
+    EXPECT_TRUE(OnlyDamage(damaged).foundWriting);
+    EXPECT_EQ(KeyValueStore::Trouble(), engine::StoreTrouble::None);
+    ExpectSavedAgain();
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
     EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
 }
 
