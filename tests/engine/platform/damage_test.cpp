@@ -390,6 +390,44 @@ TEST_F(StoreDamageTest, ASalvageThatCannotBeWrittenLeavesTheFilesAsTheyWereForTh
     ExpectSavedAgain();
 }
 
+TEST_F(StoreDamageTest, AReplacementThatAKillCutShortIsPutInPlaceAtTheNextStart) {
+    struct Case {
+        const char* name;
+        /// What was set aside before the kill.
+        std::vector<std::string_view> setAside;
+    };
+    const Case cases[] = {{"nothing", {}}, {"the log", {"-wal"}}, {"the log and the file", {"-wal", ""}}};
+    for (const Case& cut : cases) {
+        SCOPED_TRACE(cut.name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        PlayLevelsAndCrash(3);
+        Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+        const std::string file = engine::ReadFile(File()).value();
+        const std::string log = engine::ReadFile(File("-wal")).value();
+        Restart();
+        ExpectError("set aside");
+        Stop();
+        // The files as a kill during the renames leaves them: the replacement is whole, and waits under its own name.
+        fs::rename(File(), File(".unreadable-1.new"));
+        for (const std::string_view suffix : {"-wal", ""}) {
+            if (std::ranges::find(cut.setAside, suffix) == cut.setAside.end()) {
+                fs::rename(File(".unreadable-1").concat(suffix), File(suffix));
+            }
+        }
+
+        Restart();
+        EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
+        EXPECT_EQ(engine::ReadFile(File(".unreadable-1-wal")), log);
+        EXPECT_FALSE(fs::exists(File(".unreadable-1.new")));
+        EXPECT_FALSE(fs::exists(File(".unreadable-2")));
+        EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+        EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+        ExpectSavedAgain();
+    }
+}
+
 TEST_F(StoreDamageTest, AFileOfTheSaveThatIsNoPlainFileIsRefusedBeforeAnythingOpensIt) {
     const std::string_view cases[] = {"saves.db", "saves.db-wal", "saves.db-shm", "saved_damage.dat"};
     for (const std::string_view name : cases) {
