@@ -362,6 +362,10 @@ const FileDamage fileDamage[] = {
     // The first frame of the log, which later commits follow, and which SQLite would stop its reading at.
     {"LogFrame", true, "-wal", [](std::string& log) { log.at(32 + 24 + 1000) ^= 0x40; }, "until CoreMessage",
      Kept::Everything},
+    // A salt of the log's header, after which SQLite takes the log for empty.
+    {"LogHeader", true, "-wal", [](std::string& log) { log.at(17) ^= 0x01; }, "until CoreMessage", Kept::Everything},
+    // A schema format that SQLite does not know, which it refuses the file for.
+    {"SchemaFormat", false, "", [](std::string& file) { file.at(47) = 5; }, "until CoreMessage", Kept::Everything},
 };
 
 INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),

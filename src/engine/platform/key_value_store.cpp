@@ -84,15 +84,18 @@ void CheckIntegrity() {
     if (!check.NextRow() || check.TextAt(0) != "ok") throw DatabaseError(SQLITE_CORRUPT);
 }
 
-/// A table of that name with other columns is another program's file.
+/// The store's table, as the store made it. Without it, or with other columns, the file is another program's or lost
+/// its saves.
 void CheckLayout() {
-    Statement columns(store.database, "SELECT name FROM pragma_table_info('entries')");
-    std::vector<std::string> names;
-    while (columns.NextRow()) names.push_back(columns.TextAt(0));
-    if (names != std::vector<std::string>{"key", "value"}) throw DatabaseError(SQLITE_NOTADB);
+    Statement columns(store.database, "SELECT name, lower(type), pk FROM pragma_table_info('entries')");
+    std::vector<std::string> found;
+    while (columns.NextRow())
+        found.push_back(fmt::format("{} {} {}", columns.TextAt(0), columns.TextAt(1), columns.IntAt(2)));
+    if (found != std::vector<std::string>{"key text 1", "value  0"}) throw DatabaseError(SQLITE_NOTADB);
 }
 
-void Read() {
+/// Sets the connection up for the store, and refuses a file that SQLite could open only for reading.
+void Configure() {
     if (store.database.IsReadOnly()) throw DatabaseError(SQLITE_READONLY);
     // Only this process uses the file, so the log's index can live in memory rather than in a third file. With a
     // log a flush costs one sync, and a full sync means that it survives a power cut.
@@ -100,9 +103,24 @@ void Read() {
         fmt::format("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
                     "PRAGMA wal_autocheckpoint = {}; PRAGMA journal_size_limit = {}",
                     LogPagesBeforeCopy, LogBytesKept));
+}
+
+bool HasTable() {
+    Statement table(store.database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
+    return table.NextRow();
+}
+
+/// Reads the file's entries into memory. Only a file that held nothing yet may lack the store's table, which is then
+/// made.
+void Read(bool isNew) {
+    Configure();
     CheckIntegrity();
-    Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY, value)");
+    if (!HasTable()) {
+        if (!isNew) throw DatabaseError(SQLITE_NOTADB);
+        Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
+    }
     CheckLayout();
+    store.values.clear();
     Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
 }
@@ -118,8 +136,32 @@ void ProveWritable() {
     Execute("COMMIT");
 }
 
+/// A refusal that says all there is to say of itself.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Refuses a file of the save that is no plain file of its own, before anything opens it: SQLite would wait on a pipe
+/// for as long as nothing writes into it, and a set-aside would act on a link beside a file that lives elsewhere.
+void RefuseOtherThanFiles() {
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        struct stat status {};
+        if (fstatat(store.folder.Descriptor(), (FileName() + suffix).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISREG(status.st_mode)) {
+            continue;
+        }
+        const char* kind = S_ISLNK(status.st_mode)    ? "a symbolic link"
+                           : S_ISFIFO(status.st_mode) ? "a named pipe"
+                           : S_ISDIR(status.st_mode)  ? "a folder"
+                           : S_ISSOCK(status.st_mode) ? "a socket"
+                                                      : "a device";
+        throw Refusal(
+            fmt::format("'{}{}' is {}, where it must be a file of its own", store.file.string(), suffix, kind));
+    }
+}
+
 /// What keeps the store from being used, naming the one of its files that the system refuses, if any.
-std::string WhyRefused(const std::runtime_error& error) {
+std::string WhyRefused(const std::exception& error) {
     const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
     if (databaseError && databaseError->IsDiskFull()) {
         return fmt::format("'{}' cannot be written: the disk is full", store.file.string());
@@ -141,71 +183,209 @@ std::string WhyRefused(const std::runtime_error& error) {
     return fmt::format("'{}' cannot be opened: {}", store.file.string(), error.what());
 }
 
-/// Renames the file and its log, never to overwrite them, and gives the file's new name.
-std::string SetAside() {
-    const int folder = store.folder.Descriptor();
-    const std::string name = FileName();
-    std::string newName;
-    int number = 0;
-    do {
-        newName = fmt::format("{}.unreadable-{}", name, ++number);
-    } while (store.folder.Has(newName) || store.folder.Has(newName + "-wal"));
-
-    // The log may hold the newest saves, so it goes along, and before closing the database could delete it.
-    const bool hasLog = renameat(folder, (name + "-wal").c_str(), folder, (newName + "-wal").c_str()) == 0;
-    if (store.database) store.database.CloseLeavingLog();
-    if (renameat(folder, name.c_str(), folder, newName.c_str()) != 0 && !(errno == ENOENT && hasLog)) {
-        throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
-    }
-    return newName;
-}
-
 std::string PathOf(const std::string& name) {
     return (store.file.parent_path() / name).string();
 }
 
-void RecordDamage(StoreDamage damage);
-
-/// Begins a new file, in which the store's values are written at the next flush.
-void BeginNewFile(const std::string& setAside, int entriesKept, bool foundWriting) {
-    store.database = Database(store.folder, store.file);
-    Read();
-    for (const auto& [key, value] : store.values) store.changedKeys.insert(key);
-    RecordDamage({PathOf(setAside), entriesKept, foundWriting});
+/// The name under which a replacement that is whole waits for the damaged file to be set aside as `setAside`. A start
+/// that finds one finishes what a kill cut short.
+std::string WaitingName(const std::string& setAside) {
+    return setAside + ".new";
 }
 
-/// Sets the file aside and begins a new one with every entry that still reads in the file and its log.
-void Salvage(const std::string& why) {
-    const std::string newName = SetAside();
-    store.values =
-        SalvageEntries(store.folder.Read(newName).value_or(""), store.folder.Read(newName + "-wal").value_or(""));
+/// A name for the damaged file that neither it nor its log would overwrite anything under.
+std::string SetAsideName() {
+    std::string newName;
+    int number = 0;
+    do {
+        newName = fmt::format("{}.unreadable-{}", FileName(), ++number);
+    } while (store.folder.Has(newName) || store.folder.Has(newName + "-wal") || store.folder.Has(WaitingName(newName)));
+    return newName;
+}
+
+/// Writes the entries into a new file, whole and on disk, under the name where it waits for the damaged file to be set
+/// aside as `setAside`. Nothing of it is left when that fails.
+void WriteReplacement(const StoredEntries& values, const std::string& setAside) {
+    const std::string name = fmt::format("{}{}", AtomicFile::PartialPrefix, FileName());
+    const int folder = store.folder.Descriptor();
+    unlinkat(folder, name.c_str(), 0);
+    try {
+        {
+            const Database replacement(store.folder, store.file.parent_path() / name);
+            // A file that is thrown away when it fails needs no journal, so that it takes no more room than itself.
+            replacement.Execute(
+                "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN;"
+                "CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
+            Statement insert(replacement, "INSERT INTO entries VALUES (?, ?)");
+            for (const auto& [key, value] : values) {
+                insert.Bind(1, key);
+                std::visit([&](const auto& each) { insert.Bind(2, each); }, value);
+                insert.Run();
+            }
+            replacement.Execute("COMMIT");
+        }
+        if (renameat(folder, name.c_str(), folder, WaitingName(setAside).c_str()) != 0) {
+            throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
+        }
+        fsync(folder);
+    } catch (...) {
+        unlinkat(folder, name.c_str(), 0);
+        throw;
+    }
+}
+
+/// Renames the damaged file and its log to `setAside`, never to overwrite them, and the replacement that waits for
+/// them to the file's name. When a step fails, the ones before it are undone, so that the next start finds the files
+/// as they were.
+void PutInPlace(const std::string& setAside) {
+    const int folder = store.folder.Descriptor();
+    const std::string name = FileName();
+    const std::string replacement = WaitingName(setAside);
+    const auto rename = [folder](const std::string& from, const std::string& to) {
+        return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    };
+    const auto fail = [&](int error) {
+        unlinkat(folder, replacement.c_str(), 0);
+        throw std::system_error(error, std::generic_category(), "It cannot be set aside");
+    };
+    // The log goes first: beside the new file it would be taken for that file's.
+    const bool hasLog = rename(name + "-wal", setAside + "-wal");
+    if (!hasLog && errno != ENOENT) fail(errno);
+    const bool hasFile = rename(name, setAside);
+    if (!hasFile && !(errno == ENOENT && hasLog)) {
+        const int error = errno;
+        if (hasLog) rename(setAside + "-wal", name + "-wal");
+        fail(error);
+    }
+    if (!rename(replacement, name)) {
+        const int error = errno;
+        if (hasFile) rename(setAside, name);
+        if (hasLog) rename(setAside + "-wal", name + "-wal");
+        fail(error);
+    }
+    fsync(folder);
+}
+
+/// Finishes a replacement that a kill cut short once it was whole: whatever still stands under the file's names is
+/// the damaged file and its log that it was made of, and goes where its damage says.
+void FinishCutReplacement() {
+    const int folder = store.folder.Descriptor();
+    const std::string name = FileName();
+    const std::string prefix = name + ".unreadable-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             store.folder.ShortPathOf("").value_or(store.file.parent_path().string()), error)) {
+        const std::string waiting = entry.path().filename().string();
+        if (!waiting.starts_with(prefix) || !waiting.ends_with(".new")) continue;
+        const std::string setAside = waiting.substr(0, waiting.size() - 4);
+        for (const std::string suffix : {"-wal", ""}) {
+            if (renameat(folder, (name + suffix).c_str(), folder, (setAside + suffix).c_str()) != 0 &&
+                errno != ENOENT) {
+                throw std::system_error(errno, std::generic_category(), "It cannot be set aside");
+            }
+        }
+        if (renameat(folder, waiting.c_str(), folder, name.c_str()) != 0) {
+            throw std::system_error(errno, std::generic_category(), "It cannot be put in place");
+        }
+        fsync(folder);
+        Log::Info("A replacement of the saved data that was cut short is put in place of '{}'.", PathOf(setAside));
+        return;
+    }
+}
+
+void RecordDamage(StoreDamage damage);
+
+/// Puts a new file with the store's values and the damage in place of the damaged one, which is set aside with its
+/// log, and reads it. Until the new file is whole on disk the damaged one stays where it was, and the store's values
+/// and damage as they were.
+void Replace(int entriesKept, bool foundWriting) {
+    if (store.database) store.database.CloseLeavingLog();
+    const std::string newName = SetAsideName();
+    const StoredEntries values = store.values;
+    const std::vector<StoreDamage> damage = store.damage;
+    const std::set<std::string, std::less<>> changedKeys = store.changedKeys;
+    try {
+        RecordDamage({PathOf(newName), entriesKept, foundWriting});
+        WriteReplacement(store.values, newName);
+        PutInPlace(newName);
+    } catch (...) {
+        store.values = values;
+        store.damage = damage;
+        store.changedKeys = changedKeys;
+        throw;
+    }
     store.changedKeys.clear();
+    store.database = Database(store.folder, store.file);
+    Read(false);
+}
+
+/// Replaces the file with one that holds every entry that still reads in the file and its log.
+void Salvage(const std::string& why) {
+    if (store.database) store.database.CloseLeavingLog();
+    const std::string name = FileName();
+    store.values = SalvageEntries(store.folder.Read(name).value_or(""), store.folder.Read(name + "-wal").value_or(""));
+    const int kept = static_cast<int>(store.values.size());
+    Replace(kept, false);
     Log::Error("The saved data could not be read ({}). It was set aside as '{}', and {} of its entries were kept.", why,
-               PathOf(newName), store.values.size());
-    BeginNewFile(newName, static_cast<int>(store.values.size()), false);
+               store.damage.back().setAside.string(), kept);
+}
+
+/// The first bytes of a file in the folder, or fewer where it is shorter.
+std::string Head(const std::string& name, std::size_t count) {
+    std::string bytes(count, '\0');
+    const int descriptor = openat(store.folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return {};
+    const ssize_t read = pread(descriptor, bytes.data(), count, 0);
+    close(descriptor);
+    bytes.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+    return bytes;
 }
 
 /// Damage that SQLite would mend in its own way, losing saves: a log beside an empty or missing file, which it takes
-/// for a new database and so deletes the log, or commits in the log past a damaged frame, which it drops.
-const char* DamageBeforeOpening() {
+/// for a new database and so deletes the log, or commits in the log that it drops, after a damaged header or frame.
+const char* DamageInLog(const struct stat& file, bool hasFile) {
     const int folder = store.folder.Descriptor();
     const std::string name = FileName();
     struct stat log {};
     if (fstatat(folder, (name + "-wal").c_str(), &log, AT_SYMLINK_NOFOLLOW) != 0 || log.st_size == 0) return nullptr;
-    struct stat file {};
-    if (fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 ? errno == ENOENT : file.st_size == 0) {
-        return "the file is empty beside its log";
-    }
+    if (!hasFile || file.st_size == 0) return "the file is empty beside its log";
     const std::optional<std::string> frames = store.folder.Read(name + "-wal");
-    return frames && HasDamagedFrames(*frames) ? "its log has damaged frames before later commits" : nullptr;
+    switch (frames ? FindLogDamage(*frames, Head(name, 100)) : LogDamage::None) {
+        case LogDamage::Header: return "its log's header is damaged";
+        case LogDamage::Frames: return "its log has damaged frames before later commits";
+        case LogDamage::None: return nullptr;
+    }
+    return nullptr;
 }
 
-/// Only what is found inside an opened file is a reason to set it aside; a file that cannot be reached stays as it is.
+/// Damage of the file's header that SQLite calls no damage, but stops at: a file cut short within its first page,
+/// which it takes for one to begin anew, a version to write that it does not know, which it opens only to read, and a
+/// schema format that it does not know.
+const char* DamageInHeader(const struct stat& file) {
+    const std::string header = Head(FileName(), 100);
+    if (file.st_size == 0 || !header.starts_with(std::string_view("SQLite format 3\0", 16))) return nullptr;
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(header[at]); };
+    const std::uint32_t pageSize = header.size() < 18 ? 0 : (byte(16) << 8 | byte(17));
+    if (header.size() < 100 || file.st_size < (pageSize == 1 ? 65536 : pageSize)) {
+        return "the file is cut short within its first page";
+    }
+    if (byte(18) > 2) return "its header names an unknown version to write";
+    // SQLite reads only the lowest byte of the schema format.
+    if (byte(47) > 4) return "its header names an unknown schema format";
+    return nullptr;
+}
+
+/// Only what is found inside a file that opened is a reason to set it aside; a file that cannot be reached stays as it
+/// is.
 void LoadOrBeginAnew() {
-    if (const char* damage = DamageBeforeOpening()) return Salvage(damage);
+    FinishCutReplacement();
+    struct stat file {};
+    const bool hasFile = fstatat(store.folder.Descriptor(), FileName().c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0;
+    if (const char* damage = DamageInLog(file, hasFile)) return Salvage(damage);
+    if (const char* damage = hasFile ? DamageInHeader(file) : nullptr) return Salvage(damage);
     store.database = Database(store.folder, store.file);
     try {
-        Read();
+        Read(!hasFile || file.st_size == 0);
     } catch (const DatabaseError& error) {
         if (!error.IsDamage()) throw;
         Salvage(error.what());
@@ -279,19 +459,28 @@ void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
     store.trouble = trouble;
 }
 
-/// Sets a file in which a write found damage aside, and begins a new one with all the values in memory, which are the
-/// newest.
+/// Sets a file in which a write found damage aside, and puts a new one in its place with all the values in memory,
+/// which are the newest. When that cannot be done, the damaged file is opened again, so that the next flush tries
+/// once more, and a failure of the new file's writing is what the flush tells of.
 bool BeginAnewAfter(const DatabaseError& error) {
+    const int entries = static_cast<int>(store.values.size());
     try {
-        const std::string newName = SetAside();
+        Replace(entries, true);
         Log::Error(
             "The saved data was found damaged by a write ({}). It was set aside as '{}', and the {} entries in "
-            "memory go to a new file.",
-            error.what(), PathOf(newName), store.values.size());
-        BeginNewFile(newName, static_cast<int>(store.values.size()), true);
+            "memory went to a new file.",
+            error.what(), store.damage.back().setAside.string(), entries);
         return true;
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::exception& failure) {
         Log::Error("The saved data that was found damaged could not be begun anew: {}.", failure.what());
+        try {
+            store.database = Database(store.folder, store.file);
+            Configure();
+        } catch (const std::exception&) {
+            store.database = {};
+        }
+        // A full disk is the trouble to tell of, rather than the damage.
+        if (dynamic_cast<const DatabaseError*>(&failure)) throw;
         return false;
     }
 }
@@ -315,15 +504,17 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     store.folder = Folder(file.parent_path());
     try {
         if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
+        RefuseOtherThanFiles();
         LoadOrBeginAnew();
         if (const std::string* untold = Find<std::string>(DamageKey)) store.damage = Decode(*untold);
         WriteInPlaceIfFull(ProveWritable);
-        // What was salvaged is on disk at once, as far as there is room for it.
-        if (!store.damage.empty()) Flush();
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
+        // A damaged file that could not be replaced is left as it was found, so that the next start tries again.
         const std::string why = !store.folder.IsOpen()
                                     ? fmt::format("'{}' cannot be opened: {}", file.string(), error.what())
-                                    : WhyRefused(error);
+                                : dynamic_cast<const Refusal*>(&error) ? error.what()
+                                                                       : WhyRefused(error);
+        if (store.database) store.database.CloseLeavingLog();
         store = {};
         throw std::runtime_error(fmt::format("The saved data {}.", why));
     }

@@ -1,5 +1,6 @@
 #include "engine/platform/salvage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -73,23 +74,23 @@ struct WriteAheadLog {
     std::vector<Frame> frames;
 };
 
-WriteAheadLog ReadLog(std::string_view bytes) {
+/// The frames of the log read under one page size and byte order. The present run is that of the header's salts while
+/// the header holds, and otherwise that of the first frame's, chained from the checksum that the header stored.
+WriteAheadLog ReadFrames(std::string_view bytes, std::uint32_t pageSize, bool isBigEndian) {
     WriteAheadLog log;
-    if (bytes.size() < LogHeaderSize) return log;
-    const std::uint32_t magic = BigEndian(bytes, 0, 4);
-    const bool isBigEndian = magic == (LogMagic | 1);
-    log.pageSize = BigEndian(bytes, 8, 4);
-    if (!IsPageSize(log.pageSize)) return log;
+    log.pageSize = pageSize;
     Checksum stored{BigEndian(bytes, 24, 4), BigEndian(bytes, 28, 4)};
     Checksum header;
     header.Add(bytes.substr(0, 24), isBigEndian);
-    log.isHeaderSound = (magic & ~1u) == LogMagic && BigEndian(bytes, 4, 4) == LogVersion && header == stored;
-
-    const std::string_view salts = bytes.substr(16, 8);
-    for (std::size_t at = LogHeaderSize; at + FrameHeaderSize + log.pageSize <= bytes.size();
-         at += FrameHeaderSize + log.pageSize) {
-        Frame frame{BigEndian(bytes, at, 4), BigEndian(bytes, at + 4, 4),
-                    bytes.substr(at + FrameHeaderSize, log.pageSize)};
+    const std::uint32_t magic = BigEndian(bytes, 0, 4);
+    log.isHeaderSound = magic == (LogMagic | (isBigEndian ? 1 : 0)) && BigEndian(bytes, 4, 4) == LogVersion &&
+                        BigEndian(bytes, 8, 4) == pageSize && header == stored;
+    const std::size_t saltsAt = log.isHeaderSound ? 16 : LogHeaderSize + 8;
+    if (saltsAt + 8 > bytes.size()) return log;
+    const std::string_view salts = bytes.substr(saltsAt, 8);
+    for (std::size_t at = LogHeaderSize; at + FrameHeaderSize + pageSize <= bytes.size();
+         at += FrameHeaderSize + pageSize) {
+        Frame frame{BigEndian(bytes, at, 4), BigEndian(bytes, at + 4, 4), bytes.substr(at + FrameHeaderSize, pageSize)};
         Checksum sum = stored;
         sum.Add(bytes.substr(at, 8), isBigEndian);
         sum.Add(frame.page, isBigEndian);
@@ -100,11 +101,38 @@ WriteAheadLog ReadLog(std::string_view bytes) {
     return log;
 }
 
+std::size_t SoundFrames(const WriteAheadLog& log) {
+    return static_cast<std::size_t>(
+        std::count_if(log.frames.begin(), log.frames.end(), [](const Frame& frame) { return frame.isSound; }));
+}
+
+/// The log as SQLite reads it where its header holds. Where the header is damaged, SQLite takes the log for empty; its
+/// frames are then read under the page size of the file, or of the header, and the byte order that most frames hold in.
+WriteAheadLog ReadLog(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
+    if (bytes.size() < LogHeaderSize) return {};
+    const std::uint32_t magic = BigEndian(bytes, 0, 4);
+    const std::uint32_t headerPageSize = BigEndian(bytes, 8, 4);
+    WriteAheadLog best;
+    for (const bool isBigEndian : {(magic & 1) != 0, (magic & 1) == 0}) {
+        for (const std::uint32_t pageSize : {headerPageSize, filePageSize.value_or(0)}) {
+            if (!IsPageSize(pageSize)) continue;
+            WriteAheadLog log = ReadFrames(bytes, pageSize, isBigEndian);
+            if (log.isHeaderSound) return log;
+            if (best.pageSize == 0 || SoundFrames(log) > SoundFrames(best)) best = std::move(log);
+        }
+    }
+    return best;
+}
+
 /// The newest copy of each page, numbered from 1, and what the database says of itself.
 struct Pages {
     std::vector<std::string_view> pages;
     std::uint32_t usableSize = 0;
     std::set<std::uint32_t> freePages;
+
+    /// The pages already read as part of an overflow chain: a page belongs to one chain at most, so a crafted file
+    /// cannot make the same pages be read for every cell.
+    std::vector<bool> claimed;
 
     std::string_view At(std::uint64_t number) const {
         return number >= 1 && number < pages.size() + 1 ? pages[number - 1] : std::string_view();
@@ -114,7 +142,8 @@ struct Pages {
 std::optional<std::uint32_t> FilePageSize(std::string_view file) {
     if (file.size() < FileHeaderSize || !file.starts_with(FileMagic)) return std::nullopt;
     const std::uint32_t size = BigEndian(file, 16, 2);
-    return size == 1 ? 65536 : size;
+    if (size == 1) return 65536;
+    return IsPageSize(size) ? std::optional(size) : std::nullopt;
 }
 
 /// The file's pages with the log's commits laid over them: those of SQLite's own reading, and past a damaged frame
@@ -124,15 +153,14 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
     std::uint32_t pageCount = 0;
     for (std::size_t at = 0; at + pageSize <= file.size(); at += pageSize)
         pages.pages.push_back(file.substr(at, pageSize));
-    if (const std::string_view first = pages.At(1);
-        !first.empty() && FilePageSize(first) && BigEndian(first, 24, 4) == BigEndian(first, 92, 4)) {
-        pageCount = BigEndian(first, 28, 4);
-    }
+    // The header's page count is not trusted: the pages that the file holds are read. A log can add no more pages
+    // than it has frames, so a frame that names a page past those is damage.
+    const std::size_t mostPages = pages.pages.size() + log.frames.size();
 
     if (log.pageSize == pageSize) {
         std::vector<const Frame*> pending;
         for (const Frame& frame : log.frames) {
-            if (!frame.isSound) continue;
+            if (!frame.isSound || frame.pageNumber > mostPages) continue;
             pending.push_back(&frame);
             if (frame.pagesAfterCommit == 0) continue;
             for (const Frame* written : pending) {
@@ -143,7 +171,9 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
             pageCount = frame.pagesAfterCommit;
         }
     }
+    // A commit of the log says how many pages the database has after it: those past that are left over.
     if (pageCount != 0 && pageCount < pages.pages.size()) pages.pages.resize(pageCount);
+    pages.claimed.resize(pages.pages.size() + 1);
 
     const std::string_view first = pages.At(1);
     const bool hasHeader = !first.empty() && FilePageSize(first) == pageSize;
@@ -176,30 +206,39 @@ std::optional<std::uint64_t> ReadVarint(std::string_view bytes, std::size_t& at)
     return value;
 }
 
-/// The payload of a cell, its part on the page followed by its chain of overflow pages; nothing when it breaks off.
-std::optional<std::string> ReadPayload(const Pages& pages, std::string_view page, std::size_t at, std::uint64_t size) {
-    const std::uint64_t usable = pages.usableSize;
+/// How much of a payload of that size stays on its leaf page; the rest goes to overflow pages.
+std::uint64_t LocalSize(std::uint64_t usable, std::uint64_t size) {
     const std::uint64_t mostLocal = usable - 35;
+    if (size <= mostLocal) return size;
     const std::uint64_t leastLocal = (usable - 12) * 32 / 255 - 23;
-    std::uint64_t local = size;
-    if (size > mostLocal) {
-        const std::uint64_t spread = leastLocal + (size - leastLocal) % (usable - 4);
-        local = spread <= mostLocal ? spread : leastLocal;
-    }
-    if (at + local + (local < size ? 4 : 0) > page.size()) return std::nullopt;
+    const std::uint64_t spread = leastLocal + (size - leastLocal) % (usable - 4);
+    return spread <= mostLocal ? spread : leastLocal;
+}
+
+/// The payload of a cell, its local part at `at` followed by its chain of overflow pages, each of which it claims;
+/// nothing when the chain breaks off or runs into a page that another chain claimed.
+std::optional<std::string> ReadPayload(Pages& pages, std::string_view page, std::size_t at, std::uint64_t local,
+                                       std::uint64_t size) {
+    const std::uint64_t usable = pages.usableSize;
     std::string payload(page.substr(at, local));
     if (local == size) return payload;
-
     std::uint32_t next = BigEndian(page, at + local, 4);
-    std::set<std::uint32_t> visited;
     while (payload.size() < size) {
         const std::string_view overflow = pages.At(next);
-        if (overflow.size() < usable || !visited.insert(next).second) return std::nullopt;
+        if (overflow.size() < usable || pages.claimed[next]) return std::nullopt;
+        pages.claimed[next] = true;
         const std::uint64_t count = std::min<std::uint64_t>(usable - 4, size - payload.size());
         payload.append(overflow.substr(4, count));
         next = BigEndian(overflow, 0, 4);
     }
     return payload;
+}
+
+/// Whether the bytes from `start` to `end` overlap a cell already read on the page.
+bool Overlaps(const std::map<std::size_t, std::size_t>& cells, std::size_t start, std::size_t end) {
+    const auto after = cells.lower_bound(start);
+    if (after != cells.end() && after->first < end) return true;
+    return after != cells.begin() && std::prev(after)->second > start;
 }
 
 std::optional<StoredValue> ReadValue(std::string_view body, std::uint64_t type) {
@@ -249,19 +288,26 @@ std::optional<std::pair<std::string, StoredValue>> ReadEntry(std::string_view re
     return std::pair(std::string(key), std::move(*value));
 }
 
-/// The entries in the cells of a leaf page of a table, each with its row number.
-void ReadLeaf(const Pages& pages, std::uint32_t number,
+/// The entries in the cells of a leaf page of a table, each with its row number. Cells of a sound page never overlap,
+/// so one that does is left out, and a page's cells cost no more than its size to read.
+void ReadLeaf(Pages& pages, std::uint32_t number,
               std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>>& found) {
     const std::string_view page = pages.At(number);
     const std::size_t header = number == 1 ? FileHeaderSize : 0;
     if (page.size() < header + 8 || static_cast<std::uint8_t>(page[header]) != TableLeafPage) return;
     const std::uint32_t cellCount = BigEndian(page, header + 3, 2);
+    std::map<std::size_t, std::size_t> cells;
     for (std::uint32_t index = 0; index < cellCount && header + 8 + 2 * (index + 1) <= page.size(); ++index) {
-        std::size_t at = BigEndian(page, header + 8 + 2 * index, 2);
+        const std::size_t start = BigEndian(page, header + 8 + 2 * index, 2);
+        std::size_t at = start;
         const std::optional<std::uint64_t> size = ReadVarint(page, at);
         const std::optional<std::uint64_t> row = ReadVarint(page, at);
         if (!size || !row || *size > LargestPayload) continue;
-        const std::optional<std::string> payload = ReadPayload(pages, page, at, *size);
+        const std::uint64_t local = LocalSize(pages.usableSize, *size);
+        const std::size_t end = at + local + (local < *size ? 4 : 0);
+        if (end > page.size() || Overlaps(cells, start, end)) continue;
+        cells.emplace(start, end);
+        const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size);
         if (!payload) continue;
         std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(*payload);
         if (!entry) continue;
@@ -271,7 +317,7 @@ void ReadLeaf(const Pages& pages, std::uint32_t number,
     }
 }
 
-StoredEntries ReadEntries(const Pages& pages) {
+StoredEntries ReadEntries(Pages pages) {
     std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>> found;
     if (pages.usableSize < 480) return {};
     for (std::uint32_t number = 1; number <= pages.pages.size(); ++number) {
@@ -284,23 +330,22 @@ StoredEntries ReadEntries(const Pages& pages) {
 
 }  // namespace
 
-bool HasDamagedFrames(std::string_view log) {
-    const WriteAheadLog written = ReadLog(log);
-    if (written.frames.empty()) return false;
+LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
+    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
     bool isCut = !written.isHeaderSound;
     for (const Frame& frame : written.frames) {
         if (!frame.isSound) {
             isCut = true;
         } else if (isCut && frame.pagesAfterCommit != 0) {
-            return true;
+            return written.isHeaderSound ? LogDamage::Frames : LogDamage::Header;
         }
     }
-    return false;
+    return LogDamage::None;
 }
 
 StoredEntries SalvageEntries(std::string_view file, std::string_view log) {
-    const WriteAheadLog written = ReadLog(log);
-    if (const std::optional<std::uint32_t> size = FilePageSize(file); size && IsPageSize(*size)) {
+    const WriteAheadLog written = ReadLog(log, FilePageSize(file));
+    if (const std::optional<std::uint32_t> size = FilePageSize(file)) {
         return ReadEntries(LayPages(file, written, *size));
     }
     if (IsPageSize(written.pageSize)) return ReadEntries(LayPages(file, written, written.pageSize));

@@ -1,11 +1,14 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/platform/database.h"
+#include "engine/platform/encoding.h"
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform_system.h"
 #include "engine/support/engine_test.h"
+#include "engine/support/full_disk.h"
 
 namespace {
 
@@ -53,10 +56,40 @@ protected:
         wait(nullptr);
     }
 
+    /// The message of a start that is refused, or "none".
+    std::string Refusal() {
+        try {
+            Restart();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "none";
+    }
+
     void Damage(std::string_view suffix, const std::function<void(std::string&)>& change) const {
         std::string bytes = engine::ReadFile(File(suffix)).value();
         change(bytes);
         ASSERT_FALSE(engine::WriteFileAtomically(File(suffix), bytes));
+    }
+
+    /// Saves three levels and damages one byte of the key index: the open reads the table, and only a write that looks
+    /// a key up finds the damage. Gives the damaged file.
+    std::string DamageTheKeyIndex() {
+        PlayLevels(3);
+        Stop();
+        const int indexPage = [&] {
+            const engine::Folder folder(DataFolder());
+            const engine::Database database(folder, File());
+            engine::Statement root(database,
+                                   "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
+            return root.NextRow() ? root.IntAt(0) : 0;
+        }();
+        Damage("", [&](std::string& file) {
+            const std::size_t key = file.find("QN_LIFETIME_REVENUE", (indexPage - 1) * PageSize);
+            ASSERT_EQ(file.at(key - 2), '\x33');
+            file[key - 2] = '\xE7';
+        });
+        return engine::ReadFile(File()).value();
     }
 
     /// The one damage handled, after a check that its file is as it was found.
@@ -65,7 +98,7 @@ protected:
         EXPECT_EQ(damage.size(), 1u);
         if (damage.empty()) return {};
         EXPECT_EQ(damage[0].setAside, File(".unreadable-1"));
-        EXPECT_EQ(engine::ReadFile(File(".unreadable-1")), file);
+        EXPECT_EQ(engine::Md5Hex(engine::ReadFile(File(".unreadable-1")).value_or("")), engine::Md5Hex(file));
         return damage[0];
     }
 
@@ -156,6 +189,287 @@ TEST_F(StoreDamageTest, ALogIsSalvagedBeforeSqliteCouldDeleteItOrDropItsLastComm
     }
 }
 
+std::uint32_t BigEndianAt(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t index = 0; index < 4; ++index) value = value << 8 | static_cast<std::uint8_t>(bytes[at + index]);
+    return value;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint64_t value, std::size_t count) {
+    for (std::size_t index = count; index-- > 0; value >>= 8) bytes[at + index] = static_cast<char>(value & 0xFF);
+}
+
+std::string Varint(std::uint64_t value) {
+    std::string bytes(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0) bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return bytes;
+}
+
+/// Appends a frame with the log's salts and a checksum chained from the frame before it, as a writer who means harm
+/// would: every check of the frame holds.
+void AppendFrame(std::string& log, std::uint32_t pageNumber, std::uint32_t pagesAfterCommit, std::string_view page) {
+    const bool isBigEndian = (log[3] & 1) != 0;
+    const auto word = [&](std::string_view bytes, std::size_t at) {
+        std::uint32_t value = BigEndianAt(bytes, at);
+        return isBigEndian ? value : __builtin_bswap32(value);
+    };
+    const std::size_t stored = log.size() == LogHeaderSize ? 24 : log.size() - FrameSize + 16;
+    std::uint32_t first = BigEndianAt(log, stored);
+    std::uint32_t second = BigEndianAt(log, stored + 4);
+    std::string frame(24, '\0');
+    PutBigEndian(frame, 0, pageNumber, 4);
+    PutBigEndian(frame, 4, pagesAfterCommit, 4);
+    frame.replace(8, 8, log.substr(16, 8));
+    const std::string summed = frame.substr(0, 8) + std::string(page);
+    for (std::size_t at = 0; at < summed.size(); at += 8) {
+        first += word(summed, at) + second;
+        second += word(summed, at + 4) + first;
+    }
+    PutBigEndian(frame, 16, first, 4);
+    PutBigEndian(frame, 20, second, 4);
+    log += frame;
+    log += page;
+}
+
+/// A file of 64 KiB pages whose second page is a leaf with `pointers` cell pointers that all name one cell, whose
+/// payload runs on through a chain of `chain` overflow pages. The cell holds the key "crafted".
+std::string CraftedFile(std::size_t pointers, std::size_t chain) {
+    constexpr std::size_t Page = 65536;
+    constexpr std::size_t LeastLocal = (Page - 12) * 32 / 255 - 23;
+    std::string file((2 + chain) * Page, '\0');
+    file.replace(0, 16, std::string_view("SQLite format 3\0", 16));
+    PutBigEndian(file, 16, 1, 2);
+    file[18] = file[19] = 2;
+    file[21] = 64, file[22] = 32, file[23] = 32;
+    PutBigEndian(file, 24, 1, 4);
+    PutBigEndian(file, 28, 2 + chain, 4);
+    PutBigEndian(file, 40, 1, 4);
+    PutBigEndian(file, 44, 4, 4);
+    PutBigEndian(file, 56, 1, 4);
+    PutBigEndian(file, 92, 1, 4);
+    // The schema's page is an empty leaf.
+    file[100] = 0x0D;
+
+    const std::uint64_t size = LeastLocal + chain * (Page - 4);
+    const std::string key = "crafted";
+    const std::uint64_t valueSize = size - key.size() - 1 - 1 - Varint(13 + 2 * size).size();
+    std::string record = Varint(13 + 2 * valueSize);
+    record = static_cast<char>(2 + record.size()) + std::string(1, static_cast<char>(13 + 2 * key.size())) + record;
+    record += key;
+    record.resize(size, 'v');
+
+    std::string cell = Varint(size) + Varint(1) + record.substr(0, LeastLocal);
+    cell += std::string(4, '\0');
+    PutBigEndian(cell, cell.size() - 4, 3, 4);
+    const std::size_t cellAt = Page - cell.size();
+    file[Page] = 0x0D;
+    PutBigEndian(file, Page + 3, pointers, 2);
+    PutBigEndian(file, Page + 5, cellAt, 2);
+    for (std::size_t index = 0; index < pointers; ++index) PutBigEndian(file, Page + 8 + 2 * index, cellAt, 2);
+    file.replace(Page + cellAt, cell.size(), cell);
+    for (std::size_t link = 0; link < chain; ++link) {
+        const std::size_t at = (2 + link) * Page;
+        PutBigEndian(file, at, link + 1 < chain ? 4 + link : 0, 4);
+        file.replace(at + 4, Page - 4, record.substr(LeastLocal + link * (Page - 4), Page - 4));
+    }
+    return file;
+}
+
+TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold) {
+    const auto sql = [&](const char* statement) {
+        return [&, statement] {
+            const engine::Folder folder(DataFolder());
+            const engine::Database database(folder, File());
+            database.Execute(statement);
+        };
+    };
+    struct Case {
+        const char* name;
+        /// Whether the saves stay in the log, as a crash leaves them, or are copied into the file.
+        bool inLog;
+        std::function<void()> damage;
+        const char* told;
+        /// The level kept, and whether all of the save was kept.
+        int level;
+        bool keepsAll;
+    };
+    const Case cases[] = {
+        {"the log header's page size", true, [&] { Damage("-wal", [](std::string& log) { log[10] ^= 0x10; }); },
+         "its log's header is damaged", 3, true},
+        {"a salt in the log's header", true, [&] { Damage("-wal", [](std::string& log) { log[17] ^= 0x01; }); },
+         "its log's header is damaged", 3, true},
+        {"a frame past a damaged one that names the last page there could be", true,
+         [&] {
+             Damage("-wal", [](std::string& log) {
+                 const std::string page = log.substr(LogHeaderSize + 24, PageSize);
+                 log[LogHeaderSize + 24 + 1000] ^= 0x40;
+                 AppendFrame(log, 0xFFFFFFFF, 0xFFFFFFFF, page);
+             });
+         },
+         "damaged frames", 3, true},
+        {"the header's page count at 1", false,
+         [&] { Damage("", [](std::string& file) { file[28] = file[29] = file[30] = 0, file[31] = 1; }); }, "set aside",
+         3, true},
+        {"the schema format at 5", false, [&] { Damage("", [](std::string& file) { file[47] = 5; }); },
+         "unknown schema format", 3, true},
+        {"the schema format at 255", false, [&] { Damage("", [](std::string& file) { file[47] = '\xFF'; }); },
+         "unknown schema format", 3, true},
+        {"the version to write at 255", false, [&] { Damage("", [](std::string& file) { file[18] = '\xFF'; }); },
+         "unknown version to write", 3, true},
+        {"the file cut to 81 bytes", false, [&] { Damage("", [](std::string& file) { file.resize(81); }); },
+         "cut short within its first page", 0, false},
+        {"the table renamed", false, sql("ALTER TABLE entries RENAME TO saves"), "not a database", 3, true},
+        {"the table dropped", false, sql("DROP TABLE entries"), "not a database", 0, false},
+        {"the table made anew with other types", false,
+         sql("DROP TABLE entries; CREATE TABLE entries (key INTEGER PRIMARY KEY, value TEXT)"), "not a database", 0,
+         false},
+    };
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        if (damage.inLog) {
+            PlayLevelsAndCrash(3);
+        } else {
+            PlayLevels(3);
+            Stop();
+        }
+        damage.damage();
+        const std::string file = engine::ReadFile(File()).value();
+        const std::optional<std::string> log = engine::ReadFile(File("-wal"));
+        Restart();
+        ExpectError(damage.told);
+
+        const engine::StoreDamage found = OnlyDamage(file);
+        if (log) {
+            EXPECT_EQ(engine::ReadFile(File(".unreadable-1-wal")), log);
+        }
+        EXPECT_EQ(found.entriesKept, damage.keepsAll ? 5 : 0);
+        EXPECT_EQ(KeyValueStore::GetInt(Level), damage.level);
+        EXPECT_EQ(KeyValueStore::GetString(Chunk, "none"), damage.keepsAll ? ChunkOf(3) : "none");
+        ExpectSavedAgain();
+    }
+}
+
+TEST_F(StoreDamageTest, ACraftedFileCostsNoMoreThanItsSizeToSalvage) {
+    // Each of the cell's pointers would read its whole chain again: 4 MB each time.
+    Stop();
+    const std::string file = CraftedFile(28'000, 64);
+    ASSERT_FALSE(engine::WriteFileAtomically(File(), file));
+    Restart();
+    ExpectError("set aside");
+    EXPECT_EQ(OnlyDamage(file).entriesKept, 1);
+    // The payload less the key and the record's header of six bytes.
+    EXPECT_EQ(KeyValueStore::GetString("crafted"), std::string(8199 + 64 * 65532 - 13, 'v'));
+    ExpectSavedAgain();
+}
+
+TEST_F(StoreDamageTest, ASalvageThatCannotBeWrittenLeavesTheFilesAsTheyWereForTheNextStart) {
+    PlayLevelsAndCrash(3);
+    Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+    const std::string file = engine::ReadFile(File()).value();
+    const std::string log = engine::ReadFile(File("-wal")).value();
+    std::string refusal;
+    {
+        const FullDisk disk(8192);
+        refusal = Refusal();
+    }
+    EXPECT_THAT(refusal, testing::HasSubstr("saves.db' cannot be written: the disk is full"));
+    EXPECT_EQ(engine::ReadFile(File()), file);
+    EXPECT_EQ(engine::ReadFile(File("-wal")), log);
+    EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+    for (const fs::directory_entry& entry : fs::directory_iterator(DataFolder())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".partial-")) << entry.path();
+    }
+
+    Restart();
+    ExpectError("set aside");
+    EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+    ExpectSavedAgain();
+}
+
+TEST_F(StoreDamageTest, AReplacementThatAKillCutShortIsPutInPlaceAtTheNextStart) {
+    struct Case {
+        const char* name;
+        /// What was set aside before the kill.
+        std::vector<std::string_view> setAside;
+    };
+    const Case cases[] = {{"nothing", {}}, {"the log", {"-wal"}}, {"the log and the file", {"-wal", ""}}};
+    for (const Case& cut : cases) {
+        SCOPED_TRACE(cut.name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        PlayLevelsAndCrash(3);
+        Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+        const std::string file = engine::ReadFile(File()).value();
+        const std::string log = engine::ReadFile(File("-wal")).value();
+        Restart();
+        ExpectError("set aside");
+        Stop();
+        // The files as a kill during the renames leaves them: the replacement is whole, and waits under its own name.
+        fs::rename(File(), File(".unreadable-1.new"));
+        for (const std::string_view suffix : {"-wal", ""}) {
+            if (std::ranges::find(cut.setAside, suffix) == cut.setAside.end()) {
+                fs::rename(File(".unreadable-1").concat(suffix), File(suffix));
+            }
+        }
+
+        Restart();
+        EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
+        EXPECT_EQ(engine::ReadFile(File(".unreadable-1-wal")), log);
+        EXPECT_FALSE(fs::exists(File(".unreadable-1.new")));
+        EXPECT_FALSE(fs::exists(File(".unreadable-2")));
+        EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+        EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+        ExpectSavedAgain();
+    }
+}
+
+TEST_F(StoreDamageTest, AFileOfTheSaveThatIsNoPlainFileIsRefusedBeforeAnythingOpensIt) {
+    const std::string_view cases[] = {"saves.db", "saves.db-wal", "saves.db-shm", "saved_damage.dat"};
+    for (const std::string_view name : cases) {
+        SCOPED_TRACE(name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        PlayLevelsAndCrash(3);
+        const std::string file = engine::ReadFile(File()).value();
+        const std::string log = engine::ReadFile(File("-wal")).value();
+        const fs::path odd = DataFolder() / name;
+        const fs::path moved = DataFolder() / "moved";
+        if (fs::exists(odd)) fs::rename(odd, moved);
+        ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+
+        const std::string expected = std::string(name) + "' is a named pipe, where it must be a file of its own";
+        EXPECT_THAT(Refusal(), testing::HasSubstr(expected));
+        // The store refuses it by itself too, for those of its own files.
+        if (name.starts_with("saves.db")) {
+            try {
+                KeyValueStore::Open(File());
+                ADD_FAILURE() << "opened";
+            } catch (const std::runtime_error& error) {
+                EXPECT_THAT(error.what(), testing::HasSubstr(expected));
+            }
+        }
+        EXPECT_EQ(fs::symlink_status(odd).type(), fs::file_type::fifo);
+        for (const auto& [suffix, bytes] : {std::pair("", &file), std::pair("-wal", &log)}) {
+            if (File(suffix) != odd) {
+                EXPECT_EQ(engine::ReadFile(File(suffix)), *bytes);
+            }
+        }
+        EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+
+        fs::remove(odd);
+        if (fs::exists(moved)) fs::rename(moved, odd);
+        Restart();
+        EXPECT_TRUE(KeyValueStore::Damage().empty());
+        EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+    }
+}
+
 TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
     PlayLevelsAndCrash(3);
     Damage("-wal", [](std::string& log) { log.resize(log.size() - 100); });
@@ -166,22 +480,7 @@ TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
 }
 
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
-    PlayLevels(3);
-    Stop();
-    // One byte of the key index: the open reads the table, and only a write that looks a key up finds the damage.
-    const int indexPage = [&] {
-        const engine::Folder folder(DataFolder());
-        const engine::Database database(folder, File());
-        engine::Statement root(database,
-                               "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
-        return root.NextRow() ? root.IntAt(0) : 0;
-    }();
-    Damage("", [&](std::string& file) {
-        const std::size_t key = file.find("QN_LIFETIME_REVENUE", (indexPage - 1) * PageSize);
-        ASSERT_EQ(file.at(key - 2), '\x33');
-        file[key - 2] = '\xE7';
-    });
-    const std::string damaged = engine::ReadFile(File()).value();
+    const std::string damaged = DamageTheKeyIndex();
     Restart();
     EXPECT_TRUE(KeyValueStore::Damage().empty());
 
@@ -200,6 +499,28 @@ TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) 
     ExpectSavedAgain();
     EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
     EXPECT_EQ(KeyValueStore::GetInt(Upgrade), 9);
+    EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+}
+
+TEST_F(StoreDamageTest, DamageFoundByAWriteOnAFullDiskIsSetAsideOnceThereIsRoom) {
+    const std::string damaged = DamageTheKeyIndex();
+    Restart();
+    KeyValueStore::SetInt(Level, 4);
+    KeyValueStore::SetFloat("QN_LIFETIME_REVENUE", 0.04f);
+    const bool hasFlushed = (FullDisk(8192), KeyValueStore::Flush());
+    EXPECT_FALSE(hasFlushed);
+    ExpectError("could not be begun anew");
+    EXPECT_EQ(KeyValueStore::Trouble(), engine::StoreTrouble::DiskFull);
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_EQ(engine::Md5Hex(engine::ReadFile(File()).value_or("")), engine::Md5Hex(damaged));
+    EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+
+    EXPECT_TRUE(KeyValueStore::Flush());
+    ExpectError("found damaged by a write");
+    EXPECT_TRUE(OnlyDamage(damaged).foundWriting);
+    EXPECT_EQ(KeyValueStore::Trouble(), engine::StoreTrouble::None);
+    ExpectSavedAgain();
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
     EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
 }
 

@@ -219,7 +219,7 @@ TEST_F(KeyValueStoreTest, AStartOnAFileThatCannotBeWrittenIsRefusedAndLeavesItAl
              fs::remove(File("-wal"));
              return message;
          },
-         "saves.db-wal' cannot be written: Is a directory"},
+         "saves.db-wal' is a folder, where it must be a file of its own"},
     };
     for (const auto& [refusal, expected] : cases) {
         Stop();
