@@ -1,5 +1,6 @@
 #include "engine/platform/database.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -163,7 +164,12 @@ std::string Statement::TextAt(int column) const {
 
 StoredValue Statement::ValueAt(int column) const {
     switch (sqlite3_column_type(handle, column)) {
-        case SQLITE_INTEGER: return sqlite3_column_int(handle, column);
+        // The store holds 32-bit numbers; a larger one, which no save writes, is saturated rather than cut to its low
+        // bits, so that whoever reads it sees that it is out of range.
+        case SQLITE_INTEGER:
+            return static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(handle, column),
+                                                              std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max()));
         case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(handle, column));
         // SQLite stores NaN as null.
         case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();

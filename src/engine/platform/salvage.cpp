@@ -257,8 +257,9 @@ std::optional<StoredValue> ReadValue(std::string_view body, std::uint64_t type) 
     if (value >= 0x80) value -= 0x100;
     for (std::size_t index = 1; index < body.size(); ++index)
         value = value << 8 | static_cast<std::uint8_t>(body[index]);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(value);
+    // Saturated, as the store reads it from a sound file.
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::uint64_t BodySize(std::uint64_t type) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/database.h"
 #include "engine/platform/encoding.h"
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
@@ -119,6 +120,26 @@ TEST_F(KeyValueStoreTest, ValuesKeepTheirKindAndEveryByteAcrossARestart) {
     EXPECT_EQ(KeyValueStore::GetString("", "missing"), "");
     EXPECT_EQ(KeyValueStore::GetString(awkward), awkward);
     EXPECT_FALSE(KeyValueStore::HasKey("gone"));
+}
+
+TEST_F(KeyValueStoreTest, AWholeNumberBeyondWhatTheStoreHoldsReadsAsTheNearestThatItCan) {
+    KeyValueStore::SetInt("small", 5);
+    ASSERT_TRUE(KeyValueStore::Flush());
+    Stop();
+    {
+        const engine::Folder folder(DataFolder());
+        const engine::Database database(folder, File());
+        // 2^32 + 5 once read as 5, its low bits.
+        database.Execute(
+            "INSERT INTO entries VALUES ('above', 4294967301), ('below', -4294967301), "
+            "('top', 9223372036854775807)");
+    }
+    Restart();
+
+    EXPECT_EQ(KeyValueStore::GetInt("small"), 5);
+    EXPECT_EQ(KeyValueStore::GetInt("above"), INT_MAX);
+    EXPECT_EQ(KeyValueStore::GetInt("below"), INT_MIN);
+    EXPECT_EQ(KeyValueStore::GetInt("top"), INT_MAX);
 }
 
 TEST_F(KeyValueStoreTest, ACrashLosesOnlyWhatWasNotFlushed) {

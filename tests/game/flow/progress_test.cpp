@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
@@ -102,8 +104,9 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
         {"the top", [](const std::string& key) { KeyValueStore::SetInt(key, 12); }, 12, false},
         {"above the top", [](const std::string& key) { KeyValueStore::SetInt(key, 13); }, 12, true},
         {"-5", [](const std::string& key) { KeyValueStore::SetInt(key, -5); }, 1, true},
-        // What the store reads of 2^63 - 1.
         {"-1", [](const std::string& key) { KeyValueStore::SetInt(key, -1); }, 1, true},
+        // What the store reads of 2^63 - 1.
+        {"INT_MAX", [](const std::string& key) { KeyValueStore::SetInt(key, INT_MAX); }, 12, true},
         {"'5'", [](const std::string& key) { KeyValueStore::SetString(key, "5"); }, 1, true},
         {"'abc'", [](const std::string& key) { KeyValueStore::SetString(key, "abc"); }, 1, true},
         {"5.5", [](const std::string& key) { KeyValueStore::SetFloat(key, 5.5f); }, 1, true},
