@@ -67,14 +67,21 @@ endfunction()
 
 # Each test runs in a process of its own, and each program also runs whole: once in order, once shuffled by the seed in
 # GTEST_RANDOM_SEED, so that a test that leaves something behind for the next fails. With whole_run_shards set, each run
-# is cut into that many shards that run side by side. Under ThreadSanitizer only the tests of threaded code run. Whole
-# runs start first, since each takes far longer than one test and ctest knows the times of none before their first run.
+# is cut into that many shards that run side by side; whole_run_exclusions, a gtest filter, names tests that the whole
+# runs leave out. Under ThreadSanitizer only the tests of threaded code run. Whole runs start first, since each takes
+# far longer than one test and ctest knows the times of none before their first run.
 function(add_whole_runs program)
     set(filter "")
     set(kind "")
     if(SCRAPLINE_SANITIZERS MATCHES thread)
-        set(filter --gtest_filter=*Threads*)
+        set(filter *Threads*)
         set(kind .Threads)
+    endif()
+    if(whole_run_exclusions)
+        string(APPEND filter -${whole_run_exclusions})
+    endif()
+    if(filter)
+        set(filter --gtest_filter=${filter})
     endif()
     if(NOT whole_run_shards)
         set(whole_run_shards 1)

@@ -13,8 +13,10 @@ namespace {
 
 constexpr const char* Usage = R"(Usage: scrapline [options]
 
+Plays the game in a window, which needs a display (an X or Wayland session).
+
   --data-dir DIR  keep saves in DIR instead of $XDG_DATA_HOME/scrapline
-  --headless      run without a window and without sound
+  --headless      run without a window and without sound, until Ctrl+C or --frames N
   --frames N      quit after N frames
   --help          show this text
 )";

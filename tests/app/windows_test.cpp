@@ -75,6 +75,8 @@ TEST_F(PlayedScreensSlow, TheGarageRepairsAPartForItsPriceAndTheRepairLasts) {
     EXPECT_EQ(again["balance"], reports[1]["balance"]);
     EXPECT_FALSE(again.Lists("controls", "RepairEngine"));
     EXPECT_TRUE(again.Lists("controls", "RepairAll"));
+    // The garage's stage lies below the roads, and a car on it has not gone through one.
+    EXPECT_EQ(again["fallen"], 0);
 }
 
 TEST_F(PlayedScreensSlow, ACarChosenThroughAVideoStaysChosen) {

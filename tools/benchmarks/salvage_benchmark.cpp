@@ -8,6 +8,7 @@
 #include "engine/platform/database.h"
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/runtime/log.h"
 
 namespace {
 
@@ -117,6 +118,20 @@ void Write(const fs::path& folder, const std::string& file, const std::string& l
     }
 }
 
+/// Keeps the game's errors off the terminal while it reads the damaged saves: it tells of each damage, as it should,
+/// and here every save is damaged on purpose. An exception still shows, since none is expected.
+class ExpectedErrors {
+public:
+    ExpectedErrors() {
+        engine::Log::SetSink([](engine::Log::Severity severity, std::string_view line) {
+            if (severity == engine::Log::Severity::Exception) fmt::print(stderr, "exception: {}\n", line);
+        });
+    }
+    ExpectedErrors(const ExpectedErrors&) = delete;
+    ExpectedErrors& operator=(const ExpectedErrors&) = delete;
+    ~ExpectedErrors() { engine::Log::SetSink(nullptr); }
+};
+
 /// In how many of a hundred random damages of a save the level, the gold and the upgrades are kept, by the game and by
 /// the `sqlite3` tool.
 void SalvageDamagedSaves(benchmark::State& state) {
@@ -131,6 +146,7 @@ void SalvageDamagedSaves(benchmark::State& state) {
     Kept game;
     Kept recovery;
     Kept dump;
+    const ExpectedErrors quiet;
     for (auto _ : state) {
         for (int seed = 0; seed < DamageCount; ++seed) {
             std::mt19937 random(static_cast<std::mt19937::result_type>(seed));

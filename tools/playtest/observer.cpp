@@ -16,6 +16,7 @@
 #include "game/flow/level/level_loader.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
+#include "game/flow/progress/garage_manager.h"
 #include "game/flow/progress/levels_config.h"
 #include "game/flow/progress/parts.h"
 #include "game/vehicles/car/input_manager.h"
@@ -103,14 +104,21 @@ long PeakResidentKiB() {
     return size;
 }
 
-/// Whether the car has gone through the road: it is under the deck, deeper than a wheel can sink. A rival that waits
-/// for its turn is put away, inactive, below the world.
+/// Whether the player's car stands on the garage's stage, which lies far below the roads, while the garage shows.
+bool IsInGarage(const Vehicle& car) {
+    const Ref<Managers::GarageManager> garage = Managers::GarageManager::Instance;
+    return car.IsPlayer() && garage && garage->Owner().IsActiveInHierarchy();
+}
+
+/// Whether the car has gone through the road: it is under the deck, deeper than a wheel can sink. Only cars on the
+/// road count: a rival that waits for its turn is put away, inactive, below the world, and the player's car leaves
+/// the road for the garage.
 bool IsUnderRoad(Vehicle& car) {
     constexpr float Depth = 1.5f;
     constexpr float HalfWidth = 7;
     const Ref<Routix::RoutixSource> road =
         LevelManager::Instance ? LevelManager::Instance->PlayerRoutixSource() : nullptr;
-    if (!road || !car.Owner().IsActiveInHierarchy()) return false;
+    if (!road || !car.Owner().IsActiveInHierarchy() || IsInGarage(car)) return false;
     const engine::Vec3 position = car.Owner().Position();
     const engine::RoutePoint place = road->SurfaceAt(static_cast<float>(road->Path().GetDistanceKDTree1(position)));
     const engine::Vec3 away = position - place.position;
