@@ -178,7 +178,7 @@ void Rectangle::Place() {
 
 void Rectangle::TellStack() const {
     const Ref<Object> parent = Owner().Parent();
-    if (const Ref<Stack> stack = parent ? parent->Get<Stack>() : nullptr) stack->Arrange();
+    if (const Ref<Stack> stack = parent ? parent->Get<Stack>() : nullptr) stack->ArrangeSoon();
 }
 
 }  // namespace engine
