@@ -153,6 +153,8 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
          "ui/kit/damage_number.json:8: \"poolSize\" takes numbers from 0 to 1000"},
         {"sounds/car/roll_gravel.json", R"("count": 260)", "count",
          "sounds/car/roll_gravel.json:8: \"count\" takes numbers from 0 to 10000"},
+        {"levels/fresh_paint.json", R"("speed": 55)", "speed",
+         "levels/fresh_paint.json:12: \"speed\" takes numbers from 0 to 500"},
         {"settings/path_indicator.json", R"("arrowCount": 5)", "arrowCount",
          "settings/path_indicator.json:4: \"arrowCount\" takes numbers from 0 to 1000"},
         {"sdk/privacy_popup.json", R"("size": \[940, 820\])", "size",
