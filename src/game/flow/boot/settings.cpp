@@ -134,7 +134,7 @@ void PathIndicatorConfig::Describe(engine::Type<PathIndicatorConfig>& type) {
     type.Field("showLines", &PathIndicatorConfig::showLines);
     type.Field("useRaycast", &PathIndicatorConfig::useRaycast);
     type.Field("gradient", &PathIndicatorConfig::gradient);
-    type.Field("templateIndicator", &PathIndicatorConfig::templateIndicator);
+    type.Field("templateIndicator", &PathIndicatorConfig::templateIndicator).Attribute(engine::Required{});
     type.Field("centerPointOffset", &PathIndicatorConfig::centerPointOffset);
     type.Field("arrowCount", &PathIndicatorConfig::arrowCount).Attribute(engine::NumberRange{0, MostMarkers});
     type.Field("distanceBetween", &PathIndicatorConfig::distanceBetween);
@@ -142,12 +142,12 @@ void PathIndicatorConfig::Describe(engine::Type<PathIndicatorConfig>& type) {
     type.Field("distanceToReset", &PathIndicatorConfig::distanceToReset);
     type.Field("offsetY", &PathIndicatorConfig::offsetY);
     type.Field("offset", &PathIndicatorConfig::offset);
-    type.Field("templateLineIndicator", &PathIndicatorConfig::templateLineIndicator);
+    type.Field("templateLineIndicator", &PathIndicatorConfig::templateLineIndicator).Attribute(engine::Required{});
     type.Field("pointsToSpawn", &PathIndicatorConfig::pointsToSpawn).Attribute(engine::NumberRange{0, MostMarkers});
     type.Field("distanceBetweenOnLines", &PathIndicatorConfig::distanceBetweenOnLines);
     type.Field("offsetYPointsOnLine", &PathIndicatorConfig::offsetYPointsOnLine);
-    type.Field("distanceDisplayerR", &PathIndicatorConfig::distanceDisplayerR);
-    type.Field("distanceDisplayerL", &PathIndicatorConfig::distanceDisplayerL);
+    type.Field("distanceDisplayerR", &PathIndicatorConfig::distanceDisplayerR).Attribute(engine::Required{});
+    type.Field("distanceDisplayerL", &PathIndicatorConfig::distanceDisplayerL).Attribute(engine::Required{});
 }
 
 engine::Color PathIndicatorConfig::GradientAt(float share) const {
