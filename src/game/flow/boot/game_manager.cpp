@@ -33,7 +33,7 @@ void GameManager::Describe(engine::Type<GameManager>& type) {
     type.Field("references", &GameManager::references).Attribute(engine::Required{});
     type.Field("soundBank", &GameManager::soundBank);
     type.Field("config", &GameManager::config).Attribute(engine::Required{});
-    type.Field("generalAttributes", &GameManager::generalAttributes).Attribute(engine::Required{});
+    type.Field("generalAttributes", &GameManager::generalAttributes);
     type.Field("useMethod3", &GameManager::useMethod3);
     type.Field("botUseKDTree", &GameManager::botUseKDTree);
     type.Field("slowMotionOn", &GameManager::slowMotionOn);
