@@ -2,6 +2,8 @@
 #include <regex>
 #include <sstream>
 
+#include <fmt/core.h>
+
 #include "app/support/play.h"
 #include "engine/platform/paths.h"
 
@@ -124,8 +126,58 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
         {"sprites/icons/map.svg", hugeSprite, "sprites/icons/map.svg: a sprite of"},
         {"scenes/Countryside.json", R"({"objects": [{"nmae": "Weather"}]})",
          "scenes/Countryside.json:1: an object has no \"nmae\"", true},
+        {"settings/references.json", edited("settings/references.json", R"(\n  "playerCarsList": .*)", ""),
+         "settings/references.json:1: \"playerCarsList\" is missing"},
+        {"game/manager.json",
+         edited("game/manager.json", R"("references": "settings/references")", R"("references": null)"),
+         "game/manager.json:4: \"references\" is missing"},
+        {"levels/base.json", edited("levels/base.json", R"("rules": "settings/rules/run")", R"("rules": null)"),
+         "levels/base.json:16: \"config\" is missing"},
+        {"ui/hub.json", edited("ui/hub.json", R"("camerasButton": "[^"]*")", R"("camerasButton": null)"),
+         "ui/hub.json:7: \"camerasButton\" is missing"},
+        {"UI/PredefinedWindows/LoadingWindow.json",
+         edited("UI/PredefinedWindows/LoadingWindow.json", R"("key": "CoreLoading", )", ""),
+         "UI/PredefinedWindows/LoadingWindow.json: the window has no \"key\""},
+        {"sdk/privacy_popup.json",
+         edited("sdk/privacy_popup.json", R"("size": \[940, 820\],)",
+                R"("size": [940, 820], "position": [0, 2147483648],)"),
+         "sdk/privacy_popup.json:19: \"position\" takes numbers from -100000 to 100000, not 2147483648"},
     };
-    for (const Case& broken : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Each number that sizes memory or work, far out of its range either way.
+    struct Bounded {
+        std::string file;
+        std::string written;
+        std::string field;
+        std::string refused;
+    };
+    const Bounded bounded[] = {
+        {"levels/fresh_paint.json", R"("count": 8)", "count",
+         "levels/fresh_paint.json:15: \"count\" takes numbers from 0 to 1000"},
+        {"pickups/sparkle.json", R"("maxParticles": 14)", "maxParticles",
+         "pickups/sparkle.json:8: \"maxParticles\" takes numbers from 0 to 10000"},
+        {"ui/kit/damage_number.json", R"("poolSize": 16)", "poolSize",
+         "ui/kit/damage_number.json:8: \"poolSize\" takes numbers from 0 to 1000"},
+        {"sounds/car/roll_gravel.json", R"("count": 260)", "count",
+         "sounds/car/roll_gravel.json:8: \"count\" takes numbers from 0 to 10000"},
+        {"levels/fresh_paint.json", R"("speed": 55)", "speed",
+         "levels/fresh_paint.json:12: \"speed\" takes numbers from 0 to 500"},
+        {"settings/path_indicator.json", R"("arrowCount": 5)", "arrowCount",
+         "settings/path_indicator.json:4: \"arrowCount\" takes numbers from 0 to 1000"},
+        {"sdk/privacy_popup.json", R"("size": \[940, 820\])", "size",
+         "sdk/privacy_popup.json:19: \"size\" takes numbers from -100000 to 100000"},
+    };
+    for (const Bounded& field : bounded) {
+        for (const char* number : {"1e9", "-1", "1e308"}) {
+            // A size of -1 is no fault; it only has to let the player play.
+            const bool isSize = field.field == "size";
+            const bool isInRange = isSize && std::string_view(number) == "-1";
+            const std::string value = isSize ? fmt::format("[940, {}]", number) : number;
+            all.push_back({field.file, edited(field.file, field.written, '"' + field.field + "\": " + value),
+                           isInRange ? "" : field.refused, isInRange});
+        }
+    }
+    for (const Case& broken : all) {
         SCOPED_TRACE(broken.named);
         const std::string original = Read(broken.file);
         copy.Write(broken.file, broken.text);

@@ -1,6 +1,14 @@
 #include "engine/audio/audio_clip.h"
 
+#include "engine/content/content_node.h"
+
 namespace engine {
+namespace {
+
+/// Each grain is synthesised on its own; the packaged sounds scatter a few hundred at most.
+constexpr double MostGrains = 10000;
+
+}  // namespace
 
 void Wobble::Describe(Type<Wobble>& type) {
     type.Field("rate", &Wobble::rate);
@@ -8,7 +16,7 @@ void Wobble::Describe(Type<Wobble>& type) {
 }
 
 void SoundScatter::Describe(Type<SoundScatter>& type) {
-    type.Field("count", &SoundScatter::count);
+    type.Field("count", &SoundScatter::count).Attribute(NumberRange{0, MostGrains});
     type.Field("over", &SoundScatter::over);
     type.Field("octaves", &SoundScatter::octaves);
     type.Field("fade", &SoundScatter::fade);

@@ -7,7 +7,12 @@
 namespace engine {
 namespace {
 
+/// In pixels of a canvas, which is some thousand across: a window placed or sized beyond this could never be seen
+/// whole, nor answered.
+constexpr NumberRange LayoutRange{-100'000, 100'000};
+
 void ReadMargins(Margins& margins, const ContentNode& node) {
+    node.CheckRange(LayoutRange, "margins");
     if (node.IsRecord()) return node.ReadFields(ValueOf(margins));
     const auto sides = node.IsNumber() ? std::vector{node.As<float>()} : node.As<std::vector<float>>();
     const std::size_t count = sides.size();
@@ -17,6 +22,7 @@ void ReadMargins(Margins& margins, const ContentNode& node) {
 
 /// A side of the size that content leaves null is stretched.
 void ReadSize(const ContentNode& node, Vec2& size, glm::bvec2& isStretched) {
+    node.CheckRange(LayoutRange, "size");
     if (node.IsList() && node.Items().size() != 2) node.Fail("a size is [width, height]");
     for (int axis = 0; axis < 2; ++axis) {
         const ContentNode& side = node.IsList() ? node.Items()[axis] : node;
@@ -39,8 +45,8 @@ void Rectangle::Describe(Type<Rectangle>& type) {
     type.Field("anchorMin", &Rectangle::anchorMin);
     type.Field("anchorMax", &Rectangle::anchorMax);
     type.Field("pivot", &Rectangle::pivot);
-    type.Field("position", &Rectangle::position);
-    type.Field("size", &Rectangle::size);
+    type.Field("position", &Rectangle::position).Attribute(LayoutRange);
+    type.Field("size", &Rectangle::size).Attribute(LayoutRange);
     type.Field("placedAt", &Rectangle::placedAt);
     type.Method("SetAnchoredPosition", &Rectangle::SetAnchoredPosition);
     type.Method("SetSize", &Rectangle::SetSize);
@@ -178,7 +184,7 @@ void Rectangle::Place() {
 
 void Rectangle::TellStack() const {
     const Ref<Object> parent = Owner().Parent();
-    if (const Ref<Stack> stack = parent ? parent->Get<Stack>() : nullptr) stack->Arrange();
+    if (const Ref<Stack> stack = parent ? parent->Get<Stack>() : nullptr) stack->ArrangeSoon();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/canvas/stack.h"
 
+#include "engine/scene/lifecycle.h"
+
 namespace engine {
 namespace {
 
@@ -51,6 +53,15 @@ void Stack::Arrange() {
         topLeft[across] += (extent[across] + spacing) * ReadingDirection[across];
     }
     isArranging = false;
+}
+
+void Stack::ArrangeSoon() {
+    if (std::exchange(isArrangementDue, true)) return;
+    Lifecycle::AfterHooks(*this, [](Component& component) {
+        auto& stack = static_cast<Stack&>(component);
+        stack.isArrangementDue = false;
+        stack.Arrange();
+    });
 }
 
 Stack::Line Stack::LineAt(std::size_t first) const {

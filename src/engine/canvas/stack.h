@@ -14,6 +14,9 @@ public:
 
     /// It does this by itself whenever a child comes, goes or changes its size.
     void Arrange();
+    /// Arranges once the hooks that are being called now have returned, so that many children that come or go
+    /// together cost one arrangement, not one each.
+    void ArrangeSoon();
 
 private:
     using Line = std::span<Rectangle* const>;
@@ -42,6 +45,7 @@ private:
     std::vector<Rectangle*> items;
     std::uint64_t arrangedVersion = 0;
     bool isArranging = false;
+    bool isArrangementDue = false;
 };
 
 }  // namespace engine

@@ -23,6 +23,10 @@ struct NumberRange {
     double most = 0;
 };
 
+/// An attribute of a field that the rest of the program follows without asking: a record whose reading leaves it
+/// empty (a null pointer or reference, an empty text) is refused, naming the file and the field.
+struct Required {};
+
 /// A JSON value of a content file that knows where it was written. Asking it for what it is not throws `ContentError`.
 class ContentNode {
 public:
@@ -68,6 +72,8 @@ public:
     /// "file:line".
     std::string Place() const;
     [[noreturn]] void Fail(std::string_view problem) const;
+    /// Fails unless each number in the node lies in the range; a described field with the attribute is checked anyway.
+    void CheckRange(const NumberRange& range, std::string_view field) const;
 
     /// Lays another node over this one: records merge member by member, anything else is replaced.
     void Merge(const ContentNode& patch);
@@ -81,12 +87,12 @@ public:
 
 private:
     friend class ContentParser;
+    friend ContentNode ResolveBase(const ContentNode& node);
 
     void Substitute(const ContentNode& parameters);
     /// Takes over the other node's value, but keeps its own key.
     void Replace(const ContentNode& other);
     void Expect(Shape expected) const;
-    void CheckRange(const NumberRange& range, std::string_view field) const;
 
     Shape shape = Shape::Null;
     int line = 0;

@@ -41,6 +41,28 @@ std::int64_t ReadEnum(const ContentNode& node, const TypeInfo& type) {
     return flags;
 }
 
+bool IsEmpty(Value field) {
+    const TypeInfo& type = *field.type;
+    switch (type.kind) {
+        case Kind::Pointer:
+        case Kind::Optional:
+        case Kind::Any: return !type.holder->get(field.address);
+        case Kind::Reference: return type.reference->get(field.address) == nullptr;
+        case Kind::String: return static_cast<const std::string*>(field.address)->empty();
+        default: return false;
+    }
+}
+
+void ReadMembers(const ContentNode& node, Value target) {
+    for (const ContentNode& member : node.Members()) {
+        if (member.Key() == "$type") continue;
+        const FieldInfo* field = target.type->FindField(member.Key());
+        if (!field) member.Fail(fmt::format("{} has no field \"{}\"", target.type->ShortName(), member.Key()));
+        if (const auto* range = field->attributes.Find<NumberRange>()) member.CheckRange(*range, field->name);
+        member.ReadInto(field->In(target));
+    }
+}
+
 void ReadList(const ContentNode& node, Value target) {
     const TypeInfo::ListAccess& list = *target.type->list;
     const std::vector<ContentNode>& items = node.Items();
@@ -111,7 +133,11 @@ void AtPlaceOf(const ContentNode& node, const std::function<void()>& action) {
 }
 
 ContentNode ResolveBase(const ContentNode& node) {
-    return ResolveBase(node, nullptr, 0);
+    ContentNode resolved = ResolveBase(node, nullptr, 0);
+    // A fault of the whole is told where the record was written, not where its base was.
+    resolved.line = node.line;
+    resolved.file = node.file;
+    return resolved;
 }
 
 Boxed CreateFor(const ContentNode& node, const TypeInfo& declared) {
@@ -164,13 +190,17 @@ void ContentNode::ReadInto(Value target) const {
 }
 
 void ContentNode::ReadFields(Value target) const {
-    if (Find("$base")) return ResolveBase(*this).ReadFields(target);
-    for (const ContentNode& member : Members()) {
-        if (member.key == "$type") continue;
-        const FieldInfo* field = target.type->FindField(member.key);
-        if (!field) member.Fail(fmt::format("{} has no field \"{}\"", target.type->ShortName(), member.key));
-        if (const auto* range = field->attributes.Find<NumberRange>()) member.CheckRange(*range, field->name);
-        member.ReadInto(field->In(target));
+    if (Find("$base")) {
+        ReadMembers(ResolveBase(*this), target);
+    } else {
+        ReadMembers(*this, target);
+    }
+    // Checked on what was read rather than on what was written, since a patch leaves the fields that it omits. The
+    // place is that of this record, which may have emptied what its base gave.
+    for (const FieldInfo* field : target.type->AllFields()) {
+        if (field->attributes.Has(typeid(Required)) && IsEmpty(field->In(target))) {
+            Fail(fmt::format("\"{}\" is missing", field->name));
+        }
     }
 }
 

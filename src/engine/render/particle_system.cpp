@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 
+#include "engine/content/content_node.h"
 #include "engine/render/frame/draw_queue.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/application.h"
@@ -9,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float Gravity = 9.81f;
+/// The memory of a system is reserved for this many at its start; the packaged effects use about a hundred.
+constexpr double MostParticles = 10000;
 /// A parent that seems to move faster than this, in metres a second, has been teleported.
 constexpr float FastestCarrier = 120;
 
@@ -37,7 +40,7 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
     type.Field("duration", &ParticleSystem::duration);
     type.Field("burst", &ParticleSystem::burst);
     type.Field("rate", &ParticleSystem::rate);
-    type.Field("maxParticles", &ParticleSystem::maxParticles);
+    type.Field("maxParticles", &ParticleSystem::maxParticles).Attribute(NumberRange{0, MostParticles});
     type.Field("realTime", &ParticleSystem::realTime);
     type.Field("lifetime", &ParticleSystem::lifetime);
     type.Field("speed", &ParticleSystem::speed);

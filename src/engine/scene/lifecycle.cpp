@@ -19,6 +19,12 @@ std::vector<Ref<Component>> awaitingFirstFrame;
 std::vector<Ref<Tracked>> doomed;
 std::vector<std::shared_ptr<void>> graveyard;
 
+struct Postponed {
+    Ref<Component> component;
+    void (*action)(Component&);
+};
+std::vector<Postponed> postponed;
+
 template <class Hook>
 void Call(Component& component, Hook hook) {
     try {
@@ -36,9 +42,14 @@ void Call(Component& component, Hook hook) {
 /// share one stack so that they allocate nothing.
 class Lifecycle::Batch {
 public:
-    Batch() = default;
+    Batch() { ++depth; }
     Batch(const Batch&) = delete;
-    ~Batch() { stack.resize(first); }
+    ~Batch() {
+        stack.resize(first);
+        if (--depth == 0) RunPostponed();
+    }
+
+    static bool IsRunning() { return depth > 0; }
 
     void Add(Component& component) {
         // Nearly all orders are equal, so the place is found at once.
@@ -70,9 +81,27 @@ private:
         int order;
     };
 
+    /// Those that were put off while it ran may put off more, which the same loop then serves.
+    static void RunPostponed() {
+        if (std::exchange(isRunningPostponed, true)) return;
+        for (std::size_t index = 0; index < postponed.size(); ++index) {
+            const auto [component, action] = postponed[index];
+            if (component) Call(*component, action);
+        }
+        postponed.clear();
+        isRunningPostponed = false;
+    }
+
     static inline std::vector<Entry> stack;
+    static inline int depth = 0;
+    static inline bool isRunningPostponed = false;
     std::ptrdiff_t first = std::ssize(stack);
 };
+
+void Lifecycle::AfterHooks(Component& component, void (*action)(Component&)) {
+    if (!Batch::IsRunning()) return Call(component, action);
+    postponed.push_back({&component, action});
+}
 
 void Lifecycle::Introduce(std::span<Object* const> roots) {
     {

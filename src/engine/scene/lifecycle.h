@@ -17,6 +17,9 @@ public:
     static void RaiseParentChanged(Object& root);
     static void RaiseLayerChanged(Object& object);
     static void RaiseTransformChanged(Component& component, Object& moved);
+    /// Runs the action once the hooks that are being called now have all returned, or at once when none are. Many
+    /// children that come or go together each ask their stack to arrange again, which it then does once.
+    static void AfterHooks(Component& component, void (*action)(Component&));
 
     static void RunFirstFrameHooks();
     static void RunStepHooks();

@@ -189,8 +189,11 @@ engine::Ref<Window> UIService::LoadAndRegisterWindow(std::string_view resourcesP
     }
     const std::string& key = overrideKey.empty() ? original->Key() : overrideKey;
     if (hierarchy && !hierarchy->IsValidWindowKey(key)) {
-        Exceptions::Throw(
-            std::invalid_argument(fmt::format("Window with key '{0}' is already registered in the hierarchy", key)));
+        // The file is named, since the fault is usually in the template; a window without a key is told as such.
+        Exceptions::Throw(std::invalid_argument(
+            key.empty() ? fmt::format("{0}.json: the window has no \"key\"", resourcesPath)
+                        : fmt::format("Window with key '{0}' is already registered in the hierarchy ({1}.json)", key,
+                                      resourcesPath)));
         return nullptr;
     }
     const engine::Ref<Window> window = engine::Instantiate(original);

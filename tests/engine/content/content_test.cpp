@@ -30,7 +30,7 @@ struct Socket {
 
 struct Gadget : Component {
     static void Describe(Type<Gadget>& type) {
-        type.Field("count", &Gadget::count);
+        type.Field("count", &Gadget::count).Attribute(NumberRange{0, 1000});
         type.Field("prices", &Gadget::prices);
         type.Field("paint", &Gadget::paint);
         type.Field("sockets", &Gadget::sockets);
@@ -44,6 +44,19 @@ struct Gadget : Component {
     Ref<Gadget> partner;
 };
 
+/// What the rest of a program follows without asking.
+struct Badge : Asset {
+    static void Describe(Type<Badge>& type) {
+        type.Field("title", &Badge::title).Attribute(Required{});
+        type.Field("paint", &Badge::paint).Attribute(Required{});
+        type.Field("owner", &Badge::owner).Attribute(Required{});
+    }
+
+    std::string title;
+    std::shared_ptr<Paint> paint;
+    Ref<Object> owner;
+};
+
 class Content : public EngineTest {
 protected:
     Content() {
@@ -52,6 +65,7 @@ protected:
         types.Add<Gadget>("Tests.Gadget");
         types.Add<Paint>("Tests.Paint");
         types.Add<Socket>("Tests.Socket");
+        types.Add<Badge>("Tests.Badge");
         WriteContent("paints/plain.json", R"({"color": "#00f", "gloss": 0.5})");
         WriteContent("paints/red.json", R"({"$base": "paints/plain", "color": "#ff0000"})");
         WriteContent("gadget.json", R"({
@@ -105,6 +119,9 @@ TEST_F(Content, FaultsNameTheFileAndTheLine) {
         {R"("components": {"Gadget": {"cont": 1}})", "Gadget has no field \"cont\""},
         {R"("components": {"Gadget": {"count": 1.5}})", "expected a whole number"},
         {R"("components": {"Gadget": {"count": "two"}})", "expected a number"},
+        {R"("components": {"Gadget": {"count": 1e9}})", "\"count\" takes numbers from 0 to 1000, not 1000000000"},
+        {R"("components": {"Gadget": {"count": -1}})", "\"count\" takes numbers from 0 to 1000, not -1"},
+        {R"("template": "gadget", "with": {"count": 1e308})", "\"count\" takes numbers from 0 to 1000, not 1e+308"},
         {R"("components": {"Gadget": {"prices": {"Huge": 1}}})", "\"Huge\" is no Size"},
         {R"("components": {"Gadget": {"partner": "Nobody"}})", "\"Nobody\" leads to no object"},
         {R"("components": {"Gadget": {"partner": "#nobody"}})", "no object has the id"},
@@ -124,6 +141,34 @@ TEST_F(Content, FaultsNameTheFileAndTheLine) {
         EXPECT_THAT([] { Assets::LoadTemplate("faulty"); },
                     testing::ThrowsMessage<ContentError>(
                         testing::AllOf(testing::StartsWith("faulty.json:3: "), testing::HasSubstr(problem))));
+    }
+}
+
+TEST_F(Content, ARequiredFieldThatIsLeftEmptyNamesTheFileAndTheField) {
+    WriteContent("badges/full.json", R"({"title": "Gold", "paint": "paints/red", "owner": "@gadget"})");
+    const auto badge = Assets::Load<Badge>("badges/full");
+    EXPECT_EQ(badge->paint->gloss, 0.5f);
+    EXPECT_TRUE(badge->owner);
+
+    // A file that starts from another keeps what that one gave.
+    WriteContent("badges/silver.json", R"({"$base": "badges/full", "title": "Silver"})");
+    EXPECT_EQ(Assets::Load<Badge>("badges/silver")->paint, badge->paint);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"paint": "paints/red", "owner": "@gadget"})", "\"title\" is missing"},
+        {R"({"title": "", "paint": "paints/red", "owner": "@gadget"})", "\"title\" is missing"},
+        {R"({"title": "Gold", "owner": "@gadget"})", "\"paint\" is missing"},
+        {R"({"title": "Gold", "paint": null, "owner": "@gadget"})", "\"paint\" is missing"},
+        {R"({"title": "Gold", "paint": "paints/red", "owner": null})", "\"owner\" is missing"},
+        {R"({"$base": "badges/full", "paint": null})", "\"paint\" is missing"},
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text);
+        WriteContent("badges/broken.json", fmt::format("\n{}", text));
+        Restart();
+        EXPECT_THAT([] { Assets::Load<Badge>("badges/broken"); },
+                    testing::ThrowsMessage<ContentError>(
+                        testing::StartsWith(fmt::format("badges/broken.json:2: {}", problem))));
     }
 }
 

@@ -36,8 +36,9 @@ TestTrack::TestTrack(Sandbox& sandbox, const std::string& path, const std::strin
             "MeshCollider": {"material": "Asphalt"}, "SpecialSegments": {"offsetRange": )" +
                                     segments + R"(}}},
         {"name": "Managers", "active": false, "components": {
-            "GameManager": {"config": {}, "references": {}},
-            "LevelManager": {"config": {"levelType": "Run", "fuelLostEveryDist": 0}, "playerRoutixSource": "../Road"}}}]})");
+            "GameManager": {"config": {}, "references": "settings/references"},
+            "LevelManager": {"config": {"levelType": "Run", "fuelLostEveryDist": 0}, "playerRoutixSource": "../Road",
+                             "playerSpawn": "../Road"}}}]})");
     const Ref<Object> managers = track->Find("Managers");
     HUDManager::Instance = managers->Add<HUDManager>();
     IScreenHub::Instance = HUDManager::Instance;

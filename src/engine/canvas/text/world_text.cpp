@@ -4,6 +4,7 @@
 
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/paint/quad_painter.h"
+#include "engine/content/content_node.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/log.h"
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr float MetresPerUnit = 0.01f;
+/// A full pool is made at the start, one object each; the packaged game keeps 16.
+constexpr double LargestPool = 1000;
 /// Whatever its size, a text in the world is drawn from glyphs of this many pixels.
 constexpr float GlyphPixels = 64;
 
@@ -58,7 +61,7 @@ void WorldText::PaintFor(const Camera& camera, Painter& painter, Atlas& atlas) c
 }
 
 void DamageNumber::Describe(Type<DamageNumber>& type) {
-    type.Field("poolSize", &DamageNumber::poolSize);
+    type.Field("poolSize", &DamageNumber::poolSize).Attribute(NumberRange{0, LargestPool});
     type.Field("duration", &DamageNumber::duration);
     type.Field("rise", &DamageNumber::rise);
     type.Field("spread", &DamageNumber::spread);

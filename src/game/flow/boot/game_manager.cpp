@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "engine/canvas/text/world_text.h"
+#include "engine/content/content_node.h"
 #include "engine/scene/scenes.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/fire_base_wrapper.h"
@@ -29,9 +30,9 @@ const engine::Vec3 OutOfSight{0, -8000, 0};
 
 void GameManager::Describe(engine::Type<GameManager>& type) {
     type.Attribute(engine::HookOrder{-100});
-    type.Field("references", &GameManager::references);
+    type.Field("references", &GameManager::references).Attribute(engine::Required{});
     type.Field("soundBank", &GameManager::soundBank);
-    type.Field("config", &GameManager::config);
+    type.Field("config", &GameManager::config).Attribute(engine::Required{});
     type.Field("generalAttributes", &GameManager::generalAttributes);
     type.Field("useMethod3", &GameManager::useMethod3);
     type.Field("botUseKDTree", &GameManager::botUseKDTree);

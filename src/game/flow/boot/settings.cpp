@@ -1,5 +1,6 @@
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text/world_text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/boot/path_indicator_config.h"
@@ -80,21 +81,22 @@ float GlobalConfigSO::RedIconThreshold(int level) const {
 }
 
 void ReferencesSO::Describe(engine::Type<ReferencesSO>& type) {
-    type.Field("playerCar", &ReferencesSO::playerCar);
-    type.Field("playerCarsList", &ReferencesSO::playerCarsList);
-    type.Field("damageNum", &ReferencesSO::damageNum);
-    type.Field("collisionParticles", &ReferencesSO::collisionParticles);
-    type.Field("dialogElementConfig", &ReferencesSO::dialogElementConfig);
-    type.Field("pickupMoney", &ReferencesSO::pickupMoney);
-    type.Field("recordMarkerTemplate3D", &ReferencesSO::recordMarkerTemplate3D);
+    // The game follows each of these without asking.
+    type.Field("playerCar", &ReferencesSO::playerCar).Attribute(engine::Required{});
+    type.Field("playerCarsList", &ReferencesSO::playerCarsList).Attribute(engine::Required{});
+    type.Field("damageNum", &ReferencesSO::damageNum).Attribute(engine::Required{});
+    type.Field("collisionParticles", &ReferencesSO::collisionParticles).Attribute(engine::Required{});
+    type.Field("dialogElementConfig", &ReferencesSO::dialogElementConfig).Attribute(engine::Required{});
+    type.Field("pickupMoney", &ReferencesSO::pickupMoney).Attribute(engine::Required{});
+    type.Field("recordMarkerTemplate3D", &ReferencesSO::recordMarkerTemplate3D).Attribute(engine::Required{});
     type.Field("vehicleColorYellow", &ReferencesSO::vehicleColorYellow);
     type.Field("vehicleColorRed", &ReferencesSO::vehicleColorRed);
     type.Field("vehicleColorGreen", &ReferencesSO::vehicleColorGreen);
     type.Field("vehicleColorBlue", &ReferencesSO::vehicleColorBlue);
-    type.Field("titleFor_SmashAllCars", &ReferencesSO::titleFor_SmashAllCars);
-    type.Field("titleFor_AtoB", &ReferencesSO::titleFor_AtoB);
-    type.Field("titleFor_Tutorial", &ReferencesSO::titleFor_Tutorial);
-    type.Field("titleFor_GetScore", &ReferencesSO::titleFor_GetScore);
+    type.Field("titleFor_SmashAllCars", &ReferencesSO::titleFor_SmashAllCars).Attribute(engine::Required{});
+    type.Field("titleFor_AtoB", &ReferencesSO::titleFor_AtoB).Attribute(engine::Required{});
+    type.Field("titleFor_Tutorial", &ReferencesSO::titleFor_Tutorial).Attribute(engine::Required{});
+    type.Field("titleFor_GetScore", &ReferencesSO::titleFor_GetScore).Attribute(engine::Required{});
 }
 
 engine::Color ReferencesSO::GetVehicleColor(ColorType colorType) const {
@@ -120,26 +122,32 @@ std::shared_ptr<engine::Sprite> ReferencesSO::GetCurrLevelTitle() const {
 }
 
 namespace _Scripts_::SOScripts {
+namespace {
+
+/// Each marker is an object of its own, made when a run starts; the packaged road shows ten at most.
+constexpr double MostMarkers = 1000;
+
+}  // namespace
 
 void PathIndicatorConfig::Describe(engine::Type<PathIndicatorConfig>& type) {
     type.Field("showBands", &PathIndicatorConfig::showBands);
     type.Field("showLines", &PathIndicatorConfig::showLines);
     type.Field("useRaycast", &PathIndicatorConfig::useRaycast);
     type.Field("gradient", &PathIndicatorConfig::gradient);
-    type.Field("templateIndicator", &PathIndicatorConfig::templateIndicator);
+    type.Field("templateIndicator", &PathIndicatorConfig::templateIndicator).Attribute(engine::Required{});
     type.Field("centerPointOffset", &PathIndicatorConfig::centerPointOffset);
-    type.Field("arrowCount", &PathIndicatorConfig::arrowCount);
+    type.Field("arrowCount", &PathIndicatorConfig::arrowCount).Attribute(engine::NumberRange{0, MostMarkers});
     type.Field("distanceBetween", &PathIndicatorConfig::distanceBetween);
     type.Field("distanceToComplete", &PathIndicatorConfig::distanceToComplete);
     type.Field("distanceToReset", &PathIndicatorConfig::distanceToReset);
     type.Field("offsetY", &PathIndicatorConfig::offsetY);
     type.Field("offset", &PathIndicatorConfig::offset);
-    type.Field("templateLineIndicator", &PathIndicatorConfig::templateLineIndicator);
-    type.Field("pointsToSpawn", &PathIndicatorConfig::pointsToSpawn);
+    type.Field("templateLineIndicator", &PathIndicatorConfig::templateLineIndicator).Attribute(engine::Required{});
+    type.Field("pointsToSpawn", &PathIndicatorConfig::pointsToSpawn).Attribute(engine::NumberRange{0, MostMarkers});
     type.Field("distanceBetweenOnLines", &PathIndicatorConfig::distanceBetweenOnLines);
     type.Field("offsetYPointsOnLine", &PathIndicatorConfig::offsetYPointsOnLine);
-    type.Field("distanceDisplayerR", &PathIndicatorConfig::distanceDisplayerR);
-    type.Field("distanceDisplayerL", &PathIndicatorConfig::distanceDisplayerL);
+    type.Field("distanceDisplayerR", &PathIndicatorConfig::distanceDisplayerR).Attribute(engine::Required{});
+    type.Field("distanceDisplayerL", &PathIndicatorConfig::distanceDisplayerL).Attribute(engine::Required{});
 }
 
 engine::Color PathIndicatorConfig::GradientAt(float share) const {

@@ -1,6 +1,7 @@
 #include "game/flow/level/level_elements.h"
 
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/level/level_config_so.h"
 #include "game/flow/level/level_manager.h"
 
@@ -8,7 +9,7 @@ using Managers::LevelManager;
 
 void LapsElement::Describe(engine::Type<LapsElement>& type) {
     type.Method("OnLevelLoad", &LapsElement::OnLevelLoad).Method("OnLevelUnLoad", &LapsElement::OnLevelUnLoad);
-    type.Field("holder", &LapsElement::holder);
+    type.Field("holder", &LapsElement::holder).Attribute(engine::Required{});
     type.Field("lapText", &LapsElement::lapText);
 }
 

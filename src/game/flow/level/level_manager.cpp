@@ -1,6 +1,7 @@
 #include "game/flow/level/level_manager.h"
 
 #include "engine/canvas/canvas.h"
+#include "engine/content/content_node.h"
 #include "engine/render/camera.h"
 #include "engine/scene/instantiate.h"
 #include "game/ads/qnsdk_wrapper.h"
@@ -38,10 +39,10 @@ const GlobalConfigSO& Settings() {
 
 void LevelManager::Describe(engine::Type<LevelManager>& type) {
     type.Attribute(engine::HookOrder{-80});
-    type.Field("config", &LevelManager::config);
+    type.Field("config", &LevelManager::config).Attribute(engine::Required{});
     type.Field("carTemplate", &LevelManager::carTemplate);
-    type.Field("playerSpawn", &LevelManager::playerSpawn);
-    type.Field("playerRoutixSource", &LevelManager::playerRoutixSource);
+    type.Field("playerSpawn", &LevelManager::playerSpawn).Attribute(engine::Required{});
+    type.Field("playerRoutixSource", &LevelManager::playerRoutixSource).Attribute(engine::Required{});
     type.Field("cameraRoutixSource", &LevelManager::cameraRoutixSource);
     type.Field("metaCamera", &LevelManager::metaCamera);
     type.Field("moveToSaved", &LevelManager::moveToSaved);

@@ -1,5 +1,6 @@
 #include "game/flow/traps/paced_rival.h"
 
+#include "engine/content/content_node.h"
 #include "engine/physics/body.h"
 #include "game/flow/level/level_manager.h"
 #include "game/vehicles/car/vehicle.h"
@@ -14,6 +15,10 @@ using Routix::PathPlacement;
 namespace {
 
 constexpr float KilometresPerHour = 3.6f;
+/// The run-up, and with it the path that a rival follows, grows with its speed and lead; the packaged levels use
+/// 70 km/h and 200 m at most.
+constexpr double FastestRival = 500;
+constexpr double LongestLead = 5000;
 /// The player's speed in km/h where the road names none.
 constexpr float UsualSpeed = 100;
 /// The metres that a trap begins ahead of the player's start at least.
@@ -61,8 +66,8 @@ float RoadSpeedAt(const PathPlacement& place) {
 }  // namespace
 
 void TrapSpan::Describe(engine::Type<TrapSpan>& type) {
-    type.Field("lead", &TrapSpan::lead);
-    type.Field("tail", &TrapSpan::tail);
+    type.Field("lead", &TrapSpan::lead).Attribute(engine::NumberRange{0, LongestLead});
+    type.Field("tail", &TrapSpan::tail).Attribute(engine::NumberRange{0, LongestLead});
     type.Field("start", &TrapSpan::start);
     type.Field("end", &TrapSpan::end);
     // After the level controller, and before the trap's elements.
@@ -92,7 +97,7 @@ void PacedRival::Describe(engine::Type<PacedRival>& type) {
     type.Base<TrapElement>();
     type.Field("car", &PacedRival::car);
     type.Field("approach", &PacedRival::approach);
-    type.Field("speed", &PacedRival::speed);
+    type.Field("speed", &PacedRival::speed).Attribute(engine::NumberRange{0, FastestRival});
     type.Field("swerve", &PacedRival::swerve);
     type.Field("way", &PacedRival::way);
 }

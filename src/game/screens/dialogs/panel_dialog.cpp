@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/physics/collider.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
@@ -31,8 +32,8 @@ void PanelDialog::Describe(engine::Type<PanelDialog>& type) {
     type.Field("dialogObj", &PanelDialog::dialogObj);
     type.Field("faceImgL", &PanelDialog::faceImgL);
     type.Field("faceImgR", &PanelDialog::faceImgR);
-    type.Field("background", &PanelDialog::background);
-    type.Field("textDialog", &PanelDialog::textDialog);
+    type.Field("background", &PanelDialog::background).Attribute(engine::Required{});
+    type.Field("textDialog", &PanelDialog::textDialog).Attribute(engine::Required{});
     type.Field("animator", &PanelDialog::animator);
 }
 

@@ -6,6 +6,7 @@
 #include "data/data.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/progress/parts.h"
@@ -32,7 +33,7 @@ auto HintsShown() {
 
 void GarageWindow::Describe(engine::Type<GarageWindow>& type) {
     type.Base<RepairWindow>();
-    type.Field("exitButton", &GarageWindow::exitButton);
+    type.Field("exitButton", &GarageWindow::exitButton).Attribute(engine::Required{});
     type.Field("tutorialObjectID", &GarageWindow::tutorialObjectID);
     type.Field("repairAllButton", &GarageWindow::repairAllButton);
     type.Field("repairAllGaragePlacement", &GarageWindow::repairAllGaragePlacement);

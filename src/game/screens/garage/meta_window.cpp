@@ -7,6 +7,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/level/level_loader.h"
@@ -29,8 +30,8 @@ constexpr const char* SkipPlacement = "PIT_STOP_SKIP";
 
 void MetaWindow::Describe(engine::Type<MetaWindow>& type) {
     type.Base<RepairWindow>();
-    type.Field("repair", &MetaWindow::repair);
-    type.Field("skip", &MetaWindow::skip);
+    type.Field("repair", &MetaWindow::repair).Attribute(engine::Required{});
+    type.Field("skip", &MetaWindow::skip).Attribute(engine::Required{});
     type.Field("countdownLabel", &MetaWindow::countdownLabel);
     type.Field("fixAllButton", &MetaWindow::fixAllButton);
     type.Field("tutorialObjectID", &MetaWindow::tutorialObjectID);

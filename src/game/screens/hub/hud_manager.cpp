@@ -7,6 +7,7 @@
 #include "engine/canvas/controls/joystick.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/log.h"
 #include "game/ads/ads_manager.h"
@@ -100,20 +101,20 @@ bool StartsWithScoreScreen() {
 void HUDManager::Describe(engine::Type<HUDManager>& type) {
     type.Field("joystickObj", &HUDManager::joystickObj);
     type.Field("playerHPSlider", &HUDManager::playerHPSlider);
-    type.Field("enemiesIcons", &HUDManager::enemiesIcons);
+    type.Field("enemiesIcons", &HUDManager::enemiesIcons).Attribute(engine::Required{});
     type.Field("panelDialog", &HUDManager::panelDialog);
-    type.Field("hpStages", &HUDManager::hpStages);
+    type.Field("hpStages", &HUDManager::hpStages).Attribute(engine::Required{});
     type.Field("fuelStages", &HUDManager::fuelStages);
     type.Field("fuelBar", &HUDManager::fuelBar);
     type.Field("laps", &HUDManager::laps);
     type.Field("PanelTutorial", &HUDManager::panelTutorial);
-    type.Field("collectedCounter", &HUDManager::collectedCounter);
+    type.Field("collectedCounter", &HUDManager::collectedCounter).Attribute(engine::Required{});
     type.Field("collectedCounterParent", &HUDManager::collectedCounterParent);
     type.Field("animationOnUpdateCounter", &HUDManager::animationOnUpdateCounter);
-    type.Field("leftArrowAnim", &HUDManager::leftArrowAnim);
-    type.Field("rightArrowAnim", &HUDManager::rightArrowAnim);
-    type.Field("settingButton", &HUDManager::settingButton);
-    type.Field("camerasButton", &HUDManager::camerasButton);
+    type.Field("leftArrowAnim", &HUDManager::leftArrowAnim).Attribute(engine::Required{});
+    type.Field("rightArrowAnim", &HUDManager::rightArrowAnim).Attribute(engine::Required{});
+    type.Field("settingButton", &HUDManager::settingButton).Attribute(engine::Required{});
+    type.Field("camerasButton", &HUDManager::camerasButton).Attribute(engine::Required{});
     type.Method("OpenWindow", &HUDManager::OpenWindow);
     type.Method("HideWindow", &HUDManager::HideWindow);
     type.Method("HideHud", &HUDManager::HideHud);

@@ -7,6 +7,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/rectangle.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/screens/map/level_buttons.h"
@@ -45,7 +46,7 @@ void LevelPopupBase::Describe(engine::Type<LevelPopupBase>& type) {
     type.Field("levelText", &LevelPopupBase::levelText);
     type.Field("conditions", &LevelPopupBase::conditions);
     type.Field("rewardsPanel", &LevelPopupBase::rewardsPanel);
-    type.Field("playButton", &LevelPopupBase::playButton);
+    type.Field("playButton", &LevelPopupBase::playButton).Attribute(engine::Required{});
     type.Field("playLabel", &LevelPopupBase::playLabel);
     type.Field("playText", &LevelPopupBase::playText);
     type.Field("repeatText", &LevelPopupBase::repeatText);

@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/qnsdk_wrapper.h"
 #include "game/flow/audio/sound_bank_so.h"
@@ -44,12 +45,12 @@ void EndWindow::Describe(engine::Type<EndWindow>& type) {
     type.Base<StandardWindow>();
     type.Field("stats", &EndWindow::stats);
     type.Field("delayToLoadNewLevel", &EndWindow::delayToLoadNewLevel);
-    type.Field("upPanel1", &EndWindow::upPanel1);
+    type.Field("upPanel1", &EndWindow::upPanel1).Attribute(engine::Required{});
     type.Field("upPanel2", &EndWindow::upPanel2);
     type.Field("colorYellow", &EndWindow::colorYellow);
     type.Field("colorRed", &EndWindow::colorRed);
-    type.Field("titleLine1", &EndWindow::titleLine1);
-    type.Field("titleLine2", &EndWindow::titleLine2);
+    type.Field("titleLine1", &EndWindow::titleLine1).Attribute(engine::Required{});
+    type.Field("titleLine2", &EndWindow::titleLine2).Attribute(engine::Required{});
     type.Field("colorTextYellow", &EndWindow::colorTextYellow);
     type.Field("colorTextRed", &EndWindow::colorTextRed);
     type.Field("neutralPicture", &EndWindow::neutralPicture);

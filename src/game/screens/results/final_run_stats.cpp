@@ -7,6 +7,7 @@
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/ads/ads_manager.h"
 #include "game/flow/audio/sound_bank_so.h"
@@ -59,13 +60,13 @@ void FinalRunStats::Describe(engine::Type<FinalRunStats>& type) {
     type.Field("delayToShowVideoButton", &FinalRunStats::delayToShowVideoButton);
     type.Field("delayToShowBlueSmallButton", &FinalRunStats::delayToShowBlueSmallButton);
     type.Field("delayToUpdateBank", &FinalRunStats::delayToUpdateBank);
-    type.Field("counterDist", &FinalRunStats::counterDist);
-    type.Field("counterRecord", &FinalRunStats::counterRecord);
-    type.Field("counterFuel", &FinalRunStats::counterFuel);
-    type.Field("counterCollected", &FinalRunStats::counterCollected);
-    type.Field("counterGoldMul", &FinalRunStats::counterGoldMul);
-    type.Field("distanceUnit", &FinalRunStats::distanceUnit);
-    type.Field("animRecord", &FinalRunStats::animRecord);
+    type.Field("counterDist", &FinalRunStats::counterDist).Attribute(engine::Required{});
+    type.Field("counterRecord", &FinalRunStats::counterRecord).Attribute(engine::Required{});
+    type.Field("counterFuel", &FinalRunStats::counterFuel).Attribute(engine::Required{});
+    type.Field("counterCollected", &FinalRunStats::counterCollected).Attribute(engine::Required{});
+    type.Field("counterGoldMul", &FinalRunStats::counterGoldMul).Attribute(engine::Required{});
+    type.Field("distanceUnit", &FinalRunStats::distanceUnit).Attribute(engine::Required{});
+    type.Field("animRecord", &FinalRunStats::animRecord).Attribute(engine::Required{});
     type.Field("bank", &FinalRunStats::bank);
     type.Field("videoButton", &FinalRunStats::videoButton);
     type.Field("claimButtonSmall", &FinalRunStats::claimButtonSmall);

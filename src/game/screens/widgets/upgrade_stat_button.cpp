@@ -7,6 +7,7 @@
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/qnsdk_wrapper.h"
@@ -54,11 +55,11 @@ void TellMainScreen(void (GeneralWindow::*operation)()) {
 void UpgradeStatButton::Describe(engine::Type<UpgradeStatButton>& type) {
     type.Field("attributeType", &UpgradeStatButton::attributeType);
     type.Field("priceLabel", &UpgradeStatButton::priceLabel);
-    type.Field("levelLabel", &UpgradeStatButton::levelLabel);
+    type.Field("levelLabel", &UpgradeStatButton::levelLabel).Attribute(engine::Required{});
     type.Field("valueLabel", &UpgradeStatButton::valueLabel);
     type.Field("button", &UpgradeStatButton::button);
     type.Field("videoIcon", &UpgradeStatButton::videoIcon);
-    type.Field("cashIcon", &UpgradeStatButton::cashIcon);
+    type.Field("cashIcon", &UpgradeStatButton::cashIcon).Attribute(engine::Required{});
     type.Field("anim", &UpgradeStatButton::anim);
     type.Field("celebration", &UpgradeStatButton::celebration);
     type.Field("colorElements", &UpgradeStatButton::colorElements);

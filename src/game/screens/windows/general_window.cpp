@@ -3,6 +3,7 @@
 #include "data/data.h"
 #include "engine/animation/animation_player.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_string.h"
 #include "game/flow/helpers/task_utils.h"
@@ -38,8 +39,8 @@ int StoredCount(const char* key) {
 
 void GeneralWindow::Describe(engine::Type<GeneralWindow>& type) {
     type.Base<StandardWindow>();
-    type.Field("levelNumberText", &GeneralWindow::levelNumberText);
-    type.Field("levelText", &GeneralWindow::levelText);
+    type.Field("levelNumberText", &GeneralWindow::levelNumberText).Attribute(engine::Required{});
+    type.Field("levelText", &GeneralWindow::levelText).Attribute(engine::Required{});
     type.Field("viewpoint", &GeneralWindow::viewpoint);
     type.Field("viewTarget", &GeneralWindow::viewTarget);
     type.Field("rendererFeature", &GeneralWindow::rendererFeature);

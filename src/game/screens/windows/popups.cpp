@@ -1,6 +1,7 @@
 #include "game/screens/windows/popups.h"
 
 #include "engine/canvas/controls/control.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/vehicles/camera/vehicle_camera_follow.h"
@@ -75,7 +76,7 @@ void PausingWindow::OnLateFrame() {
 }
 
 void CameraView::Describe(engine::Type<CameraView>& type) {
-    type.Field("toggle", &CameraView::toggle);
+    type.Field("toggle", &CameraView::toggle).Attribute(engine::Required{});
     type.Field("back", &CameraView::back);
     type.Field("up", &CameraView::up);
 }

@@ -3,6 +3,7 @@
 #include "data/data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/canvas/controls/control.h"
+#include "engine/content/content_node.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen_pass.h"
 #include "engine/scene/scenes.h"
@@ -32,10 +33,10 @@ bool IsWeakDevice() {
 
 void SettingsWindow::Describe(engine::Type<SettingsWindow>& type) {
     type.Base<PausingWindow>();
-    type.Field("qualityToggle_ON", &SettingsWindow::qualityToggle_ON);
-    type.Field("qualityToggle_OFF", &SettingsWindow::qualityToggle_OFF);
-    type.Field("soundToggle_ON", &SettingsWindow::soundToggle_ON);
-    type.Field("soundToggle_OFF", &SettingsWindow::soundToggle_OFF);
+    type.Field("qualityToggle_ON", &SettingsWindow::qualityToggle_ON).Attribute(engine::Required{});
+    type.Field("qualityToggle_OFF", &SettingsWindow::qualityToggle_OFF).Attribute(engine::Required{});
+    type.Field("soundToggle_ON", &SettingsWindow::soundToggle_ON).Attribute(engine::Required{});
+    type.Field("soundToggle_OFF", &SettingsWindow::soundToggle_OFF).Attribute(engine::Required{});
     type.Method("ChangeQuality", &SettingsWindow::ChangeQuality);
     type.Method("SoundOnOff", &SettingsWindow::SoundOnOff);
     type.Method("ShowConsent", &SettingsWindow::ShowConsent);

@@ -3,6 +3,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_loader.h"
@@ -19,7 +20,7 @@ using Levels::LevelsHelper;
 
 void LevelStartWindow::Describe(engine::Type<LevelStartWindow>& type) {
     type.Base<StandardWindow>();
-    type.Field("buttonStart", &LevelStartWindow::buttonStart);
+    type.Field("buttonStart", &LevelStartWindow::buttonStart).Attribute(engine::Required{});
     type.Field("levelText", &LevelStartWindow::levelText);
 }
 

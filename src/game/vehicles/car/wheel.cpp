@@ -1,5 +1,6 @@
 #include "game/vehicles/car/wheel.h"
 
+#include "engine/content/content_node.h"
 #include "engine/physics/body.h"
 #include "engine/physics/casts.h"
 #include "game/flow/helpers/extension_methods.h"
@@ -52,7 +53,7 @@ namespace QNVehiclePhysics {
 
 void Wheel::Describe(engine::Type<Wheel>& type) {
     type.Field("enabled", &Wheel::enabled);
-    type.Field("dummy", &Wheel::dummy);
+    type.Field("dummy", &Wheel::dummy).Attribute(engine::Required{});
     type.Field("visual", &Wheel::visual);
     type.Field("rotation", &Wheel::rotation);
     type.Field("radius", &Wheel::radius);

@@ -2,6 +2,7 @@
 
 #include "engine/async/waits.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/physics/casts.h"
 #include "engine/render/renderer.h"
 #include "game/flow/boot/game_manager.h"
@@ -62,7 +63,7 @@ void DistanceDisplayer::SetText(int value) {
 }
 
 void PathIndicator::Describe(engine::Type<PathIndicator>& type) {
-    type.Field("config", &PathIndicator::config);
+    type.Field("config", &PathIndicator::config).Attribute(engine::Required{});
 }
 
 void PathIndicator::CacheLocations() {

@@ -1,6 +1,7 @@
 #include "game/vehicles/guidance/path_progress.h"
 
 #include "engine/canvas/controls/slider.h"
+#include "engine/content/content_node.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
@@ -13,8 +14,8 @@
 #include "game/vehicles/path/routix_source.h"
 
 void PathProgress::Describe(engine::Type<PathProgress>& type) {
-    type.Field("progress", &PathProgress::progress);
-    type.Field("progressRecord", &PathProgress::progressRecord);
+    type.Field("progress", &PathProgress::progress).Attribute(engine::Required{});
+    type.Field("progressRecord", &PathProgress::progressRecord).Attribute(engine::Required{});
 }
 
 void PathProgress::Init() {

@@ -1,10 +1,17 @@
 #include "game/vehicles/path/path_placement.h"
 
+#include "engine/content/content_node.h"
 #include "engine/runtime/log.h"
 #include "engine/scene/instantiate.h"
 #include "game/vehicles/path/routix_source.h"
 
 namespace Routix {
+namespace {
+
+/// At the usual spacing, a row this long runs for some kilometres; the packaged levels use a dozen at most.
+constexpr double LongestRow = 1000;
+
+}  // namespace
 
 void PathPlacement::Describe(engine::Type<PathPlacement>& type) {
     type.Field("along", &PathPlacement::along);
@@ -35,7 +42,7 @@ void PathPlacement::Place(engine::Object& object, float further, float lanesRigh
 
 void PathRow::Describe(engine::Type<PathRow>& type) {
     type.Field("item", &PathRow::item);
-    type.Field("count", &PathRow::count);
+    type.Field("count", &PathRow::count).Attribute(engine::NumberRange{0, LongestRow});
     type.Field("spacing", &PathRow::spacing);
     type.Field("shift", &PathRow::shift);
 }

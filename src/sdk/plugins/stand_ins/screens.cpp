@@ -3,6 +3,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
+#include "engine/content/content_node.h"
 #include "engine/input/input.h"
 #include "engine/platform/url.h"
 #include "engine/scene/instantiate.h"
@@ -55,9 +56,9 @@ void AdScreen::OnFrame() {
 void PrivacyScreen::Describe(engine::Type<PrivacyScreen>& type) {
     type.Base<StandInScreen>();
     type.Field("title", &PrivacyScreen::title);
-    type.Field("termsOfServiceLabel", &PrivacyScreen::termsOfServiceLabel);
-    type.Field("privacyPolicyLabel", &PrivacyScreen::privacyPolicyLabel);
-    type.Field("acceptLabel", &PrivacyScreen::acceptLabel);
+    type.Field("termsOfServiceLabel", &PrivacyScreen::termsOfServiceLabel).Attribute(engine::Required{});
+    type.Field("privacyPolicyLabel", &PrivacyScreen::privacyPolicyLabel).Attribute(engine::Required{});
+    type.Field("acceptLabel", &PrivacyScreen::acceptLabel).Attribute(engine::Required{});
     type.Field("reminder", &PrivacyScreen::reminder);
     type.Field("closeButton", &PrivacyScreen::closeButton);
     type.Method("OpenTermsOfService", &PrivacyScreen::OpenTermsOfService);
