@@ -96,6 +96,12 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
         {"Core/config.json", config.substr(0, config.size() - 30), "Core/config.json ends at line"},
         {"Core/config.json", std::regex_replace(config, std::regex(R"("amount": 100)"), R"("amount": "lots")"),
          "with value 'lots' (Core/config.json, at LevelsConfig/levels/0/rewards/0/amount)", true},
+        {"Core/config.json",
+         std::regex_replace(config, std::regex(R"("referenceResolutionWidth": 1080)"),
+                            R"("referenceResolutionWidth": -1)"),
+         "\"referenceResolutionWidth\" takes numbers from 1 to 100000, not -1 (Core/config.json, at "
+         "UI/mainCanvas/referenceResolutionWidth)",
+         true},
         {"Core/config.json", std::regex_replace(config, std::regex("Fresh Paint"), R"(Fresh \x Paint)"),
          "Core/config.json, line " + lineAt(config.find("Fresh Paint")) + ":"},
         {"scenes/Game.json", "{", "scenes/Game.json:1"},

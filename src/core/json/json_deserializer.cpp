@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/properties/property_tree.h"
 #include "core/utility/reflection_utility.h"
+#include "engine/content/content_node.h"
 
 namespace Halvenir::Serialization::Json {
 namespace {
@@ -95,7 +96,7 @@ private:
             // Whether it was quoted or not.
             if (property->Value() == PropertyTree::NullText) {
                 ReflectionUtility::ResetToDefault(field->In(record));
-            } else {
+            } else if (IsInRange(*field, property->Value(), key)) {
                 ReadProperty(field->In(record), *property, field->name, key);
             }
         }
@@ -211,6 +212,16 @@ private:
         if (!TryParseValueType(target, text, kind)) {
             Log::ErrorFormat("Can't parse and match type for field: {0} with value '{1}'{2}", name, text, Place(key));
         }
+    }
+
+    /// A number out of the field's range is logged with its place, and the field keeps what it held.
+    bool IsInRange(const FieldInfo& field, const std::string& text, std::string_view key) const {
+        const auto* range = field.attributes.Find<engine::NumberRange>();
+        const std::optional<double> number = range ? TryParse<double>(text) : std::nullopt;
+        if (!number || (*number >= range->least && *number <= range->most)) return true;
+        Log::ErrorFormat("\"{0}\" takes numbers from {1} to {2}, not {3}{4}", field.name, range->least, range->most,
+                         text, Place(key));
+        return false;
     }
 
     void ReadProperty(Value target, const StringProperty& property, std::string_view name, std::string_view key) const {

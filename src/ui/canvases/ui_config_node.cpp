@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "engine/content/content_node.h"
 
 namespace Halvenir::UI::Configuration {
 
 void CanvasConfiguration::Describe(engine::Type<CanvasConfiguration>& type) {
     type.Field("name", &CanvasConfiguration::name);
-    type.Field("referenceResolutionWidth", &CanvasConfiguration::referenceResolutionWidth);
-    type.Field("referenceResolutionHeight", &CanvasConfiguration::referenceResolutionHeight);
+    // The canvas is scaled by the screen's size over these, so a size of none or less would leave nothing to tap.
+    type.Field("referenceResolutionWidth", &CanvasConfiguration::referenceResolutionWidth)
+        .Attribute(engine::NumberRange{1, 100'000});
+    type.Field("referenceResolutionHeight", &CanvasConfiguration::referenceResolutionHeight)
+        .Attribute(engine::NumberRange{1, 100'000});
     type.Field("renderMode", &CanvasConfiguration::renderMode);
     type.Field("screenMatchMode", &CanvasConfiguration::screenMatchMode);
     type.Field("matchWidthOrHeight", &CanvasConfiguration::matchWidthOrHeight);
