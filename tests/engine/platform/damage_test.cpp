@@ -56,16 +56,6 @@ protected:
         wait(nullptr);
     }
 
-    /// The message of a start that is refused, or "none".
-    std::string Refusal() {
-        try {
-            Restart();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "none";
-    }
-
     void Damage(std::string_view suffix, const std::function<void(std::string&)>& change) const {
         std::string bytes = engine::ReadFile(File(suffix)).value();
         change(bytes);
@@ -373,7 +363,7 @@ TEST_F(StoreDamageTest, ASalvageThatCannotBeWrittenLeavesTheFilesAsTheyWereForTh
     std::string refusal;
     {
         const FullDisk disk(8192);
-        refusal = Refusal();
+        refusal = RestartRefusal();
     }
     EXPECT_THAT(refusal, testing::HasSubstr("saves.db' cannot be written: the disk is full"));
     EXPECT_EQ(engine::ReadFile(File()), file);
@@ -444,7 +434,7 @@ TEST_F(StoreDamageTest, AFileOfTheSaveThatIsNoPlainFileIsRefusedBeforeAnythingOp
         ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
 
         const std::string expected = std::string(name) + "' is a named pipe, where it must be a file of its own";
-        EXPECT_THAT(Refusal(), testing::HasSubstr(expected));
+        EXPECT_THAT(RestartRefusal(), testing::HasSubstr(expected));
         // The store refuses it by itself too, for those of its own files.
         if (name.starts_with("saves.db")) {
             try {

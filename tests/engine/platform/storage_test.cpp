@@ -61,16 +61,6 @@ protected:
         return bytes;
     }
 
-    /// The message with which a start is refused.
-    std::string Refusal() {
-        try {
-            Restart();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "none";
-    }
-
     /// The same in a process that may not write the file that root made: an ordinary user's, or, when this is an
     /// ordinary user, one that has taken its own right to write away.
     std::string RefusalToAnotherUser() {
@@ -232,11 +222,11 @@ TEST_F(KeyValueStoreTest, ALongPathKeepsItsSaves) {
 TEST_F(KeyValueStoreTest, AStartOnAFileThatCannotBeWrittenIsRefusedAndLeavesItAlone) {
     KeyValueStore::SetString("big", std::string(50'000, 'x'));
     const std::pair<std::function<std::string()>, std::string> cases[] = {
-        {[&] { return (FullDisk(), Refusal()); }, "saves.db' cannot be written: the disk is full"},
+        {[&] { return (FullDisk(), RestartRefusal()); }, "saves.db' cannot be written: the disk is full"},
         {[&] { return RefusalToAnotherUser(); }, "saves.db' cannot be written: Permission denied"},
         {[&] {
              fs::create_directory(File("-wal"));
-             std::string message = Refusal();
+             std::string message = RestartRefusal();
              fs::remove(File("-wal"));
              return message;
          },

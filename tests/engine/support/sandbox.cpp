@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -64,6 +65,15 @@ void Sandbox::Restart() {
     // Without a clock the application takes the real one.
     options.clock = framesPerSecond > 0 ? std::make_shared<engine::VirtualClock>(framesPerSecond) : nullptr;
     application.emplace(options);
+}
+
+std::string Sandbox::RestartRefusal() {
+    try {
+        Restart();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "none";
 }
 
 void Sandbox::RunFrames(int count) {

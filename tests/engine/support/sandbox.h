@@ -51,6 +51,8 @@ public:
 
     /// Quits in the normal way if running, and starts again on the same folders with `options`.
     void Restart();
+    /// Restarts, and gives the message with which the start was refused, or "none".
+    std::string RestartRefusal();
     void Stop() { application.reset(); }
     engine::Application& Engine() { return application.value(); }
 
