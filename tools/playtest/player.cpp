@@ -152,6 +152,8 @@ void Player::Pause(double seconds) {
     program.Engine().SetPaused(true);
     clock->Skip(seconds);
     program.Engine().SetPaused(false);
+    // The driver's glances keep their rhythm in the time that the application runs.
+    nextGlance += seconds;
 }
 
 void Player::WaitForWindow(const std::string& key, double seconds) {
