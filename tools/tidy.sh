@@ -33,7 +33,7 @@ PY
 # takes minutes.
 show_progress() {
     local line checked=0
-    while IFS= read -r line; do
+    while IFS= read -r line || [ -n "$line" ]; do
         printf '%s\n' "$line"
         if [[ $line == "clang-tidy-16 "* ]] && ((++checked % 50 == 0 || checked == total)); then
             echo "clang-tidy: $checked of $total files checked." >&2
