@@ -58,7 +58,7 @@ function(add_layer name)
         target_precompile_headers(${name}_tests REUSE_FROM test_headers)
         set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-        add_whole_runs(${name}_tests)
+        add_whole_runs(${name}_tests ${tests})
     endif()
 
     set(layer_below ${name} PARENT_SCOPE)
@@ -68,12 +68,20 @@ endfunction()
 # Each test runs in a process of its own, and each program also runs whole: once in order, once shuffled by the seed in
 # GTEST_RANDOM_SEED, so that a test that leaves something behind for the next fails. With whole_run_shards set, each run
 # is cut into that many shards that run side by side; whole_run_exclusions, a gtest filter, names tests that the whole
-# runs leave out. Under ThreadSanitizer only the tests of threaded code run. Whole runs start first, since each takes
-# far longer than one test and ctest knows the times of none before their first run.
+# runs leave out. Under ThreadSanitizer only the tests of threaded code run, those with "Threads" in their names. Whole
+# runs start first, since each takes far longer than one test and ctest knows the times of none before their first run.
 function(add_whole_runs program)
     set(filter "")
     set(kind "")
     if(SCRAPLINE_SANITIZERS MATCHES thread)
+        # A run that executes no test passes without testing anything.
+        count_threaded_tests(threaded ${ARGN})
+        if(threaded EQUAL 0)
+            return()
+        endif()
+        if(whole_run_shards GREATER threaded)
+            set(whole_run_shards ${threaded})
+        endif()
         set(filter *Threads*)
         set(kind .Threads)
     endif()
@@ -102,6 +110,19 @@ function(add_whole_runs program)
                 "GTEST_TOTAL_SHARDS=${whole_run_shards};GTEST_SHARD_INDEX=${shard}")
         endforeach()
     endforeach()
+endfunction()
+
+# How many tests of threaded code the sources declare, a parametrised one counted once. Each source is read again when
+# it changes.
+function(count_threaded_tests result)
+    set(count 0)
+    foreach(source ${ARGN})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+        file(STRINGS ${source} declarations REGEX "^(TEST|TEST_F|TEST_P)\\([^)]*Threads")
+        list(LENGTH declarations found)
+        math(EXPR count "${count} + ${found}")
+    endforeach()
+    set(${result} ${count} PARENT_SCOPE)
 endfunction()
 
 function(add_program name)

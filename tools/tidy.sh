@@ -29,10 +29,25 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
 json.dump(kept, open(os.path.join(tidy, "compile_commands.json"), "w"), indent=1)
 PY
 
+# Passes the lines of the run on, and tells how far it has got at every fiftieth file and at the last, since a run
+# takes minutes.
+show_progress() {
+    local line checked=0
+    while IFS= read -r line || [ -n "$line" ]; do
+        printf '%s\n' "$line"
+        if [[ $line == "clang-tidy-16 "* ]] && ((++checked % 50 == 0 || checked == total)); then
+            echo "clang-tidy: $checked of $total files checked." >&2
+        fi
+    done
+}
+
 # Clang's own warnings are not GCC's, which the build holds to; here only the checks count.
+total=$(python3 -c 'import json, sys; print(len({e["file"] for e in json.load(open(sys.argv[1]))}))' \
+    "$tidy/compile_commands.json")
+echo "clang-tidy: checking $total files with $(nproc) jobs." >&2
 status=0
-run-clang-tidy-16 -p "$tidy" -quiet -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-error \
-    "$root/(src|tests|tools)/" >"$tidy/log" 2>&1 || status=$?
+PYTHONUNBUFFERED=1 run-clang-tidy-16 -p "$tidy" -quiet -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+    -extra-arg=-Wno-error "$root/(src|tests|tools)/" 2>&1 | show_progress >"$tidy/log" || status=$?
 found=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): .*\]$' "$tidy/log" | sort -u || true)
 checked=$(grep -c '^clang-tidy-16 ' "$tidy/log" || true)
 if [ "$checked" = 0 ]; then

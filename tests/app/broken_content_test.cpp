@@ -63,6 +63,10 @@ TEST_F(BrokenContentSlow, ALevelThatCannotBeLoadedLeavesTheGamePlayable) {
         EXPECT_TRUE(CanPlay(next)) << next.log;
         EXPECT_THAT(next.log, HasSubstr(*replacement ? "levels/market_day.json:7" : "levels/market_day.json:1"));
         EXPECT_EQ(Report::AllIn(next.output).back()["level"], 1);
+        // Asked for by a script, it fails the script, though the game goes on with another.
+        const Outcome asked = PlayCopy("settle; level 2");
+        EXPECT_EQ(asked.status, 1);
+        EXPECT_THAT(asked.log, HasSubstr("level 2) failed: the level market_day could not be loaded"));
 
         // The level that loaded instead is the one remembered.
         const Outcome after = PlayCopy("settle; report");

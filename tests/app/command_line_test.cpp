@@ -43,6 +43,8 @@ TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {
         {Playtest("wait 1;dance"), 2, "line 2 (dance)"},
         {Playtest("wait -1"), 2, "no number"},
         {Playtest("tap Nothing 0.1"), 1, "the control Nothing did not come"},
+        {Playtest("level 99"), 1, "there is no level 99: they are counted from 0 to"},
+        {Playtest("special nowhere"), 1, "there is no level nowhere"},
         {PlaytestIn(data.Path() / "linked", "report", {}), 1, "linked/saves.db' is a symbolic link"},
         {PlaytestIn(data.Path() / "unreadable", "report", {}).WithFileModesHeld(), 1,
          "unreadable/saves.db' cannot be read: Permission denied"},

@@ -213,6 +213,28 @@ TEST_F(PlayedQuickTapsSlow, ThePitStopWaitsBehindThePlayersOwnPauseAndGoesOnAfte
     }
 }
 
+TEST_F(PlayedQuickTapsSlow, APauseOfTheApplicationChangesNothingThatTheScriptedPlayerDoes) {
+    // Once at the pit stop, where the first glance taps its popup away, and once on the road.
+    const auto play = [this](std::string_view pause) {
+        const TemporaryFolder folder;
+        return PlayIn(folder.Path(),
+                      fmt::format("settle; level 5; wait 3; settle; tap Play; drive careful until Meta; "
+                                  "{0} drive careful 1; report; drive careful 3.05; {0} drive careful 2; "
+                                  "report",
+                                  pause));
+    };
+    const auto steady = play("");
+    for (const char* pause : {"pause 1;", "pause 0.37;"}) {
+        SCOPED_TRACE(pause);
+        const auto paused = play(pause);
+        for (std::size_t index = 0; index < steady.size(); ++index) {
+            for (const char* field : {"time", "frames", "speed", "distance", "offset", "lane", "health", "fuel"}) {
+                EXPECT_EQ(paused[index][field], steady[index][field]) << field << " in report " << index;
+            }
+        }
+    }
+}
+
 struct WindowCase {
     const char* key;
     /// How a player leaves it, or else how the game takes it away.

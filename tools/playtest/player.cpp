@@ -15,6 +15,7 @@
 #include "game/flow/enums.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/progress/attribute_basic.h"
+#include "game/flow/progress/levels_helper.h"
 #include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
@@ -152,6 +153,8 @@ void Player::Pause(double seconds) {
     program.Engine().SetPaused(true);
     clock->Skip(seconds);
     program.Engine().SetPaused(false);
+    // The driver's glances keep their rhythm in the time that the application runs.
+    nextGlance += seconds;
 }
 
 void Player::WaitForWindow(const std::string& key, double seconds) {
@@ -291,19 +294,33 @@ void Player::Monkey(double seconds) {
     }
 }
 
-void Player::Load(const std::function<void()>& request) {
-    const auto isLoaded = [] { return !IsLoading(); };
-    RunUntil(LongestSettling, "the first level", isLoaded, [this] { TryTap("Accept"); });
+void Player::AwaitFirstLevel() {
+    RunUntil(
+        LongestSettling, "the first level", [] { return !IsLoading(); }, [this] { TryTap("Accept"); });
+}
+
+void Player::Load(const std::string& id, const std::function<void()>& request) {
     request();
-    RunUntil(LongestSettling, "the level", isLoaded);
+    RunUntil(LongestSettling, "the level", [] { return !IsLoading(); });
+    // The game puts another level in the place of one that cannot be loaded, so that the player can go on.
+    const std::string& loaded = Levels::LevelsHelper::Instance().CurrentLevelId();
+    if (loaded != id) throw Failure(fmt::format("the level {} could not be loaded; {} was loaded instead", id, loaded));
 }
 
 void Player::LoadLevel(int index) {
-    Load([index] { LevelLoader::Instance->LoadLevel(index); });
+    AwaitFirstLevel();
+    const Levels::LevelsHelper& levels = Levels::LevelsHelper::Instance();
+    if (index >= levels.GetMaxLvlCount()) {
+        throw Failure(
+            fmt::format("there is no level {}: they are counted from 0 to {}", index, levels.GetMaxLvlCount() - 1));
+    }
+    Load(levels.GetLevel(index)->Id(), [index] { LevelLoader::Instance->LoadLevel(index); });
 }
 
 void Player::LoadSpecialLevel(const std::string& id) {
-    Load([&id] { LevelLoader::Instance->LoadLevel_Special(id); });
+    AwaitFirstLevel();
+    if (!Levels::LevelsHelper::Instance().GetLevel(id)) throw Failure("there is no level " + id);
+    Load(id, [&id] { LevelLoader::Instance->LoadLevel_Special(id); });
 }
 
 void Player::ShowWindow(const std::string& key) {

@@ -79,7 +79,9 @@ private:
     void TapAt(engine::Vec2 pixel);
     void DismissPopup();
     void Steer(Temper temper);
-    void Load(const std::function<void()>& request);
+    void AwaitFirstLevel();
+    /// Makes the request, and fails unless the level of that identifier is the one that it loads.
+    void Load(const std::string& id, const std::function<void()>& request);
 
     Observer observer;
     app::Program program;
