@@ -59,4 +59,28 @@ TEST_F(PlayedAdOutcomesSlow, WhatWaitsOnAnotherVideosOutcomeTakesNoTapAndTakesOn
     }
 }
 
+TEST_F(PlayedAdOutcomesSlow, AnOfferThatTurnsFromAPriceIntoAVideoTakesNoTapMeantForThePrice) {
+    // One won run pays for one upgrade of 100, and leaves too little for a second.
+    Play("settle; tap Play; drive careful; claim; report");
+    const TemporaryFolder won;
+    std::filesystem::copy(data.Path(), won.Path(), std::filesystem::copy_options::recursive);
+    // The bought button, pressed again while it turns into a video offer; and its neighbour, tapped on its price.
+    const std::pair<const char*, const char*> hurries[] = {
+        {"double UpgradeFuel 0.3", "UpgradeFuel"}, {"try UpgradeFuel; wait 0; try UpgradeHealth", "UpgradeHealth"}};
+    for (const auto& [hurry, offer] : hurries) {
+        SCOPED_TRACE(hurry);
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::copy(won.Path(), data.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::remove(data.Path() / "events.jsonl");
+        const auto reports = Play(fmt::format("settle; {}; wait 0.3; report; wait 1; report", hurry));
+        EXPECT_EQ(reports[0]["upgrades/Fuel"], 2);
+        EXPECT_EQ(reports[0]["upgrades/Health"], 1);
+        EXPECT_FALSE(reports[0].Lists("controls", "AdClose")) << reports[0].Line();
+        EXPECT_THAT(Events(), Not(HasSubstr("Video_rewarded_triggered")));
+        // The video offer takes a tap once the player can have seen it.
+        EXPECT_FALSE(reports[0].Lists("controls", offer)) << reports[0].Line();
+        EXPECT_TRUE(reports[1].Lists("controls", offer)) << reports[1].Line();
+    }
+}
+
 }  // namespace

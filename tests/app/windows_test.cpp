@@ -197,7 +197,8 @@ TEST_F(PlayedQuickTapsSlow, ThePitStopWaitsBehindThePlayersOwnPauseAndGoesOnAfte
     for (const char* popup : {"Settings", "Camera"}) {
         SCOPED_TRACE(popup);
         const TemporaryFolder folder;
-        folder.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0"})");
+        // No skip interstitial is due when the pit stop runs out, so that the next lap begins at once.
+        folder.Write("remote_values.json", R"({"ENABLE_CAMERAS_AFTER_X_GAMES": "0", "INTERSTITIALS_MIN_TIME": "600"})");
         // The pit stop lasts 10 s: about 9 are left when the popup opens, and 1 after 8 more.
         const auto reports = PlayIn(
             folder.Path(), fmt::format("settle; level 5; wait 3; settle; tap Play; drive careful until Meta; "

@@ -18,13 +18,14 @@ constexpr int RouterOrder = -1000;
 constexpr float DragThreshold = 0.02f;
 /// A control fainter than this does not count as visible.
 constexpr float FaintestAlpha = 0.05f;
-/// The longest time from the lift of a tap to the next press that makes the two a double tap: about what desktops take.
-constexpr double DoubleTapSeconds = 0.5;
-/// How far apart, as a share of the screen's shorter side, the two taps of a double tap may come down.
-constexpr float DoubleTapSlop = 0.1f;
 
 float ShorterSide() {
     return static_cast<float>(std::min(Screen::Size().x, Screen::Size().y));
+}
+
+std::optional<Vec2> CenterOnScreen(const Object& control) {
+    const Ref<Rectangle> rectangle = control.Get<Rectangle>();
+    return rectangle ? Canvas::PointToScreen(control, rectangle->Area().Center()) : std::nullopt;
 }
 
 /// The nearest enabled component of that kind, from the object upwards.
@@ -73,22 +74,33 @@ Ref<Object> PointerRouter::HitAt(Vec2 pixel) {
 }
 
 std::optional<Vec2> PointerRouter::TapPoint(const Object& control) {
-    const Ref<Rectangle> rectangle = control.Get<Rectangle>();
-    if (!rectangle || GroupAlpha(control) < FaintestAlpha) return std::nullopt;
-    if (std::ranges::none_of(control.GetAll<PointerHandler>(), IsListening<PointerHandler>)) return std::nullopt;
-    const std::optional<Vec2> pixel = Canvas::PointToScreen(control, rectangle->Area().Center());
-    if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
-    const Ref<Object> pressed = PressedObject(HitAt(*pixel));
-    const auto first = working ? working->FirstOfDoubleTap(*pixel) : std::nullopt;
-    return pressed == &control && (!first || *first == pressed) ? pixel : std::nullopt;
+    const std::optional<Vec2> pixel = ReachablePoint(control);
+    return pixel && !(working && working->IsHeldBack(control)) ? pixel : std::nullopt;
 }
 
 std::vector<Ref<Object>> PointerRouter::TappableControls() {
     std::vector<Ref<Object>> controls;
+    for (const Reachable& reachable : ReachableControls()) {
+        if (!(working && working->IsHeldBack(*reachable.control))) controls.push_back(reachable.control);
+    }
+    return controls;
+}
+
+std::optional<Vec2> PointerRouter::ReachablePoint(const Object& control) {
+    if (GroupAlpha(control) < FaintestAlpha) return std::nullopt;
+    if (std::ranges::none_of(control.GetAll<PointerHandler>(), IsListening<PointerHandler>)) return std::nullopt;
+    const std::optional<Vec2> pixel = CenterOnScreen(control);
+    if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
+    return PressedObject(HitAt(*pixel)) == &control ? pixel : std::nullopt;
+}
+
+std::vector<PointerRouter::Reachable> PointerRouter::ReachableControls() {
+    std::vector<Reachable> controls;
     for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
         for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
             const Ref<Object> object = &handler.As<Component>()->Owner();
-            if (std::ranges::find(controls, object) == controls.end() && TapPoint(*object)) controls.push_back(object);
+            if (std::ranges::find(controls, object, &Reachable::control) != controls.end()) continue;
+            if (const std::optional<Vec2> pixel = ReachablePoint(*object)) controls.push_back({object, *pixel});
         }
     }
     return controls;
@@ -98,17 +110,17 @@ void PointerRouter::OnFrame() {
     if (!working || !working->IsActiveAndEnabled()) working = this;
     if (working != this) return;
     if (!waiting.empty() && !IsHeld(waiting.front().touch.position)) {
-        for (const Held& held : std::exchange(waiting, {})) Pass(held.touch, held.pressed);
+        for (const Held& held : std::exchange(waiting, {})) Pass(held.touch, held.aim);
     }
     for (const Touch& touch : Input::Touches()) {
         const auto isSameFinger = [&](const Held& earlier) { return earlier.touch.finger == touch.finger; };
         const bool isBegun = touch.phase == TouchPhase::Began;
-        std::optional<Ref<Object>> expected = isBegun ? FirstOfDoubleTap(touch.position) : std::nullopt;
-        if (std::ranges::any_of(waiting, isSameFinger) || (isBegun && IsHeld(touch.position))) {
-            if (isBegun && !expected) expected = PressedObject(HitAt(touch.position));
-            waiting.push_back({touch, expected});
+        const bool waits = std::ranges::any_of(waiting, isSameFinger) || (isBegun && IsHeld(touch.position));
+        const Aim aim = isBegun ? AimAt(touch.position, waits) : Aim{};
+        if (waits) {
+            waiting.push_back({touch, aim});
         } else {
-            Pass(touch, expected);
+            Pass(touch, aim);
         }
     }
 }
@@ -120,18 +132,33 @@ void PointerRouter::OnDisable() {
     for (Press& press : std::exchange(presses, {})) End(std::move(press), false);
 }
 
-std::optional<Ref<Object>> PointerRouter::FirstOfDoubleTap(Vec2 pixel) const {
-    const bool isSecondTap = lastTap && Time::RealNow() - lastTap->liftedAt <= DoubleTapSeconds &&
-                             Distance(pixel, lastTap->position) <= DoubleTapSlop * ShorterSide();
-    return isSecondTap ? std::optional(lastTap->pressed) : std::nullopt;
+void PointerRouter::OnPause(bool paused) {
+    // The time in the background does not count, but a tap before it is no longer on the player's mind.
+    if (paused) lastTap.reset();
 }
 
-void PointerRouter::Pass(const Touch& touch, const std::optional<Ref<Object>>& expected) {
+bool PointerRouter::IsHeldBack(const Object& pressed) const {
+    if (!lastTap || Time::RealNow() - lastTap->liftedAt > QuickTapSeconds) return false;
+    const std::optional<Vec2> center = CenterOnScreen(pressed);
+    const auto wasThere = [&](const Reachable& reachable) {
+        return reachable.control.Get() == &pressed && center && Distance(*center, reachable.pixel) < 1;
+    };
+    return std::ranges::none_of(lastTap->reachable, wasThere);
+}
+
+PointerRouter::Aim PointerRouter::AimAt(Vec2 pixel, bool isHeld) const {
+    const Ref<Object> pressed = PressedObject(HitAt(pixel));
+    if (pressed && IsHeldBack(*pressed)) return {.isHeldBack = true};
+    return {.pressed = isHeld ? std::optional(pressed) : std::nullopt};
+}
+
+void PointerRouter::Pass(const Touch& touch, const Aim& aim) {
     const auto found = std::ranges::find(dropped, touch.finger);
     if (touch.phase == TouchPhase::Began) {
         if (found != dropped.end()) dropped.erase(found);
-        if (!expected || PressedObject(HitAt(touch.position)) == *expected) return Route(touch);
-        // It was meant for what lay there before, which something has come up over since.
+        const bool isOnAim = !aim.pressed || PressedObject(HitAt(touch.position)) == *aim.pressed;
+        if (!aim.isHeldBack && isOnAim) return Route(touch);
+        // It was meant for what lay there before, or the player cannot yet have seen what it would reach.
         return dropped.push_back(touch.finger);
     }
     if (found == dropped.end()) return Route(touch);
@@ -148,14 +175,18 @@ void PointerRouter::Route(const Touch& touch) {
     presses.erase(found);
     press.pointer.delta = touch.position - press.pointer.position;
     press.pointer.position = touch.position;
+    const float wandered = Distance(press.pointer.position, press.pointer.pressPosition);
+    press.isSwipe = press.isSwipe || wandered >= DragThreshold * ShorterSide();
     if (press.pointer.delta != Vec2(0)) Move(press);
     if (touch.IsLifted() || !IsActiveAndEnabled()) {
-        if (touch.phase == TouchPhase::Ended && !press.isDragging) {
-            lastTap = Tap{press.pointer.pressPosition, press.pressed, Time::RealNow()};
-        }
+        if (touch.phase == TouchPhase::Ended && !press.isDragging && !press.isSwipe) NoteTap();
         return End(std::move(press), touch.phase == TouchPhase::Ended);
     }
     presses.push_back(std::move(press));
+}
+
+void PointerRouter::NoteTap() {
+    lastTap = Tap{Time::RealNow(), ReachableControls()};
 }
 
 PointerRouter::Press PointerRouter::Begin(const Touch& touch) {

@@ -48,12 +48,16 @@ public:
 /// without one; of several, the first does the work.
 class PointerRouter final : public Component {
 public:
+    /// How soon after a tap a press on what was not there to be tapped as it lifted is held back: about the time a
+    /// player needs to see that something changed.
+    static constexpr double QuickTapSeconds = 0.5;
+
     static void Describe(Type<PointerRouter>& type);
 
     /// The object of the topmost graphic that catches the pointer at this pixel.
     static Ref<Object> HitAt(Vec2 pixel);
-    /// The pixel at the control's centre, if that is visible, interactable and uncovered, and a tap there would not
-    /// be dropped as the second of a double tap that began on another control.
+    /// The pixel at the control's centre, if that is visible, interactable and uncovered, and a tap there now would
+    /// not be held back as a quick tap on something that came up since the last tap.
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
@@ -69,29 +73,49 @@ private:
         std::vector<Ref<PointerHandler>> handlers;
         Ref<DragHandler> dragHandler;
         bool isDragging = false;
+        /// Whether it has wandered past the drag threshold, and so is no tap, whatever follows it.
+        bool isSwipe = false;
     };
 
-    /// A touch that came down during a hold, or one that followed it. One that came down holds the object whose
-    /// handler it must still reach.
-    struct Held {
-        Touch touch;
+    /// What a touch that comes down may go on to reach.
+    struct Aim {
+        /// Nothing: the touch is dropped until it lifts.
+        bool isHeldBack = false;
+        /// Only the handler of this object, where one is set.
         std::optional<Ref<Object>> pressed;
     };
-    /// A tap that a second one, soon after and close by, makes a double tap.
+    /// A touch that came down during a hold, or one that followed it.
+    struct Held {
+        Touch touch;
+        Aim aim;
+    };
+    /// A control that could be tapped, and where, as the last tap lifted.
+    struct Reachable {
+        Ref<Object> control;
+        Vec2 pixel;
+    };
+    /// The last tap, against which a quick press after it is checked.
     struct Tap {
-        Vec2 position;
-        Ref<Object> pressed;
         double liftedAt = 0;
+        std::vector<Reachable> reachable;
     };
 
     void OnFrame() override;
     void OnDisable() override;
+    void OnPause(bool paused) override;
 
-    /// What the last tap pressed, if a press at the pixel now would be the second tap of a double tap.
-    std::optional<Ref<Object>> FirstOfDoubleTap(Vec2 pixel) const;
-    /// Begins a press that reaches the object expected, if any, and otherwise drops the touch until it lifts.
-    void Pass(const Touch& touch, const std::optional<Ref<Object>>& expected);
+    /// The pixel at the control's centre, if that is visible, interactable and uncovered.
+    static std::optional<Vec2> ReachablePoint(const Object& control);
+    static std::vector<Reachable> ReachableControls();
+    /// Whether a press on the object now comes so soon after the last tap that the player cannot have seen it come
+    /// up, move or turn tappable since that tap lifted.
+    bool IsHeldBack(const Object& pressed) const;
+    Aim AimAt(Vec2 pixel, bool isHeld) const;
+    /// Begins a press as its aim allows, and otherwise drops the touch until it lifts.
+    void Pass(const Touch& touch, const Aim& aim);
     void Route(const Touch& touch);
+    /// Notes what could be tapped as a tap lifts, before its click changes any of it.
+    void NoteTap();
     static Press Begin(const Touch& touch);
     static void Move(Press& press);
     static void Release(Press& press);

@@ -5,6 +5,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/platform/screen.h"
 #include "engine/support/canvas_test.h"
 
 namespace engine {
@@ -17,12 +18,14 @@ protected:
     void SetUp() override {
         ShowCanvas(R"([
             {"name": "Group", "components": {"Rectangle": {}, "CanvasGroup": {}}, "children": [
-                {"name": "Play", "template": "ui/kit/button", "children": [{"components": {"Image": {}}}]}]},
+                {"name": "Play", "template": "ui/kit/button", "children": [{"components": {"Image": {}}}]},
+                {"name": "Next", "template": "ui/kit/button", "with": {"position": [0, -188]}}]},
             {"name": "Cover", "active": false, "template": "ui/kit/dimmer", "children": [
                 {"name": "Take", "template": "ui/kit/button", "with": {"size": [1000, 1000]}}]}])");
         button = At<Button>("Group/Play");
         button->Clicked.AddUnowned([this] { ++clicks; });
         At<Button>("Cover/Take")->Clicked.AddUnowned([this] { ++coverClicks; });
+        At<Button>("Group/Next")->Clicked.AddUnowned([this] { ++nextClicks; });
     }
 
     /// Taps the button, and checks that this went as `TapPoint` foretold.
@@ -38,11 +41,12 @@ protected:
     Ref<Button> button;
     int clicks = 0;
     int coverClicks = 0;
+    int nextClicks = 0;
 };
 
 TEST_F(PointerTest, APressBubblesUpUnlessSomethingLocksOrCoversTheControl) {
     EXPECT_TRUE(TapWorks());
-    EXPECT_THAT(PointerRouter::TappableControls(), ElementsAre(root->Find("Group/Play")));
+    EXPECT_THAT(PointerRouter::TappableControls(), ElementsAre(root->Find("Group/Play"), root->Find("Group/Next")));
 
     const Ref<CanvasGroup> group = At<CanvasGroup>("Group");
     const std::function<void(bool)> obstacles[] = {
@@ -59,6 +63,8 @@ TEST_F(PointerTest, APressBubblesUpUnlessSomethingLocksOrCoversTheControl) {
         obstacle(true);
         EXPECT_FALSE(TapWorks());
         obstacle(false);
+        // What has only now become tappable takes no tap soon after the last one.
+        RunFor(1);
         EXPECT_TRUE(TapWorks());
     }
     group->SetAlpha(0);
@@ -69,7 +75,7 @@ TEST_F(PointerTest, TheCanvasOfHigherOrderGetsThePress) {
     ShowCanvas(R"([{"template": "ui/kit/dimmer"}])");
     EXPECT_FALSE(TapWorks());
     root->Get<Canvas>()->SetOrder(-1);
-    // Soon after, a tap at the same point would be the second of a double tap.
+    // Soon after a tap, the player cannot yet have seen the button come out from under the dimmer.
     RunFor(1);
     EXPECT_TRUE(TapWorks());
 }
@@ -114,41 +120,89 @@ TEST_F(PointerTest, APressDuringAHoldGoesOnlyToWhatWasOnTopWhenItCameDown) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(PointerTest, TheSecondTapOfADoubleTapGoesOnlyWhereTheFirstWent) {
-    const Vec2 point = CenterOf("Group/Play");
-    // Two quick taps on a control that stays count twice.
-    Tap("Group/Play");
-    RunFor(0.1);
-    Tap("Group/Play");
-    EXPECT_EQ(clicks, 2);
-
-    // What the first tap opens over its point takes no second tap soon after, nor close by, and says so.
-    button->Clicked.AddUnowned([this] { root->Find("Cover")->SetActive(true); });
-    RunFor(1);
-    Tap("Group/Play");
-    ASSERT_EQ(clicks, 3);
-    for (const Vec2& offset : {Vec2(0), Vec2(20, -20)}) {
-        SCOPED_TRACE(offset.x);
-        EXPECT_FALSE(PointerRouter::TapPoint(*root->Find("Cover/Take")));
-        Press(point + offset);
+TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatCameUpSinceThatTapLifted) {
+    const auto play = [this] { return CenterOf("Group/Play"); };
+    // Beside the button, on nothing; and the button's edge that faces the next one.
+    const auto besidePlay = [this] { return CenterOf("Group/Play") + Vec2(150, 0); };
+    const auto underPlay = [this] { return Canvas::PointToScreen(*root->Find("Group/Play"), {0, -80}).value(); };
+    const auto overNext = [this] { return Canvas::PointToScreen(*root->Find("Group/Next"), {0, 80}).value(); };
+    const auto tapAt = [this](Vec2 pixel) {
+        Press(pixel);
         Release();
-        EXPECT_EQ(coverClicks, 0);
+    };
+    const auto swipeFrom = [this](Vec2 pixel) {
+        Press(pixel);
+        MoveTo(pixel - Vec2(100, 0));
+        MoveTo(pixel - Vec2(200, 0));
+        Release();
+    };
+    const auto openCover = [this] { root->Find("Cover")->SetActive(true); };
+    const struct {
+        const char* what;
+        std::function<void()> first;
+        /// After the first has lifted.
+        std::function<void()> meanwhile;
+        double seconds;
+        std::function<Vec2()> second;
+        const int* clicked;
+        bool isTaken;
+    } cases[] = {
+        {"on a button that stays put", [&] { tapAt(play()); }, {}, 0.1, play, &clicks, true},
+        {"on a window that came up", [&] { tapAt(play()); }, openCover, 0.3, play, &coverClicks, false},
+        {"on a window, once it can be seen", [&] { tapAt(play()); }, openCover, 0.6, play, &coverClicks, true},
+        {"after a near miss",
+         [&] { tapAt(besidePlay()); },
+         {},
+         0.25,
+         [&] { return besidePlay() - Vec2(30, 0); },
+         &clicks,
+         true},
+        {"after a swipe", [&] { swipeFrom(besidePlay()); }, openCover, 0.25, besidePlay, &coverClicks, true},
+        {"after the application's pause", [&] { tapAt(play()); },
+         [&] {
+             openCover();
+             PauseFor(60);
+         },
+         0.1, play, &coverClicks, true},
+        {"on a neighbour in a wide window",
+         [&] {
+             Screen::SetSize({960, 540});
+             tapAt(underPlay());
+         },
+         {},
+         0.25,
+         overNext,
+         &nextClicks,
+         true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        root->Find("Cover")->SetActive(false);
+        Screen::SetSize({540, 960});
+        RunFor(1);
+        each.first();
+        if (each.meanwhile) each.meanwhile();
+        RunFor(each.seconds);
+        const int before = *each.clicked;
+        tapAt(each.second());
+        EXPECT_EQ(*each.clicked - before, each.isTaken ? 1 : 0);
     }
-    // Nor does a third, which joins the same double tap.
-    RunFor(0.3);
-    Press(point);
-    Release();
-    EXPECT_EQ(coverClicks, 0);
+}
 
-    // Later, or further off, a tap is a tap of its own.
-    RunFor(0.6);
+TEST_F(PointerTest, WhatCameUpSinceTheLastTapIsNotTappableUntilTheQuickTapGapHasPassed) {
+    button->Clicked.AddUnowned([this] { root->Find("Cover")->SetActive(true); });
+    Tap("Group/Play");
+    // Neither at once, nor after a second press that was held back.
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_FALSE(PointerRouter::TapPoint(*root->Find("Cover/Take")));
+        Tap("Cover/Take");
+        RunFor(0.2);
+    }
+    EXPECT_EQ(coverClicks, 0);
+    RunFor(0.2);
     EXPECT_TRUE(PointerRouter::TapPoint(*root->Find("Cover/Take")));
-    Press(point);
-    Release();
+    Tap("Cover/Take");
     EXPECT_EQ(coverClicks, 1);
-    Press(point + Vec2(200, 0));
-    Release();
-    EXPECT_EQ(coverClicks, 2);
 }
 
 TEST_F(PointerTest, APressThatSlidesOffIsCancelledOrIsLockedMidwayDoesNotClick) {
@@ -232,6 +286,8 @@ TEST_F(ControlsTest, ADropdownPicksAnOptionAndCloses) {
     std::vector<int> heard;
     At<Dropdown>("Popup/Content/Dropdown")->ValueChanged.AddUnowned([&](int index) { heard.push_back(index); });
     Tap("Popup/Content/Dropdown");
+    // The list came up with that tap, so the player needs a moment to see it.
+    RunFor(PointerRouter::QuickTapSeconds);
     Tap("Popup/Content/Dropdown/List/Harbour");
     EXPECT_THAT(heard, ElementsAre(1));
     EXPECT_EQ(At<Text>("Popup/Content/Dropdown/Body")->GetText(), "Harbour");

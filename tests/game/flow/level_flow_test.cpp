@@ -157,7 +157,12 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     }
     int newLaps = 0;
     int teleports = 0;
-    Level().OnLevelNewLoop.AddUnowned([&] { ++newLaps; });
+    // The run's distance as each later lap begins.
+    std::vector<int> lapStarts;
+    Level().OnLevelNewLoop.AddUnowned([&] {
+        ++newLaps;
+        lapStarts.push_back(Level().DrivenSoFar(Player().Spline()->GetDistOnPath()));
+    });
     Level().OnLevelLoopEnd.Add(&Level(), [] {
         EXPECT_FALSE(engine::Camera::Main());
         HUDManager::Instance->HideWindow(PanelsType::Meta);
@@ -184,9 +189,14 @@ TEST_F(LevelFlowSlow, ThreeLapsAreDrivenWithAPitStopBetweenThem) {
     EXPECT_EQ(teleports, 0);
     // Three laps of 590 m at one unit for 100 m.
     EXPECT_NEAR(Player().AttHolder()->GetFuelMaxValue() - Player().AttHolder()->GetFuelValue(), 17.7, 1);
-    // The run's distance counts every lap from the spawn on, and beats the record of a run that ended in the second.
+    // The run's distance counts every lap from the spawn on, and beats the record of a run that ended in the second. A
+    // later lap begins where the pit stop leaves the car, a little short of a whole round.
     const float length = Level().PlayerRoutixSource()->Path().Length();
-    EXPECT_NEAR(Level().DrivenDist(), firstLap + 2 * length, 40);
+    ASSERT_EQ(lapStarts.size(), 2U);
+    const int laterLap = lapStarts[1] - lapStarts[0];
+    EXPECT_NEAR(lapStarts[0], firstLap, 5);
+    EXPECT_NEAR(laterLap, length, 25);
+    EXPECT_NEAR(Level().DrivenDist(), lapStarts[1] + laterLap, 5);
     EXPECT_TRUE(Level().CheckIf_WasNewRecord());
     EXPECT_EQ(Progress().GetDrivenRecord(), Level().DrivenDist());
     AwaitEndScreen();

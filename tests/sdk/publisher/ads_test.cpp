@@ -1,3 +1,4 @@
+#include "engine/canvas/pointer.h"
 #include "engine/reflection/scoped_types.h"
 #include "engine/scene/scenes.h"
 #include "sdk/crosspromo/ad_source.h"
@@ -148,12 +149,15 @@ TEST_F(AdsTest, AdsWaitForWhatTheLocalParametersAskFor) {
 TEST_F(AdsTest, TheBannerMakesWayForFullScreenAdsUnlessItWasHidden) {
     StartAds();
     QNSDK::ShowBanner();
+    RunFor(engine::PointerRouter::QuickTapSeconds);
     EXPECT_TRUE(CanTap("BannerClick"));
     for (const bool isHidden : {false, true}) {
         QNSDK::ShowInterstitial("ANY");
         EXPECT_FALSE(engine::Scenes::FindObject("BannerClick"));
         if (isHidden) QNSDK::HideBanner();
         Tap("AdClose");
+        // The banner that comes back takes taps once the player can have seen it.
+        RunFor(engine::PointerRouter::QuickTapSeconds);
         EXPECT_EQ(CanTap("BannerClick"), !isHidden);
     }
 }
@@ -192,6 +196,8 @@ TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
             fmt::format(R"({{"rewarded": {{"outcome": "{0}"}}, "interstitial": {{"outcome": "{0}"}}}})", outcome));
         Campaigns& campaigns = StartCampaigns(
             fmt::format(R"({{"OvraInterstitialInterval": "{0}", "OvraRewardedInterval": "{0}"}})", interval));
+        // Past the taps that started it.
+        RunFor(engine::PointerRouter::QuickTapSeconds);
         for (const auto show : {&QNSDK::ShowInterstitial, &QNSDK::ShowRewarded}) {
             std::string turns;
             while (turns.size() < 6) {

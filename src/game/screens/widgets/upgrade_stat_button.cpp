@@ -6,6 +6,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
+#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
@@ -80,12 +81,17 @@ bool UpgradeStatButton::UpdateButtonState() {
     if (!EnsureBound()) return false;
     // A press shows its own course, and looks again at its end.
     if (duringPress) return currButtonState != ButtonState::Disabled;
+    const ButtonState shown = currButtonState;
     currButtonState = attribute->IsUpgradeBuyAvailable() ? ButtonState::Normal
                       : CanBeFree()                      ? ButtonState::NormalForVideo
                                                          : ButtonState::Disabled;
     const bool isUsable = currButtonState != ButtonState::Disabled;
-    // A video offer waits, and looks it, while another button's video is open: the two would share one reward.
-    const bool isWaiting = currButtonState == ButtonState::NormalForVideo && awaitingVideo && awaitingVideo != this;
+    const bool isVideo = currButtonState == ButtonState::NormalForVideo;
+    if (isVideo && shown == ButtonState::Normal && hasShownState) RevealVideoOffer();
+    hasShownState = true;
+    // A video offer waits, and looks it, while another button's video is open, since the two would share one reward,
+    // and for a moment after it has taken the place of a price, since a tap meant for the price would start a video.
+    const bool isWaiting = isVideo && ((awaitingVideo && awaitingVideo != this) || engine::Time::RealNow() < videoFrom);
     for (const auto& element : colorElements) element->ChangeColorTo(isUsable && !isWaiting ? 1 : 2);
     button->SetInteractable(isUsable && !isWaiting);
     UpdateTexts();
@@ -110,7 +116,7 @@ void UpgradeStatButton::OnUpgradePressed() {
     if (duringPress || !EnsureBound()) return;
     if (attribute->PayForUpgrade()) {
         TaskUpgradeAttribute(false);
-    } else if (CanBeFree() && !awaitingVideo) {
+    } else if (currButtonState == ButtonState::NormalForVideo && CanBeFree() && !awaitingVideo) {
         TaskUpgradeAttribute(true);
     } else {
         TellMainScreen(&GeneralWindow::UpdateVisualsAllButtons);
@@ -158,6 +164,16 @@ bool UpgradeStatButton::CanBeFree() const {
 
 bool UpgradeStatButton::IsVideoAvailable() const {
     return !videoWasWatched && AdsManager::IsVideoPlacementReady(buyUpgradePlacement);
+}
+
+void UpgradeStatButton::RevealVideoOffer() {
+    videoFrom = engine::Time::RealNow() + engine::PointerRouter::QuickTapSeconds;
+    Start(OfferVideoOnceSeen());
+}
+
+engine::Routine UpgradeStatButton::OfferVideoOnceSeen() {
+    co_await engine::RealSeconds(engine::PointerRouter::QuickTapSeconds);
+    UpdateButtonState();
 }
 
 engine::Routine UpgradeStatButton::CheckAvailability() {

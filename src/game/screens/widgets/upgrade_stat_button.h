@@ -52,6 +52,9 @@ private:
     bool CanBeFree() const;
     bool IsVideoAvailable() const;
     engine::Routine CheckAvailability();
+    /// Greys the video offer that has just taken the place of a price until the player can have seen the change.
+    void RevealVideoOffer();
+    engine::Routine OfferVideoOnceSeen();
     engine::Task<> TaskUpgradeAttribute(bool showVideo);
     void ApplyUpgrade(bool isFree);
 
@@ -85,9 +88,13 @@ private:
 
     engine::Ref<AttributeBasic> attribute;
     engine::RoutineHandle availabilityCheck;
+    /// The real time from which a video offer that took the place of a price takes taps.
+    double videoFrom = 0;
     ButtonState currButtonState = ButtonState::Normal;
     ButtonPressState buttonPressState = ButtonPressState::Down;
     bool inited = false;
+    /// Whether the player has seen a state of the button, so that a change of it can catch a tap meant for the last.
+    bool hasShownState = false;
     bool videoWasWatched = false;
     bool duringPress = false;
     bool adviceShouldBeRunning = false;

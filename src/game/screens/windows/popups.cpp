@@ -46,20 +46,29 @@ void PausingWindow::OnWillShow() {
     FreeWindow::OnWillShow();
     isPausing = true;
     engine::Time::SetScale(0);
-    // Its buttons would only open such a popup over another, or this one again.
-    if (const auto bar = TopBar()) bar->Disable();
+    RestTopBar(true);
 }
 
 void PausingWindow::OnWillHide() {
     FreeWindow::OnWillHide();
     isPausing = false;
     if (ParentHierarchy() && IsAnyPausing(*ParentHierarchy())) return;
-    if (const auto bar = TopBar(); bar && bar->IsVisible()) bar->Enable();
+    RestTopBar(false);
     engine::Time::SetScale(GameManager::Instance->TimeScale());
 }
 
-engine::Ref<Halvenir::UI::Window> PausingWindow::TopBar() {
-    return HUDManager::Instance ? HUDManager::Instance->TopBar() : nullptr;
+void PausingWindow::RestTopBar(bool isResting) {
+    const auto bar = HUDManager::Instance ? HUDManager::Instance->TopBar() : nullptr;
+    if (!bar) return;
+    if (isResting) {
+        bar->Disable();
+    } else if (bar->IsVisible()) {
+        bar->Enable();
+    }
+    // Greyed, so that they look what they are: buttons that take no tap.
+    for (const auto& control : bar->Owner().GetAllInChildren<engine::Control>(engine::Inactive::Include)) {
+        control->SetInteractable(!isResting);
+    }
 }
 
 void PausingWindow::OnLateFrame() {

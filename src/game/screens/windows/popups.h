@@ -24,7 +24,8 @@ protected:
     void OnWillHide() override;
 
 private:
-    static engine::Ref<Halvenir::UI::Window> TopBar();
+    /// Its buttons would only open such a popup over another, or this one again.
+    static void RestTopBar(bool isResting);
     /// Whether another such popup is up, coming up or waiting in the queue to.
     bool IsAnotherUpOrComing() const;
     void OnLateFrame() override;
