@@ -30,7 +30,8 @@ inline constexpr NumberRange SpaceRange{-100'000, 100'000};
 inline constexpr NumberRange ScaleRange{-1'000, 1'000};
 
 /// An attribute of a field that the rest of the program follows without asking: a record whose reading leaves it
-/// empty (a null pointer or reference, an empty text) is refused, naming the file and the field.
+/// empty (a null pointer or reference, an empty text), or leaves an item of its list empty, is refused, naming the
+/// file and the field.
 struct Required {};
 
 /// A JSON value of a content file that knows where it was written. Asking it for what it is not throws `ContentError`.
