@@ -24,6 +24,13 @@ Boxed Config::GetDeserializedPropertyTree(const TypeInfo& type, std::string_view
     try {
         if (const std::shared_ptr<PropertyTree> tree = GetPropertyTree(path))
             return DeserializePropertyTree(tree, type, key);
+        // A node written as a text or a number, say "{}" in quotes, is no node at all.
+        const std::shared_ptr<StringProperty> value = GetProperty(path);
+        if (value && value->Value() != PropertyTree::NullText) {
+            Log::ErrorFormat(
+                "The config node {0} is '{1}' where an object was expected ({2}, at {0}). Defaulting values", key,
+                value->Value(), source.empty() ? "the configuration" : source);
+        }
     } catch (const std::exception& exception) {
         Log::ErrorFormat("Error while deserializing config for key {0}:\n{1}\n{2}. Defaulting values", key,
                          Utility::TypeNameOf(typeid(exception)), exception.what());

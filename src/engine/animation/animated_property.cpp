@@ -1,5 +1,7 @@
 #include "engine/animation/animated_property.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <stdexcept>
 
@@ -36,7 +38,29 @@ T FromChannels(const Vec4& channels) {
     }
 }
 
+/// The properties of the object itself; any other is "Type.field".
+constexpr std::array<std::string_view, 4> ObjectProperties{"position", "rotation", "scale", "active"};
+
+bool IsAnimatable(const TypeInfo& type) {
+    return &type == &TypeOf<float>() || &type == &TypeOf<bool>() || &type == &TypeOf<Vec2>() ||
+           &type == &TypeOf<Vec3>() || &type == &TypeOf<Color>();
+}
+
 }  // namespace
+
+void AnimatedProperty::CheckName(std::string_view propertyName) {
+    if (std::ranges::count(ObjectProperties, propertyName) != 0) return;
+    const std::size_t dot = propertyName.rfind('.');
+    if (dot == propertyName.npos || dot == 0) {
+        throw std::invalid_argument("it is none of position, rotation, scale and active, nor Type.field");
+    }
+    const TypeInfo& type = Types::FindForContent(propertyName.substr(0, dot));
+    const FieldInfo* field = type.FindField(propertyName.substr(dot + 1));
+    if (!field || !IsAnimatable(*field->type)) {
+        throw std::invalid_argument(
+            fmt::format("{} has no field \"{}\" made of numbers", type.ShortName(), propertyName.substr(dot + 1)));
+    }
+}
 
 int AnimatedProperty::SplitChannel(std::string_view& property) {
     constexpr std::string_view Letters = "xyzwrgba";

@@ -16,6 +16,10 @@ public:
     /// Takes a trailing ".x" or ".a" off a track's property and gives its channel.
     static int SplitChannel(std::string_view& property);
 
+    /// Throws unless some object could have the property, without its channel: one of the object's own, or a field of
+    /// numbers of a described component. Whether the animated object has it is seen only when the track first plays.
+    static void CheckName(std::string_view propertyName);
+
     /// Throws when the object has no such property, or when that is not made of numbers.
     AnimatedProperty(Object& object, std::string_view propertyName);
 

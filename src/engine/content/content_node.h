@@ -23,8 +23,15 @@ struct NumberRange {
     double most = 0;
 };
 
+/// The metres within which content writes the points and sizes that meshes and physics are built from, as a path is
+/// held within 100 km. A convex hull of a point much farther off never ends, and a body there only drifts to infinity.
+inline constexpr NumberRange SpaceRange{-100'000, 100'000};
+/// The factors by which content may scale an object or a piece of a mesh; they multiply what `SpaceRange` holds.
+inline constexpr NumberRange ScaleRange{-1'000, 1'000};
+
 /// An attribute of a field that the rest of the program follows without asking: a record whose reading leaves it
-/// empty (a null pointer or reference, an empty text) is refused, naming the file and the field.
+/// empty (a null pointer or reference, an empty text), or leaves an item of its list empty, is refused, naming the
+/// file and the field.
 struct Required {};
 
 /// A JSON value of a content file that knows where it was written. Asking it for what it is not throws `ContentError`.

@@ -51,10 +51,12 @@ void TreeReader::ApplySetting(Object& object, const ContentNode& setting) {
     } else if (key == "active") {
         Trees::SetActive(object, setting.Bool());
     } else if (key == "position") {
+        setting.CheckRange(SpaceRange, key);
         object.SetLocalPosition(setting.As<Vec3>());
     } else if (key == "rotation") {
         object.SetLocalRotation(setting.As<Quat>());
     } else if (key == "scale") {
+        setting.CheckRange(ScaleRange, key);
         object.SetLocalScale(setting.As<Vec3>());
     } else {
         setting.Fail(fmt::format("an object has no \"{}\"", key));

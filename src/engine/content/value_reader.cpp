@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <fmt/core.h>
 
@@ -51,6 +52,28 @@ bool IsEmpty(Value field) {
         case Kind::String: return static_cast<const std::string*>(field.address)->empty();
         default: return false;
     }
+}
+
+/// The first item of a list that is empty, if any.
+std::optional<std::size_t> EmptyItem(Value field) {
+    const TypeInfo& type = *field.type;
+    if (type.kind != Kind::List && type.kind != Kind::Array) return std::nullopt;
+    const std::size_t count = type.list->size(field.address);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (IsEmpty({&type.Element(), type.list->at(field.address, index)})) return index;
+    }
+    return std::nullopt;
+}
+
+/// A required field must not be empty, nor hold an empty item. The place is the item's where this record wrote it.
+void CheckRequired(const ContentNode& record, const FieldInfo& field, Value target) {
+    if (IsEmpty(field.In(target))) record.Fail(fmt::format("\"{}\" is missing", field.name));
+    const std::optional<std::size_t> item = EmptyItem(field.In(target));
+    if (!item) return;
+    const ContentNode* written = record.IsRecord() ? record.Find(field.name) : nullptr;
+    const bool isWrittenHere = written && written->IsList() && *item < written->Items().size();
+    (isWrittenHere ? written->Items()[*item] : record)
+        .Fail(fmt::format("item {} of \"{}\" is empty", *item, field.name));
 }
 
 void ReadMembers(const ContentNode& node, Value target) {
@@ -198,9 +221,7 @@ void ContentNode::ReadFields(Value target) const {
     // Checked on what was read rather than on what was written, since a patch leaves the fields that it omits. The
     // place is that of this record, which may have emptied what its base gave.
     for (const FieldInfo* field : target.type->AllFields()) {
-        if (field->attributes.Has(typeid(Required)) && IsEmpty(field->In(target))) {
-            Fail(fmt::format("\"{}\" is missing", field->name));
-        }
+        if (field->attributes.Has(typeid(Required))) CheckRequired(*this, *field, target);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/body.h"
 
+#include "engine/content/content_node.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/simulation/world.h"
 #include "engine/runtime/time.h"
@@ -25,7 +26,7 @@ void Body::Describe(Type<Body>& type) {
     type.Field("angularDrag", &Body::angularDrag);
     type.Field("useGravity", &Body::useGravity);
     type.Field("kinematic", &Body::kinematic);
-    type.Field("centerOfMass", &Body::centerOfMass);
+    type.Field("centerOfMass", &Body::centerOfMass).Attribute(SpaceRange);
 }
 
 Body::Body() : solid(std::make_unique<Solid>()) {

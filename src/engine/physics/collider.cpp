@@ -49,7 +49,7 @@ void PhysicsMaterial::Describe(Type<PhysicsMaterial>& type) {
 void Collider::Describe(Type<Collider>& type) {
     type.Field("isTrigger", &Collider::isTrigger);
     type.Field("material", &Collider::material);
-    type.Field("center", &Collider::center);
+    type.Field("center", &Collider::center).Attribute(SpaceRange);
 }
 
 Collider::Collider() : shape(std::make_unique<simulation::Shape>()) {
@@ -180,7 +180,7 @@ void Collider::Refresh() {
 
 void BoxCollider::Describe(Type<BoxCollider>& type) {
     type.Base<Collider>();
-    type.Field("size", &BoxCollider::size);
+    type.Field("size", &BoxCollider::size).Attribute(SpaceRange);
 }
 
 void BoxCollider::SetSize(const Vec3& newSize) {
@@ -201,7 +201,7 @@ void BoxCollider::Build(Geometry& geometry, const Vec3& scale, bool) const {
 
 void SphereCollider::Describe(Type<SphereCollider>& type) {
     type.Base<Collider>();
-    type.Field("radius", &SphereCollider::radius);
+    type.Field("radius", &SphereCollider::radius).Attribute(SpaceRange);
 }
 
 void SphereCollider::SetRadius(float newRadius) {
@@ -222,8 +222,8 @@ void SphereCollider::Build(Geometry& geometry, const Vec3& scale, bool) const {
 
 void CapsuleCollider::Describe(Type<CapsuleCollider>& type) {
     type.Base<Collider>();
-    type.Field("radius", &CapsuleCollider::radius);
-    type.Field("height", &CapsuleCollider::height);
+    type.Field("radius", &CapsuleCollider::radius).Attribute(SpaceRange);
+    type.Field("height", &CapsuleCollider::height).Attribute(SpaceRange);
 }
 
 void CapsuleCollider::SetSize(float newRadius, float newHeight) {

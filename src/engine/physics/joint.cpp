@@ -1,5 +1,6 @@
 #include "engine/physics/joint.h"
 
+#include "engine/content/content_node.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/simulation/world.h"
@@ -8,7 +9,7 @@ namespace engine {
 
 void Joint::Describe(Type<Joint>& type) {
     type.Field("connected", &Joint::connected);
-    type.Field("anchor", &Joint::anchor);
+    type.Field("anchor", &Joint::anchor).Attribute(SpaceRange);
     type.Field("axis", &Joint::axis);
 }
 

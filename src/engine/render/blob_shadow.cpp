@@ -1,5 +1,6 @@
 #include "engine/render/blob_shadow.h"
 
+#include "engine/content/content_node.h"
 #include "engine/physics/casts.h"
 #include "engine/render/frame/draw_queue.h"
 
@@ -17,7 +18,7 @@ constexpr float Headroom = 0.5f;
 
 void BlobShadow::Describe(Type<BlobShadow>& type) {
     type.Base<Renderer>();
-    type.Field("size", &BlobShadow::size);
+    type.Field("size", &BlobShadow::size).Attribute(SpaceRange);
     type.Field("ground", &BlobShadow::ground);
     type.Field("reach", &BlobShadow::reach);
 }

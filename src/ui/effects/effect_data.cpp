@@ -1,5 +1,10 @@
 #include "ui/effects/effect_data.h"
 
+#include <cmath>
+
+#include <fmt/core.h>
+
+#include "engine/content/content_node.h"
 #include "ui/effects/effector_data.h"
 
 namespace Halvenir::Effects {
@@ -19,6 +24,18 @@ void EffectData::Describe(engine::Type<EffectData>& type) {
     type.Field("reverseDurationTime", &EffectData::reverseDurationTime);
     type.Field("effectorData", &EffectData::effectorData);
     type.Field("behaviour", &EffectData::behaviour);
+    // An effect shows its end where the curve is at 1, and its start where it is at 0: a curve that misses either
+    // leaves a window faded out, or never faded in, for good.
+    type.ReadsContentWith([](EffectData& data, const engine::ContentNode& node) {
+        node.ReadFields(engine::ValueOf(data));
+        constexpr float Tolerance = 0.001f;
+        const engine::Curve& curve = data.mainEffectCurve;
+        if (std::abs(curve.Evaluate(0)) <= Tolerance && std::abs(curve.Evaluate(1) - 1) <= Tolerance) return;
+        const engine::ContentNode* written = node.IsRecord() ? node.Find("mainEffectCurve") : nullptr;
+        (written ? *written : node)
+            .Fail(fmt::format("\"mainEffectCurve\" must go from 0 at 0 to 1 at 1, not from {} to {}", curve.Evaluate(0),
+                              curve.Evaluate(1)));
+    });
 }
 
 EffectData EffectData::MemberwiseClone() const {

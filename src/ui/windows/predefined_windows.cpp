@@ -5,6 +5,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/runtime/log.h"
 #include "ui/localization/message_dialog_content.h"
 #include "ui/windows/ui_service.h"
@@ -60,8 +61,8 @@ void ActivityWindow::ShowInternal(ShowCall call) {
 
 void MessageDialog::Describe(engine::Type<MessageDialog>& type) {
     type.Base<ModalWindow>();
-    type.Field("title", &MessageDialog::title);
-    type.Field("text", &MessageDialog::text);
+    type.Field("title", &MessageDialog::title).Attribute(engine::Required{});
+    type.Field("text", &MessageDialog::text).Attribute(engine::Required{});
     type.Field("buttons", &MessageDialog::buttons);
 }
 

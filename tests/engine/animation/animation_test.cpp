@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
@@ -124,9 +126,9 @@ TEST_F(AnimationTest, EventsFireOncePerPassAndOnlyRealTimeClipsIgnoreTheTimeScal
 
 TEST_F(AnimationTest, AFaultyTrackIsNamedAndAnEventMayDestroyThePlayer) {
     const auto lamp = MakeLamp(R"("AnimationPlayer": {"playOnEnable": true, "clip": {
-        "tracks": [{"property": "AnimatedLamp.size", "keys": 1}, {"path": "Glow", "property": "scale", "keys": 2}],
+        "tracks": [{"property": "CanvasGroup.alpha", "keys": 1}, {"path": "Glow", "property": "scale", "keys": 2}],
         "events": [{"time": 0.1, "call": "Vanish"}, {"time": 0.1, "call": "Count"}]}})");
-    ExpectError("AnimatedLamp.size");
+    ExpectError("CanvasGroup.alpha");
     lamp->Child(0)->DestroyNow();
     RunFor(0.2);
     EXPECT_FALSE(lamp);
@@ -157,9 +159,23 @@ TEST_F(AnimationTest, AnAnimatorFollowsTriggersAndHoldsThoseThatComeEarly) {
     EXPECT_EQ(animator->CurrentTag(), Animator::Hash("Hidden"));
 }
 
-TEST_F(AnimationTest, AGraphThatNamesNoStateIsRefused) {
+TEST_F(AnimationTest, AGraphThatNamesNoStateOrATrackOfNoPropertyIsRefused) {
     WriteContent("graph.json", R"({"states": {"Idle": {"next": "Nowhere"}}})");
     EXPECT_THROW(Assets::Load<AnimatorGraph>("graph"), ContentError);
+
+    // No object could have these, whatever the clip is played on.
+    for (const char* property : {"#nonexistent", "AnimatedLamp.size", "Lamp.glow", "position.q"}) {
+        SCOPED_TRACE(property);
+        WriteContent("clip.json", fmt::format(R"({{"tracks": [{{"property": "{}", "keys": 1}}]}})", property));
+        ContentNode::ForgetFiles();
+        try {
+            Assets::Load<AnimationClip>("clip");
+            ADD_FAILURE();
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(),
+                        testing::HasSubstr(fmt::format("clip.json:1: \"property\" cannot be \"{}\"", property)));
+        }
+    }
 }
 
 TEST_F(AnimationTest, TweensEndExactlyAndDieWithTheirObject) {

@@ -138,52 +138,52 @@ void Shape::Describe(Type<Shape>& type) {
 }
 
 void LoftSection::Describe(Type<LoftSection>& type) {
-    type.Field("z", &LoftSection::z);
-    type.Field("points", &LoftSection::points);
-    type.Field("half", &LoftSection::half);
-    type.Field("scale", &LoftSection::scale);
-    type.Field("shift", &LoftSection::shift);
+    type.Field("z", &LoftSection::z).Attribute(SpaceRange);
+    type.Field("points", &LoftSection::points).Attribute(SpaceRange);
+    type.Field("half", &LoftSection::half).Attribute(SpaceRange);
+    type.Field("scale", &LoftSection::scale).Attribute(ScaleRange);
+    type.Field("shift", &LoftSection::shift).Attribute(SpaceRange);
 }
 
 void Repetition::Describe(Type<Repetition>& type) {
     type.Field("count", &Repetition::count);
-    type.Field("step", &Repetition::step);
+    type.Field("step", &Repetition::step).Attribute(SpaceRange);
     type.Field("turn", &Repetition::turn);
 }
 
 void ShapeRecipe::Describe(Type<ShapeRecipe>& type) {
     type.Base<Coat>();
-    type.Field("box", &ShapeRecipe::box);
-    type.Field("cylinder", &ShapeRecipe::cylinder);
-    type.Field("cone", &ShapeRecipe::cone);
-    type.Field("sphere", &ShapeRecipe::sphere);
-    type.Field("lathe", &ShapeRecipe::lathe);
-    type.Field("extrude", &ShapeRecipe::extrude);
+    type.Field("box", &ShapeRecipe::box).Attribute(SpaceRange);
+    type.Field("cylinder", &ShapeRecipe::cylinder).Attribute(SpaceRange);
+    type.Field("cone", &ShapeRecipe::cone).Attribute(SpaceRange);
+    type.Field("sphere", &ShapeRecipe::sphere).Attribute(SpaceRange);
+    type.Field("lathe", &ShapeRecipe::lathe).Attribute(SpaceRange);
+    type.Field("extrude", &ShapeRecipe::extrude).Attribute(SpaceRange);
     type.Field("loft", &ShapeRecipe::loft);
-    type.Field("tube", &ShapeRecipe::tube);
-    type.Field("sheet", &ShapeRecipe::sheet);
+    type.Field("tube", &ShapeRecipe::tube).Attribute(SpaceRange);
+    type.Field("sheet", &ShapeRecipe::sheet).Attribute(SpaceRange);
     type.Field("include", &ShapeRecipe::include);
     type.Field("parts", &ShapeRecipe::parts);
     type.Field("sides", &ShapeRecipe::sides);
-    type.Field("depth", &ShapeRecipe::depth);
-    type.Field("radius", &ShapeRecipe::radius);
-    type.Field("bevel", &ShapeRecipe::bevel);
-    type.Field("taper", &ShapeRecipe::taper);
+    type.Field("depth", &ShapeRecipe::depth).Attribute(SpaceRange);
+    type.Field("radius", &ShapeRecipe::radius).Attribute(SpaceRange);
+    type.Field("bevel", &ShapeRecipe::bevel).Attribute(SpaceRange);
+    type.Field("taper", &ShapeRecipe::taper).Attribute(ScaleRange);
     type.Field("zones", &ShapeRecipe::zones);
     type.Field("subdivide", &ShapeRecipe::subdivide);
     type.Field("only", &ShapeRecipe::only);
     type.Field("without", &ShapeRecipe::without);
-    type.Field("jitter", &ShapeRecipe::jitter);
-    type.Field("crumple", &ShapeRecipe::crumple);
+    type.Field("jitter", &ShapeRecipe::jitter).Attribute(SpaceRange);
+    type.Field("crumple", &ShapeRecipe::crumple).Attribute(SpaceRange);
     type.Field("vary", &ShapeRecipe::vary);
     type.Field("seed", &ShapeRecipe::seed);
     type.Field("lining", &ShapeRecipe::lining);
-    type.Field("scale", &ShapeRecipe::scale);
+    type.Field("scale", &ShapeRecipe::scale).Attribute(ScaleRange);
     type.Field("turn", &ShapeRecipe::turn);
-    type.Field("at", &ShapeRecipe::at);
+    type.Field("at", &ShapeRecipe::at).Attribute(SpaceRange);
     type.Field("repeat", &ShapeRecipe::repeat);
     type.Field("mirror", &ShapeRecipe::mirror);
-    type.Field("damage", &ShapeRecipe::damage);
+    type.Field("damage", &ShapeRecipe::damage).Attribute(SpaceRange);
 }
 
 Shape ShapeRecipe::Build() const {

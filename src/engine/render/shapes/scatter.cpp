@@ -24,11 +24,11 @@ void ScatterRule::Describe(Type<ScatterRule>& type) {
     type.Field("chance", &ScatterRule::chance);
     type.Field("from", &ScatterRule::from);
     type.Field("to", &ScatterRule::to);
-    type.Field("offset", &ScatterRule::offset);
+    type.Field("offset", &ScatterRule::offset).Attribute(SpaceRange);
     type.Field("mirror", &ScatterRule::mirror);
-    type.Field("height", &ScatterRule::height);
+    type.Field("height", &ScatterRule::height).Attribute(SpaceRange);
     type.Field("turn", &ScatterRule::turn);
-    type.Field("scale", &ScatterRule::scale);
+    type.Field("scale", &ScatterRule::scale).Attribute(ScaleRange);
     type.Field("margin", &ScatterRule::margin);
     type.Field("tilt", &ScatterRule::tilt);
     type.Field("colors", &ScatterRule::colors);

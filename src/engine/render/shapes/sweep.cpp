@@ -26,8 +26,8 @@ Finish FinishOf(const SweepStrip& strip, std::size_t band, int dash) {
 }  // namespace
 
 void SweepStrip::Describe(Type<SweepStrip>& type) {
-    type.Field("points", &SweepStrip::points);
-    type.Field("hills", &SweepStrip::hills);
+    type.Field("points", &SweepStrip::points).Attribute(SpaceRange);
+    type.Field("hills", &SweepStrip::hills).Attribute(SpaceRange);
     type.Field("at", &SweepStrip::at);
     type.Field("mirror", &SweepStrip::mirror);
     type.Field("dash", &SweepStrip::dash);

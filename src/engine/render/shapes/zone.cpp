@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/content/content_node.h"
 #include "engine/render/shapes/simplify.h"
 #include "engine/render/shapes/solids.h"
 
@@ -200,18 +201,18 @@ Finish Coat::AppliedTo(Finish finish) const {
 
 void Zone::Describe(Type<Zone>& type) {
     type.Base<Coat>();
-    type.Field("x", &Zone::x);
-    type.Field("y", &Zone::y);
-    type.Field("z", &Zone::z);
-    type.Field("side", &Zone::side);
-    type.Field("front", &Zone::front);
-    type.Field("top", &Zone::top);
-    type.Field("arch", &Zone::arch);
+    type.Field("x", &Zone::x).Attribute(SpaceRange);
+    type.Field("y", &Zone::y).Attribute(SpaceRange);
+    type.Field("z", &Zone::z).Attribute(SpaceRange);
+    type.Field("side", &Zone::side).Attribute(SpaceRange);
+    type.Field("front", &Zone::front).Attribute(SpaceRange);
+    type.Field("top", &Zone::top).Attribute(SpaceRange);
+    type.Field("arch", &Zone::arch).Attribute(SpaceRange);
     type.Field("facing", &Zone::facing);
     type.Field("named", &Zone::named);
     type.Field("mirror", &Zone::mirror);
     type.Field("remove", &Zone::remove);
-    type.Field("push", &Zone::push);
+    type.Field("push", &Zone::push).Attribute(SpaceRange);
     type.Field("walls", &Zone::walls);
 }
 

@@ -10,7 +10,7 @@ using Managers::LevelManager;
 void LapsElement::Describe(engine::Type<LapsElement>& type) {
     type.Method("OnLevelLoad", &LapsElement::OnLevelLoad).Method("OnLevelUnLoad", &LapsElement::OnLevelUnLoad);
     type.Field("holder", &LapsElement::holder).Attribute(engine::Required{});
-    type.Field("lapText", &LapsElement::lapText);
+    type.Field("lapText", &LapsElement::lapText).Attribute(engine::Required{});
 }
 
 void LapsElement::OnLevelLoad() {

@@ -1,6 +1,7 @@
 #include "game/flow/traps/hazard_elements.h"
 
 #include "engine/animation/animation_player.h"
+#include "engine/content/content_node.h"
 #include "engine/physics/body.h"
 #include "game/vehicles/hazards/destroyable.h"
 #include "game/vehicles/hazards/ragdoll.h"
@@ -8,7 +9,7 @@
 
 void TrapElementRocks::Describe(engine::Type<TrapElementRocks>& type) {
     type.Base<TrapElement>();
-    type.Field("rigidbodies", &TrapElementRocks::rigidbodies);
+    type.Field("rigidbodies", &TrapElementRocks::rigidbodies).Attribute(engine::Required{});
 }
 
 void TrapElementRocks::OnFirstFrame() {
@@ -33,10 +34,10 @@ void TrapElementRocks::OnResetTrap() {
 
 void TrapElementTrain::Describe(engine::Type<TrapElementTrain>& type) {
     type.Base<TrapElement>();
-    type.Field("train", &TrapElementTrain::train);
+    type.Field("train", &TrapElementTrain::train).Attribute(engine::Required{});
     type.Field("stopTrainOnExit", &TrapElementTrain::stopTrainOnExit);
     type.Field("useSpecialLoc", &TrapElementTrain::useSpecialLoc);
-    type.Field("trainLocationList", &TrapElementTrain::trainLocationList);
+    type.Field("trainLocationList", &TrapElementTrain::trainLocationList).Attribute(engine::Required{});
 }
 
 void TrapElementTrain::Activate() {
@@ -62,7 +63,7 @@ void TrapElementTrain::TryMoveTrain() {
 
 void TrapElementRagdoll::Describe(engine::Type<TrapElementRagdoll>& type) {
     type.Base<TrapElement>();
-    type.Field("ragdollList", &TrapElementRagdoll::ragdollList);
+    type.Field("ragdollList", &TrapElementRagdoll::ragdollList).Attribute(engine::Required{});
 }
 
 void TrapElementRagdoll::OnPrepare() {

@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "ui/effects/effect.h"
 
 using Halvenir::Effects::Effect;
@@ -11,7 +12,7 @@ using Halvenir::Effects::Effect;
 void DialogPersons::Describe(engine::Type<DialogPersons>& type) {
     type.Field("personAnim", &DialogPersons::personAnim);
     type.Field("textAreaAnim", &DialogPersons::textAreaAnim);
-    type.Field("text", &DialogPersons::text);
+    type.Field("text", &DialogPersons::text).Attribute(engine::Required{});
 }
 
 engine::Ref<engine::Animator> DialogPersons::PersonAnimator() const {

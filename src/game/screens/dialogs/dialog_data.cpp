@@ -2,6 +2,7 @@
 
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/references_so.h"
 #include "game/flow/level/level_config_so.h"
@@ -90,7 +91,7 @@ void FullScreenDialogSO::Describe(engine::Type<FullScreenDialogSO>& type) {
 void CharacterElement::Describe(engine::Type<CharacterElement>& type) {
     type.Field("carImg", &CharacterElement::carImg);
     type.Field("characterImg", &CharacterElement::characterImg);
-    type.Field("nameText", &CharacterElement::nameText);
+    type.Field("nameText", &CharacterElement::nameText).Attribute(engine::Required{});
 }
 
 void CharacterElement::SetElement(std::shared_ptr<engine::Sprite> car, std::shared_ptr<engine::Sprite> character,

@@ -38,7 +38,7 @@ void GarageWindow::Describe(engine::Type<GarageWindow>& type) {
     type.Field("repairAllButton", &GarageWindow::repairAllButton);
     type.Field("repairAllGaragePlacement", &GarageWindow::repairAllGaragePlacement);
     type.Field("repairTimePanel", &GarageWindow::repairTimePanel);
-    type.Field("repairTimer", &GarageWindow::repairTimer);
+    type.Field("repairTimer", &GarageWindow::repairTimer).Attribute(engine::Required{});
     type.Field("timeToRepair", &GarageWindow::timeToRepair);
     type.Method("RepairAllForVideo", &GarageWindow::RepairAllForVideo);
 }

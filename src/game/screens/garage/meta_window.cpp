@@ -32,7 +32,7 @@ void MetaWindow::Describe(engine::Type<MetaWindow>& type) {
     type.Base<RepairWindow>();
     type.Field("repair", &MetaWindow::repair).Attribute(engine::Required{});
     type.Field("skip", &MetaWindow::skip).Attribute(engine::Required{});
-    type.Field("countdownLabel", &MetaWindow::countdownLabel);
+    type.Field("countdownLabel", &MetaWindow::countdownLabel).Attribute(engine::Required{});
     type.Field("fixAllButton", &MetaWindow::fixAllButton);
     type.Field("tutorialObjectID", &MetaWindow::tutorialObjectID);
     type.Field("RV_REPAIR_Placement", &MetaWindow::RV_REPAIR_Placement);

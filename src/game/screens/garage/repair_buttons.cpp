@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/boot/global_string.h"
@@ -145,8 +146,8 @@ void PartButton::PlayEffects() const {
 
 void FreeRepairButton::Describe(engine::Type<FreeRepairButton>& type) {
     type.Field("button", &FreeRepairButton::button);
-    type.Field("textName", &FreeRepairButton::textName);
-    type.Field("textCost", &FreeRepairButton::textCost);
+    type.Field("textName", &FreeRepairButton::textName).Attribute(engine::Required{});
+    type.Field("textCost", &FreeRepairButton::textCost).Attribute(engine::Required{});
 }
 
 void FreeRepairButton::OnCreate() {

@@ -3,6 +3,7 @@
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scenes.h"
 #include "game/flow/level/level_manager.h"
@@ -29,7 +30,7 @@ std::string WithGroupSeparators(std::int64_t value) {
 namespace UI {
 
 void ScoreDisplay::Describe(engine::Type<ScoreDisplay>& type) {
-    type.Field("label", &ScoreDisplay::label);
+    type.Field("label", &ScoreDisplay::label).Attribute(engine::Required{});
     type.Field("duration", &ScoreDisplay::duration);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/vehicles/car/vehicle.h"
@@ -24,7 +25,7 @@ void ValueDisplayStages::Describe(engine::Type<ValueDisplayStages>& type) {
     type.Field("valueDisplayType", &ValueDisplayStages::valueDisplayType);
     type.Field("stages", &ValueDisplayStages::stages);
     type.Field("warningImage", &ValueDisplayStages::warningImage);
-    type.Field("textValue", &ValueDisplayStages::textValue);
+    type.Field("textValue", &ValueDisplayStages::textValue).Attribute(engine::Required{});
     type.Field("anim", &ValueDisplayStages::anim);
     type.Field("splash", &ValueDisplayStages::splash);
     type.Field("animStage0", &ValueDisplayStages::animStage0);

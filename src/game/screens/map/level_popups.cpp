@@ -39,15 +39,15 @@ void PresentRewards(const LevelItem& level,
 
 void LevelPopupBase::Describe(engine::Type<LevelPopupBase>& type) {
     type.Base<FreeWindow>();
-    type.Field("title", &LevelPopupBase::title);
+    type.Field("title", &LevelPopupBase::title).Attribute(engine::Required{});
     type.Field("titleBackground", &LevelPopupBase::titleBackground);
     type.Field("panelTransform", &LevelPopupBase::panelTransform);
     type.Field("validPanelRect", &LevelPopupBase::validPanelRect);
-    type.Field("levelText", &LevelPopupBase::levelText);
+    type.Field("levelText", &LevelPopupBase::levelText).Attribute(engine::Required{});
     type.Field("conditions", &LevelPopupBase::conditions);
     type.Field("rewardsPanel", &LevelPopupBase::rewardsPanel);
     type.Field("playButton", &LevelPopupBase::playButton).Attribute(engine::Required{});
-    type.Field("playLabel", &LevelPopupBase::playLabel);
+    type.Field("playLabel", &LevelPopupBase::playLabel).Attribute(engine::Required{});
     type.Field("playText", &LevelPopupBase::playText);
     type.Field("repeatText", &LevelPopupBase::repeatText);
     type.Field("playInactiveButton", &LevelPopupBase::playInactiveButton);
@@ -180,7 +180,7 @@ void LevelPopupWindow::Describe(engine::Type<LevelPopupWindow>& type) {
     type.Base<LevelPopupBase>();
     type.Field("videoIcon", &LevelPopupWindow::videoIcon);
     type.Field("timerPanel", &LevelPopupWindow::timerPanel);
-    type.Field("timerText", &LevelPopupWindow::timerText);
+    type.Field("timerText", &LevelPopupWindow::timerText).Attribute(engine::Required{});
 }
 
 void LevelPopupWindow::OnWillShow() {
@@ -339,7 +339,7 @@ void InfoPopupWindow::Play() {
 
 void RewardItem::Describe(engine::Type<RewardItem>& type) {
     type.Field("image", &RewardItem::image);
-    type.Field("textMesh", &RewardItem::textMesh);
+    type.Field("textMesh", &RewardItem::textMesh).Attribute(engine::Required{});
 }
 
 void RewardItem::Initialize(const Data::ISpriteProvider& provider, const Data::ISpriteProvider* provider2) {
@@ -369,8 +369,8 @@ void RewardItem::SetReward(const std::string& type, int amount) {
 
 void LevelRequirementPresentation::Describe(engine::Type<LevelRequirementPresentation>& type) {
     type.Field("background", &LevelRequirementPresentation::background);
-    type.Field("title", &LevelRequirementPresentation::title);
-    type.Field("condition", &LevelRequirementPresentation::condition);
+    type.Field("title", &LevelRequirementPresentation::title).Attribute(engine::Required{});
+    type.Field("condition", &LevelRequirementPresentation::condition).Attribute(engine::Required{});
     type.Field("appendSpriteText", &LevelRequirementPresentation::appendSpriteText);
 }
 

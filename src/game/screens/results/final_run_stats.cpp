@@ -71,9 +71,9 @@ void FinalRunStats::Describe(engine::Type<FinalRunStats>& type) {
     type.Field("videoButton", &FinalRunStats::videoButton);
     type.Field("claimButtonSmall", &FinalRunStats::claimButtonSmall);
     type.Field("claimButtonBig", &FinalRunStats::claimButtonBig);
-    type.Field("claimVideo", &FinalRunStats::claimVideo);
-    type.Field("claimSmall", &FinalRunStats::claimSmall);
-    type.Field("claimBig", &FinalRunStats::claimBig);
+    type.Field("claimVideo", &FinalRunStats::claimVideo).Attribute(engine::Required{});
+    type.Field("claimSmall", &FinalRunStats::claimSmall).Attribute(engine::Required{});
+    type.Field("claimBig", &FinalRunStats::claimBig).Attribute(engine::Required{});
     type.Field("videoButtonEffectPoint", &FinalRunStats::videoButtonEffectPoint);
     type.Field("claimButtonSmallEffectPoint", &FinalRunStats::claimButtonSmallEffectPoint);
     type.Field("claimButtonBigEffectPoint", &FinalRunStats::claimButtonBigEffectPoint);

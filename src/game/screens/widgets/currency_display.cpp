@@ -4,6 +4,7 @@
 
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/flow/helpers/task_utils.h"
 #include "game/screens/widgets/count_up.h"
@@ -13,7 +14,7 @@ namespace UI {
 
 void CurrencyDisplay::Describe(engine::Type<CurrencyDisplay>& type) {
     type.Field("currency", &CurrencyDisplay::currency);
-    type.Field("label", &CurrencyDisplay::label);
+    type.Field("label", &CurrencyDisplay::label).Attribute(engine::Required{});
     type.Field("image", &CurrencyDisplay::image);
     type.Field("duration", &CurrencyDisplay::duration);
 }
@@ -61,7 +62,7 @@ void CurrencyDisplay::Write(std::int64_t value) {
 
 void CurrencyCounter::Describe(engine::Type<CurrencyCounter>& type) {
     type.Field("currency", &CurrencyCounter::currency);
-    type.Field("valueText", &CurrencyCounter::valueText);
+    type.Field("valueText", &CurrencyCounter::valueText).Attribute(engine::Required{});
     type.Method("TESTAddCurrency", &CurrencyCounter::TESTAddCurrency);
 }
 

@@ -9,6 +9,7 @@
 #include "data/data.h"
 #include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
+#include "engine/content/content_node.h"
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_manager.h"
@@ -37,7 +38,7 @@ bool CanKeepGold() {
 
 void SaveNotice::Describe(engine::Type<SaveNotice>& type) {
     type.Field("notice", &SaveNotice::notice);
-    type.Field("label", &SaveNotice::label);
+    type.Field("label", &SaveNotice::label).Attribute(engine::Required{});
     type.Field("diskFullText", &SaveNotice::diskFullText);
     type.Field("writeFailedText", &SaveNotice::writeFailedText);
     type.Field("damagedText", &SaveNotice::damagedText);

@@ -21,7 +21,7 @@ using Levels::LevelsHelper;
 void LevelStartWindow::Describe(engine::Type<LevelStartWindow>& type) {
     type.Base<StandardWindow>();
     type.Field("buttonStart", &LevelStartWindow::buttonStart).Attribute(engine::Required{});
-    type.Field("levelText", &LevelStartWindow::levelText);
+    type.Field("levelText", &LevelStartWindow::levelText).Attribute(engine::Required{});
 }
 
 void LevelStartWindow::Initialize() {

@@ -55,7 +55,7 @@ void ReturnMarkers(std::vector<Ref<Object>>& markers, const char* pool = nullptr
 }  // namespace
 
 void DistanceDisplayer::Describe(engine::Type<DistanceDisplayer>& type) {
-    type.Field("text", &DistanceDisplayer::text);
+    type.Field("text", &DistanceDisplayer::text).Attribute(engine::Required{});
 }
 
 void DistanceDisplayer::SetText(int value) {

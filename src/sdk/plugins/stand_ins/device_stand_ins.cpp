@@ -17,12 +17,18 @@ const DeviceSettings& Settings() {
     return StandInSettings::Current().device;
 }
 
-/// A file that is missing, empty or malformed adds nothing.
-void AddPairs(TextMap& values, const std::optional<std::string>& json) {
+enum class Pairs { MayBeNone, AreExpected };
+
+/// A file that is missing, empty or malformed adds nothing. `file` names it in the warning.
+void AddPairs(TextMap& values, const std::optional<std::string>& json, const std::string& file, Pairs pairs) {
     if (!json || Trim(*json).empty()) return;
     try {
-        const auto record = engine::ContentNode::Parse(*json, std::string(RemoteValuesStandIn::FileName));
-        for (const auto& [key, value] : ReadParameters(record)) values[key] = ToText(value);
+        const auto record = engine::ContentNode::Parse(*json, file);
+        const auto read = ReadParameters(record);
+        if (read.empty() && pairs == Pairs::AreExpected) {
+            engine::Log::Warning("{}: there are no remote values, so each keeps the game's default", record.Place());
+        }
+        for (const auto& [key, value] : read) values[key] = ToText(value);
     } catch (const engine::ContentError& error) {
         engine::Log::Warning("Remote values are left out: {}", error.what());
     }
@@ -82,8 +88,10 @@ engine::Task<> RemoteValuesStandIn::Answer() {
     if (!hasSucceeded) co_return FetchFailed.Raise();
 
     TextMap values;
-    AddPairs(values, engine::Paths::ReadContent(fmt::format("sdk/{}", FileName)));
-    AddPairs(values, engine::ReadFile(engine::Paths::Data() / FileName));
+    const std::string packaged = fmt::format("sdk/{}", FileName);
+    AddPairs(values, engine::Paths::ReadContent(packaged), packaged, Pairs::AreExpected);
+    const std::filesystem::path own = engine::Paths::Data() / FileName;
+    AddPairs(values, engine::ReadFile(own), own.string(), Pairs::MayBeNone);
     FetchSucceeded.Raise(values);
 }
 
