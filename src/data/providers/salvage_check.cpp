@@ -84,6 +84,9 @@ std::vector<std::string> UnsoundContainerKeys(const engine::StoredEntries& entri
     for (const Container& container : ContainersIn(entries)) {
         if (!container.IsSound(entries)) container.AddKeys(entries, keys);
     }
+    // A list names the chunks that it holds too.
+    std::ranges::sort(keys);
+    keys.erase(std::ranges::unique(keys).begin(), keys.end());
     return keys;
 }
 
