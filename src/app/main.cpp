@@ -8,6 +8,7 @@
 #include "app/arguments.h"
 #include "app/program.h"
 #include "engine/platform/paths.h"
+#include "engine/runtime/log.h"
 
 namespace {
 
@@ -63,19 +64,21 @@ void Play(const CommandLine& line) {
 }  // namespace
 
 int main(int count, char** values) {
+    // A limit on the size of files ends the process at the first write past it, even one of usage to standard error.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLine line = Parse({count, values});
         if (line.help) {
-            fmt::print("{}", Usage);
+            engine::Log::Print(stdout, Usage);
         } else {
             Play(line);
         }
         return 0;
     } catch (const app::UsageError& error) {
-        fmt::print(stderr, "scrapline: {}\n\n{}", error.what(), Usage);
+        engine::Log::Print(stderr, fmt::format("scrapline: {}\n\n{}", error.what(), Usage));
         return 2;
     } catch (const std::exception& error) {
-        fmt::print(stderr, "scrapline: {}\n", error.what());
+        engine::Log::Print(stderr, fmt::format("scrapline: {}\n", error.what()));
         return 1;
     }
 }

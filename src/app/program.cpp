@@ -4,6 +4,8 @@
 
 #include "app/types.h"
 #include "core/core.h"
+#include "data/providers/salvage_check.h"
+#include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scenes.h"
 
@@ -16,6 +18,7 @@ engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
     // than end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     RegisterTypes();
+    engine::KeyValueStore::SetSalvageCheck(Halvenir::Data::UnsoundContainerKeys);
     options.title = "Scrapline";
     if (options.contentFolders.empty()) options.contentFolders.push_back(engine::Paths::PackagedContent());
     return options;

@@ -25,4 +25,21 @@ TEST_F(SizeLimitSlow, IsAFullDiskAndNoKill) {
     }
 }
 
+/// With no room for one byte, not even the refusal can be written to a log that is a file: the start ends with its
+/// status all the same.
+TEST_F(SizeLimitSlow, WithNoRoomForALogLineStillEndsWithTheRefusalsStatus) {
+    const fs::path scrapline = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "scrapline";
+    for (const char* limit : {"0", "50"}) {
+        const TemporaryFolder folder;
+        const Launch launch{"/usr/bin/prlimit",
+                            {fmt::format("--fsize={}", limit), scrapline.string(), "--headless", "--data-dir",
+                             folder.Path().string(), "--frames", "5"}};
+        const Outcome outcome = launch.Run();
+        EXPECT_EQ(outcome.status, 1) << limit;
+        const std::size_t room = std::stoul(limit);
+        EXPECT_EQ(outcome.log.size(), room) << limit;
+        EXPECT_EQ(outcome.log.substr(0, 11), std::string("scrapline: ").substr(0, room)) << limit;
+    }
+}
+
 }  // namespace

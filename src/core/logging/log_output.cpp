@@ -26,7 +26,7 @@ void Output::ConsoleOutput::Describe(engine::Type<ConsoleOutput>& type) {
 }
 
 void Output::ConsoleOutput::Log(std::string_view message, Severity, LogOptions) {
-    fmt::print("{0}\n", message);
+    engine::Log::Print(stdout, fmt::format("{0}\n", message));
 }
 
 void Config::CategoryConfig::Describe(engine::Type<CategoryConfig>& type) {

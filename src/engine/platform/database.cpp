@@ -158,7 +158,10 @@ int Statement::IntAt(int column) const {
 }
 
 std::string Statement::TextAt(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(handle, column));
+    // A text in UTF-8 whatever the database's encoding, so that one of UTF-16 reads the same; a blob as its bytes.
+    const auto* bytes = sqlite3_column_type(handle, column) == SQLITE_TEXT
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(handle, column))
+                            : static_cast<const char*>(sqlite3_column_blob(handle, column));
     return {bytes, bytes + sqlite3_column_bytes(handle, column)};
 }
 

@@ -39,6 +39,8 @@ struct Store {
 };
 
 Store store;
+/// Outlives each store, since it is set before the first opens.
+SalvageCheck salvageCheck;
 
 std::string FileName() {
     return store.file.filename().string();
@@ -323,7 +325,8 @@ void Replace(int entriesKept, bool foundWriting) {
 void Salvage(const std::string& why) {
     if (store.database) store.database.CloseLeavingLog();
     const std::string name = FileName();
-    store.values = SalvageEntries(store.folder.Read(name).value_or(""), store.folder.Read(name + "-wal").value_or(""));
+    store.values = SalvageEntries(store.folder.Read(name).value_or(""), store.folder.Read(name + "-wal").value_or(""),
+                                  salvageCheck);
     const int kept = static_cast<int>(store.values.size());
     Replace(kept, false);
     Log::Error("The saved data could not be read ({}). It was set aside as '{}', and {} of its entries were kept.", why,
@@ -362,13 +365,16 @@ const char* DamageInLog(const struct stat& file, bool hasFile) {
 /// which it takes for one to begin anew, a version to write that it does not know, which it opens only to read, and a
 /// schema format that it does not know.
 const char* DamageInHeader(const struct stat& file) {
-    const std::string header = Head(FileName(), 100);
-    if (file.st_size == 0 || !header.starts_with(std::string_view("SQLite format 3\0", 16))) return nullptr;
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(header[at]); };
-    const std::uint32_t pageSize = header.size() < 18 ? 0 : (byte(16) << 8 | byte(17));
-    if (header.size() < 100 || file.st_size < (pageSize == 1 ? 65536 : pageSize)) {
+    const std::string fileHeader = Head(FileName(), 100);
+    if (file.st_size == 0 || !fileHeader.starts_with(std::string_view("SQLite format 3\0", 16))) return nullptr;
+    const auto fileByte = [&](std::size_t at) { return static_cast<std::uint8_t>(fileHeader[at]); };
+    const std::uint32_t pageSize = fileHeader.size() < 18 ? 0 : (fileByte(16) << 8 | fileByte(17));
+    if (fileHeader.size() < 100 || file.st_size < (pageSize == 1 ? 65536 : pageSize)) {
         return "the file is cut short within its first page";
     }
+    // SQLite reads the newest copy of the first page, which may be in the log.
+    const std::string header = NewestFileHeader(fileHeader, store.folder.Read(FileName() + "-wal").value_or(""));
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(header[at]); };
     if (byte(18) > 2) return "its header names an unknown version to write";
     // SQLite reads only the lowest byte of the schema format.
     if (byte(47) > 4) return "its header names an unknown schema format";
@@ -518,6 +524,10 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         store = {};
         throw std::runtime_error(fmt::format("The saved data {}.", why));
     }
+}
+
+void KeyValueStore::SetSalvageCheck(SalvageCheck check) {
+    salvageCheck = std::move(check);
 }
 
 void KeyValueStore::Close() {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/salvage.h"
+
 namespace engine {
 
 /// Why changes are waiting in memory rather than on disk.
@@ -38,6 +40,9 @@ public:
     /// Loads the file, or creates it. One that cannot be read is renamed to "<name>.unreadable-N" and a new one begun.
     /// Throws when there can be no store at all.
     static void Open(const std::filesystem::path& file);
+
+    /// Sets what a salvage asks of the entries that it read, before it keeps them. It holds for every later open.
+    static void SetSalvageCheck(SalvageCheck check);
 
     /// Flushes, and forgets everything.
     static void Close();

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/platform/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -106,29 +108,37 @@ std::size_t SoundFrames(const WriteAheadLog& log) {
         std::count_if(log.frames.begin(), log.frames.end(), [](const Frame& frame) { return frame.isSound; }));
 }
 
-/// The log as SQLite reads it where its header holds. Where the header is damaged, SQLite takes the log for empty; its
-/// frames are then read under the page size of the file, or of the header, and the byte order that most frames hold in.
-WriteAheadLog ReadLog(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
-    if (bytes.size() < LogHeaderSize) return {};
+/// The log read under one page size, in the byte order of its header, or the one that most frames hold in where the
+/// header is damaged, in which case SQLite takes the log for empty.
+WriteAheadLog ReadLog(std::string_view bytes, std::uint32_t pageSize) {
+    if (bytes.size() < LogHeaderSize || !IsPageSize(pageSize)) return {};
     const std::uint32_t magic = BigEndian(bytes, 0, 4);
-    const std::uint32_t headerPageSize = BigEndian(bytes, 8, 4);
     WriteAheadLog best;
     for (const bool isBigEndian : {(magic & 1) != 0, (magic & 1) == 0}) {
-        for (const std::uint32_t pageSize : {headerPageSize, filePageSize.value_or(0)}) {
-            if (!IsPageSize(pageSize)) continue;
-            WriteAheadLog log = ReadFrames(bytes, pageSize, isBigEndian);
-            if (log.isHeaderSound) return log;
-            if (best.pageSize == 0 || SoundFrames(log) > SoundFrames(best)) best = std::move(log);
-        }
+        WriteAheadLog log = ReadFrames(bytes, pageSize, isBigEndian);
+        if (log.isHeaderSound) return log;
+        if (best.pageSize == 0 || SoundFrames(log) > SoundFrames(best)) best = std::move(log);
     }
     return best;
+}
+
+/// The log as SQLite reads it where its header holds, and otherwise under the page size of the file.
+WriteAheadLog ReadLog(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
+    if (bytes.size() < LogHeaderSize) return {};
+    WriteAheadLog log = ReadLog(bytes, BigEndian(bytes, 8, 4));
+    if (log.isHeaderSound || !filePageSize) return log;
+    WriteAheadLog underFile = ReadLog(bytes, *filePageSize);
+    return log.pageSize == 0 || SoundFrames(underFile) >= SoundFrames(log) ? underFile : log;
 }
 
 /// The newest copy of each page, numbered from 1, and what the database says of itself.
 struct Pages {
     std::vector<std::string_view> pages;
     std::uint32_t usableSize = 0;
-    std::set<std::uint32_t> freePages;
+    /// 1 for UTF-8, 2 and 3 for UTF-16 little- and big-endian.
+    std::uint32_t textEncoding = 1;
+    /// Pages that hold no entries: those of the free list that no tree reaches, and the schema's.
+    std::set<std::uint32_t> skippedPages;
 
     /// The pages already read as part of an overflow chain: a page belongs to one chain at most, so a crafted file
     /// cannot make the same pages be read for every cell.
@@ -146,9 +156,16 @@ std::optional<std::uint32_t> FilePageSize(std::string_view file) {
     return IsPageSize(size) ? std::optional(size) : std::nullopt;
 }
 
-/// The file's pages with the log's commits laid over them: those of SQLite's own reading, and past a damaged frame
-/// those of each later commit whose frames are sound, which SQLite would drop.
-Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pageSize) {
+/// Which of the log's commits are laid over the file.
+enum class LogReading {
+    /// Those before its first damaged frame, as SQLite reads them, and none when its header is damaged.
+    AsSqlite,
+    /// Every commit, past damaged frames too, with the sound frames of each.
+    EveryWholeCommit,
+};
+
+/// The file's pages with the log's commits laid over them.
+Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pageSize, LogReading reading) {
     Pages pages;
     std::uint32_t pageCount = 0;
     for (std::size_t at = 0; at + pageSize <= file.size(); at += pageSize)
@@ -157,10 +174,14 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
     // than it has frames, so a frame that names a page past those is damage.
     const std::size_t mostPages = pages.pages.size() + log.frames.size();
 
-    if (log.pageSize == pageSize) {
+    if (log.pageSize == pageSize && (reading == LogReading::EveryWholeCommit || log.isHeaderSound)) {
         std::vector<const Frame*> pending;
         for (const Frame& frame : log.frames) {
-            if (!frame.isSound || frame.pageNumber > mostPages) continue;
+            const bool isSound = frame.isSound && frame.pageNumber <= mostPages;
+            if (!isSound && reading == LogReading::AsSqlite) break;
+            // The sound frames of a commit with a damaged one are newer copies of their pages all the same: what they
+            // hold that does not check out against the rest is taken from SQLite's own reading.
+            if (!isSound) continue;
             pending.push_back(&frame);
             if (frame.pagesAfterCommit == 0) continue;
             for (const Frame* written : pending) {
@@ -176,20 +197,9 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
     pages.claimed.resize(pages.pages.size() + 1);
 
     const std::string_view first = pages.At(1);
-    const bool hasHeader = !first.empty() && FilePageSize(first) == pageSize;
+    const bool hasHeader = !first.empty() && first.starts_with(FileMagic);
     pages.usableSize = pageSize - (hasHeader ? static_cast<std::uint8_t>(first[20]) : 0);
-    if (!hasHeader) return pages;
-    // Pages on the free list may still hold cells of rows since deleted.
-    std::uint32_t trunk = BigEndian(first, 32, 4);
-    while (trunk != 0 && pages.freePages.insert(trunk).second) {
-        const std::string_view page = pages.At(trunk);
-        if (page.size() < 8) break;
-        const std::uint32_t leafCount = BigEndian(page, 4, 4);
-        for (std::uint32_t index = 0; index < leafCount && 8 + 4 * (index + 1) <= page.size(); ++index) {
-            pages.freePages.insert(BigEndian(page, 8 + 4 * index, 4));
-        }
-        trunk = BigEndian(page, 0, 4);
-    }
+    if (hasHeader) pages.textEncoding = BigEndian(first, 56, 4);
     return pages;
 }
 
@@ -267,34 +277,78 @@ std::uint64_t BodySize(std::uint64_t type) {
     return type < 10 ? sizes[type] : (type - 12) / 2;
 }
 
-/// A record of the store's table: a text key and a number or text value.
-std::optional<std::pair<std::string, StoredValue>> ReadEntry(std::string_view record) {
+/// A column of a record: its serial type and its body.
+struct Column {
+    std::uint64_t type = 0;
+    std::string_view body;
+
+    bool IsText() const { return type >= 13 && type % 2 == 1; }
+    bool IsInteger() const { return type >= 1 && type <= 6; }
+};
+
+/// The columns of a record, or nothing when its header does not match its size.
+std::optional<std::vector<Column>> ReadRecord(std::string_view record) {
     std::size_t at = 0;
     const std::optional<std::uint64_t> headerSize = ReadVarint(record, at);
     if (!headerSize || *headerSize > record.size()) return std::nullopt;
-    std::vector<std::uint64_t> types;
+    std::vector<Column> columns;
+    std::size_t body = *headerSize;
     while (at < *headerSize) {
         const std::optional<std::uint64_t> type = ReadVarint(record, at);
-        if (!type || types.size() == 2) return std::nullopt;
-        types.push_back(*type);
+        if (!type || *type == 10 || *type == 11 || body + BodySize(*type) > record.size()) return std::nullopt;
+        columns.push_back({*type, record.substr(body, BodySize(*type))});
+        body += BodySize(*type);
     }
-    if (at != *headerSize || types.size() != 2 || types[0] < 13 || types[0] % 2 == 0 || types[1] == 10 ||
-        types[1] == 11 || (types[1] >= 12 && types[1] % 2 == 0) ||
-        at + BodySize(types[0]) + BodySize(types[1]) != record.size()) {
-        return std::nullopt;
-    }
-    const std::string_view key = record.substr(at, BodySize(types[0]));
-    std::optional<StoredValue> value = ReadValue(record.substr(at + key.size()), types[1]);
-    if (!value) return std::nullopt;
-    return std::pair(std::string(key), std::move(*value));
+    if (at != *headerSize || body != record.size()) return std::nullopt;
+    return columns;
 }
 
-/// The entries in the cells of a leaf page of a table, each with its row number. Cells of a sound page never overlap,
-/// so one that does is left out, and a page's cells cost no more than its size to read.
-void ReadLeaf(Pages& pages, std::uint32_t number,
-              std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>>& found) {
+/// A text in the database's encoding, as UTF-8; a lone surrogate stands for the replacement character.
+std::string TextOf(std::string_view bytes, std::uint32_t encoding) {
+    if (encoding != 2 && encoding != 3) return std::string(bytes);
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<std::uint8_t>(bytes[at]);
+        const auto second = static_cast<std::uint8_t>(bytes[at + 1]);
+        return static_cast<char32_t>(encoding == 2 ? second << 8 | first : first << 8 | second);
+    };
+    std::string text;
+    for (std::size_t at = 0; at + 2 <= bytes.size(); at += 2) {
+        char32_t code = unit(at);
+        if (code >= 0xD800 && code < 0xDC00 && at + 4 <= bytes.size() && unit(at + 2) >= 0xDC00 &&
+            unit(at + 2) < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10 | (unit(at + 2) - 0xDC00));
+            at += 2;
+        } else if (code >= 0xD800 && code < 0xE000) {
+            code = ReplacementCharacter;
+        }
+        AppendUtf8(text, code);
+    }
+    return text;
+}
+
+/// A record of the store's table: a text key and a number or text value, and any columns after them, which are not
+/// the store's.
+std::optional<std::pair<std::string, StoredValue>> ReadEntry(std::string_view record, std::uint32_t encoding) {
+    const std::optional<std::vector<Column>> columns = ReadRecord(record);
+    if (!columns || columns->size() < 2 || !(*columns)[0].IsText()) return std::nullopt;
+    const Column& value = (*columns)[1];
+    if (value.type >= 12 && value.type % 2 == 0) return std::nullopt;
+    std::optional<StoredValue> read =
+        value.IsText() ? StoredValue(TextOf(value.body, encoding)) : ReadValue(value.body, value.type);
+    if (!read) return std::nullopt;
+    return std::pair(TextOf((*columns)[0].body, encoding), std::move(*read));
+}
+
+std::size_t HeaderOf(std::uint32_t number) {
+    return number == 1 ? FileHeaderSize : 0;
+}
+
+/// Calls `read` with the row number and payload of each cell of a leaf page of a table. Cells of a sound page never
+/// overlap, so one that does is left out, and a page's cells cost no more than its size to read.
+template <class Read>
+void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
     const std::string_view page = pages.At(number);
-    const std::size_t header = number == 1 ? FileHeaderSize : 0;
+    const std::size_t header = HeaderOf(number);
     if (page.size() < header + 8 || static_cast<std::uint8_t>(page[header]) != TableLeafPage) return;
     const std::uint32_t cellCount = BigEndian(page, header + 3, 2);
     std::map<std::size_t, std::size_t> cells;
@@ -308,25 +362,117 @@ void ReadLeaf(Pages& pages, std::uint32_t number,
         const std::size_t end = at + local + (local < *size ? 4 : 0);
         if (end > page.size() || Overlaps(cells, start, end)) continue;
         cells.emplace(start, end);
-        const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size);
-        if (!payload) continue;
-        std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(*payload);
-        if (!entry) continue;
-        // A key that was written again took a higher row number than its older copies.
-        const auto [kept, isNew] = found.try_emplace(std::move(entry->first), *row, entry->second);
-        if (!isNew && kept->second.first < *row) kept->second = {*row, std::move(entry->second)};
+        if (const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size)) read(*row, *payload);
     }
+}
+
+/// Adds the pages of the tree below `root` that interior pages lead to.
+void WalkTree(const Pages& pages, std::uint32_t root, std::set<std::uint32_t>& reached) {
+    constexpr std::uint8_t IndexInterior = 0x02;
+    constexpr std::uint8_t TableInterior = 0x05;
+    std::vector<std::uint32_t> waiting{root};
+    while (!waiting.empty()) {
+        const std::uint32_t number = waiting.back();
+        waiting.pop_back();
+        const std::string_view page = pages.At(number);
+        if (page.empty() || !reached.insert(number).second) continue;
+        const std::size_t header = HeaderOf(number);
+        const auto kind = static_cast<std::uint8_t>(page[header]);
+        if ((kind != IndexInterior && kind != TableInterior) || page.size() < header + 12) continue;
+        waiting.push_back(BigEndian(page, header + 8, 4));
+        const std::uint32_t cellCount = BigEndian(page, header + 3, 2);
+        for (std::uint32_t index = 0; index < cellCount && header + 12 + 2 * (index + 1) <= page.size(); ++index) {
+            const std::size_t cell = BigEndian(page, header + 12 + 2 * index, 2);
+            if (cell + 4 <= page.size()) waiting.push_back(BigEndian(page, cell, 4));
+        }
+    }
+}
+
+/// Sets the pages aside that hold no entries. The schema's tree holds records of another layout. The free list is only
+/// a hint: a page that a tree reaches is in use whatever the list says, and a list that names one, or a trunk that
+/// could be none, is followed no further. Pages on it otherwise may still hold cells of rows since deleted.
+void FindSkippedPages(Pages& pages) {
+    std::set<std::uint32_t> schema;
+    WalkTree(pages, 1, schema);
+    std::set<std::uint32_t> inUse = schema;
+    for (const std::uint32_t number : schema) {
+        ForEachCell(pages, number, [&](std::uint64_t, const std::string& payload) {
+            const std::optional<std::vector<Column>> columns = ReadRecord(payload);
+            if (columns && columns->size() >= 4 && (*columns)[3].IsInteger()) {
+                const std::optional<StoredValue> root = ReadValue((*columns)[3].body, (*columns)[3].type);
+                if (root && std::get<int>(*root) > 1) WalkTree(pages, std::get<int>(*root), inUse);
+            }
+        });
+    }
+    // The schema's overflow pages were claimed only to read it.
+    std::fill(pages.claimed.begin(), pages.claimed.end(), false);
+    pages.skippedPages = schema;
+
+    const std::string_view first = pages.At(1);
+    if (!first.starts_with(FileMagic)) return;
+    const std::uint32_t mostLeaves = pages.usableSize / 4 - 2;
+    std::set<std::uint32_t> free;
+    std::uint32_t trunk = BigEndian(first, 32, 4);
+    while (trunk != 0 && !inUse.contains(trunk) && free.insert(trunk).second) {
+        const std::string_view page = pages.At(trunk);
+        if (page.size() < 8 || BigEndian(page, 4, 4) > mostLeaves) break;
+        std::vector<std::uint32_t> leaves;
+        for (std::uint32_t index = 0; index < BigEndian(page, 4, 4); ++index)
+            leaves.push_back(BigEndian(page, 8 + 4 * index, 4));
+        if (std::ranges::any_of(leaves, [&](std::uint32_t leaf) { return inUse.contains(leaf); })) break;
+        free.insert(leaves.begin(), leaves.end());
+        trunk = BigEndian(page, 0, 4);
+    }
+    pages.skippedPages.insert(free.begin(), free.end());
 }
 
 StoredEntries ReadEntries(Pages pages) {
     std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>> found;
     if (pages.usableSize < 480) return {};
+    FindSkippedPages(pages);
     for (std::uint32_t number = 1; number <= pages.pages.size(); ++number) {
-        if (!pages.freePages.contains(number)) ReadLeaf(pages, number, found);
+        if (pages.skippedPages.contains(number)) continue;
+        ForEachCell(pages, number, [&](std::uint64_t row, const std::string& payload) {
+            std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(payload, pages.textEncoding);
+            if (!entry) return;
+            // A key that was written again took a higher row number than its older copies.
+            const auto [kept, isNew] = found.try_emplace(std::move(entry->first), row, entry->second);
+            if (!isNew && kept->second.first < row) kept->second = {row, std::move(entry->second)};
+        });
     }
     StoredEntries entries;
     for (auto& [key, value] : found) entries.emplace(key, std::move(value.second));
     return entries;
+}
+
+/// The page sizes to read the file and its log under: the file's header and the log's are hints, tried first, and
+/// then every other.
+std::vector<std::uint32_t> PageSizesToTry(std::string_view file, std::string_view log) {
+    std::vector<std::uint32_t> sizes;
+    if (const std::optional<std::uint32_t> size = FilePageSize(file)) sizes.push_back(*size);
+    if (log.size() >= LogHeaderSize && IsPageSize(BigEndian(log, 8, 4))) sizes.push_back(BigEndian(log, 8, 4));
+    for (std::uint32_t size = 512; size <= 65536; size *= 2) {
+        if (std::ranges::find(sizes, size) == sizes.end()) sizes.push_back(size);
+    }
+    return sizes;
+}
+
+/// Restores each key that the check names to its value in `consistent`, or removes it where that lacks it, for as
+/// long as that changes anything. Each round restores at least one key for good, so the rounds end.
+void RestorePiecesThatFail(StoredEntries& entries, const StoredEntries& consistent, const SalvageCheck& check) {
+    for (bool changed = true; changed && check;) {
+        changed = false;
+        for (const std::string& key : check(entries)) {
+            const auto older = consistent.find(key);
+            const auto present = entries.find(key);
+            if (older == consistent.end()) {
+                if (present != entries.end()) entries.erase(present), changed = true;
+            } else if (present == entries.end() || present->second != older->second) {
+                entries.insert_or_assign(key, older->second);
+                changed = true;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -344,19 +490,40 @@ LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
     return LogDamage::None;
 }
 
-StoredEntries SalvageEntries(std::string_view file, std::string_view log) {
-    const WriteAheadLog written = ReadLog(log, FilePageSize(file));
-    if (const std::optional<std::uint32_t> size = FilePageSize(file)) {
-        return ReadEntries(LayPages(file, written, *size));
+std::string NewestFileHeader(std::string_view fileHeader, std::string_view log) {
+    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
+    std::string header(fileHeader.substr(0, FileHeaderSize));
+    if (!written.isHeaderSound) return header;
+    std::optional<std::string_view> pending;
+    for (const Frame& frame : written.frames) {
+        if (!frame.isSound) break;
+        if (frame.pageNumber == 1) pending = frame.page.substr(0, FileHeaderSize);
+        if (frame.pagesAfterCommit != 0 && pending) header = *pending;
     }
-    if (IsPageSize(written.pageSize)) return ReadEntries(LayPages(file, written, written.pageSize));
-    // Without a header to say it, the page size is the one under which the most entries written.
-    StoredEntries best;
-    for (std::uint32_t size = 512; size <= 65536; size *= 2) {
-        StoredEntries entries = ReadEntries(LayPages(file, written, size));
-        if (entries.size() > best.size()) best = std::move(entries);
+    return header;
+}
+
+StoredEntries SalvageEntries(std::string_view file, std::string_view log, const SalvageCheck& check) {
+    // The page size under which the most entries read, of the file's and the log's newest commits together.
+    StoredEntries newest;
+    StoredEntries consistent;
+    std::optional<std::size_t> most;
+    for (const std::uint32_t size : PageSizesToTry(file, log)) {
+        const WriteAheadLog written = ReadLog(log, size);
+        StoredEntries entries = ReadEntries(LayPages(file, written, size, LogReading::EveryWholeCommit));
+        StoredEntries asSqlite = ReadEntries(LayPages(file, written, size, LogReading::AsSqlite));
+        const std::size_t count =
+            entries.size() + static_cast<std::size_t>(std::ranges::count_if(
+                                 asSqlite, [&](const auto& entry) { return !entries.contains(entry.first); }));
+        if (most && count <= *most) continue;
+        most = count;
+        newest = std::move(entries);
+        consistent = std::move(asSqlite);
     }
-    return best;
+    // Nothing that SQLite reads of the files is lost, not even an entry that a later commit deleted.
+    for (const auto& [key, value] : consistent) newest.try_emplace(key, value);
+    RestorePiecesThatFail(newest, consistent, check);
+    return newest;
 }
 
 }  // namespace engine

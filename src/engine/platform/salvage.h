@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/database.h"
 
@@ -27,8 +29,17 @@ enum class LogDamage {
 /// own header cannot be trusted.
 LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader);
 
+/// The first 100 bytes of the database as SQLite reads them: those of the newest page 1 that the log's commits before
+/// any damaged frame hold, or the file's own.
+std::string NewestFileHeader(std::string_view fileHeader, std::string_view log);
+
+/// Names the keys of pieces of salvaged entries that do not check out, such as a list that names a key that is not
+/// there: each such key is then taken as the last consistent commit holds it.
+using SalvageCheck = std::function<std::vector<std::string>(const StoredEntries& entries)>;
+
 /// Every entry of the store's table that still reads: the pages of the file with the frames of the log's whole commits
-/// laid over them, and of a damaged frame the older copy of its page. An entry that cannot be read whole is left out.
-StoredEntries SalvageEntries(std::string_view file, std::string_view log);
+/// laid over them, past damaged frames too, and everything that SQLite reads of the files, up to the last commit before
+/// the first damaged frame. An entry that cannot be read whole is left out.
+StoredEntries SalvageEntries(std::string_view file, std::string_view log, const SalvageCheck& check = {});
 
 }  // namespace engine

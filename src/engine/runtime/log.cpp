@@ -33,9 +33,14 @@ void Log::Write(Severity severity, std::string_view message) {
     if (State().sink) {
         State().sink(severity, message);
     } else {
-        const std::string line = fmt::format("{}{}\n", Prefixes[index], message);
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        Print(stderr, fmt::format("{}{}\n", Prefixes[index], message));
     }
+}
+
+void Log::Print(std::FILE* stream, std::string_view text) noexcept {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    // A failed write leaves the stream's error set, which would keep the next line from being tried.
+    std::clearerr(stream);
 }
 
 void Log::SetSink(Sink sink) {

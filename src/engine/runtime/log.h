@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@ enum class Severity { Info, Warning, Error, Exception };
 using Sink = std::function<void(Severity, std::string_view)>;
 
 void Write(Severity severity, std::string_view message);
+/// Writes text to a stream as far as it goes. A stream that takes none of it, on a full disk say, is no error: a line
+/// that cannot be written never ends the program.
+void Print(std::FILE* stream, std::string_view text) noexcept;
 /// Sends the lines somewhere else; an empty sink brings standard error back.
 void SetSink(Sink sink);
 /// How many lines of exactly this severity were written since the process started.

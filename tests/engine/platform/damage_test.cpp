@@ -221,6 +221,28 @@ void AppendFrame(std::string& log, std::uint32_t pageNumber, std::uint32_t pages
     log += page;
 }
 
+/// Makes the checksums of the log's frames of its present run whole again after a change of their pages, as SQLite
+/// would have written them.
+void RechainLog(std::string& log) {
+    std::string chained = log.substr(0, LogHeaderSize);
+    for (std::size_t at = LogHeaderSize; at + FrameSize <= log.size() && log.compare(at + 8, 8, log, 16, 8) == 0;
+         at += FrameSize) {
+        AppendFrame(chained, BigEndianAt(log, at), BigEndianAt(log, at + 4), log.substr(at + 24, PageSize));
+    }
+    log.replace(0, chained.size(), chained);
+}
+
+/// Changes the log's every copy of the first page, keeping its checksums whole.
+void ChangeFirstPagesInLog(std::string& log, const std::function<void(std::string&)>& change) {
+    for (std::size_t at = LogHeaderSize; at + FrameSize <= log.size(); at += FrameSize) {
+        if (BigEndianAt(log, at) != 1) continue;
+        std::string page = log.substr(at + 24, PageSize);
+        change(page);
+        log.replace(at + 24, PageSize, page);
+    }
+    RechainLog(log);
+}
+
 /// A file of 64 KiB pages whose second page is a leaf with `pointers` cell pointers that all name one cell, whose
 /// payload runs on through a chain of `chain` overflow pages. The cell holds the key "crafted".
 std::string CraftedFile(std::size_t pointers, std::size_t chain) {
@@ -310,6 +332,54 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
          "cut short within its first page", 0, false},
         {"the table renamed", false, sql("ALTER TABLE entries RENAME TO saves"), "not a database", 3, true},
         {"the table dropped", false, sql("DROP TABLE entries"), "not a database", 0, false},
+        {"the free list naming the entries' leaf", false,
+         [&] { Damage("", [](std::string& file) { PutBigEndian(file, 32, 2, 4), PutBigEndian(file, 36, 1, 4); }); },
+         "malformed", 3, true},
+        {"the page size at 32 KiB beside a sound log", true,
+         [&] { Damage("", [](std::string& file) { file[16] = 0x80; }); }, "cut short within its first page", 3, true},
+        {"the log's first page with the schema format at 1004", true,
+         [&] {
+             Damage("-wal", [](std::string& log) {
+                 ChangeFirstPagesInLog(log, [](std::string& page) { PutBigEndian(page, 44, 1004, 4); });
+             });
+         },
+         "unknown schema format", 3, true},
+        {"the log's first page with the version to write at 255", true,
+         [&] {
+             Damage("-wal",
+                    [](std::string& log) { ChangeFirstPagesInLog(log, [](std::string& page) { page[18] = '\xFF'; }); });
+         },
+         "unknown version to write", 3, true},
+        {"the table made anew with a column more", false,
+         sql("CREATE TABLE wider (key TEXT PRIMARY KEY, value, extra); INSERT INTO wider SELECT key, value, 1 FROM "
+             "entries; DROP TABLE entries; ALTER TABLE wider RENAME TO entries"),
+         "not a database", 3, true},
+        {"the schema format at 5 in a database of UTF-16", false,
+         [&] {
+             std::vector<std::pair<std::string, engine::StoredValue>> rows;
+             {
+                 const engine::Folder folder(DataFolder());
+                 const engine::Database database(folder, File());
+                 engine::Statement read(database, "SELECT key, value FROM entries");
+                 while (read.NextRow()) rows.emplace_back(read.TextAt(0), read.ValueAt(1));
+             }
+             fs::remove(File());
+             {
+                 const engine::Folder folder(DataFolder());
+                 const engine::Database database(folder, File());
+                 database.Execute(
+                     "PRAGMA encoding = 'UTF-16le'; CREATE TABLE entries (key TEXT PRIMARY KEY, value); BEGIN");
+                 engine::Statement insert(database, "INSERT INTO entries VALUES (?, ?)");
+                 for (const auto& [key, value] : rows) {
+                     insert.Bind(1, key);
+                     std::visit([&](const auto& each) { insert.Bind(2, each); }, value);
+                     insert.Run();
+                 }
+                 database.Execute("COMMIT");
+             }
+             Damage("", [](std::string& file) { file[47] = 5; });
+         },
+         "unknown schema format", 3, true},
         {"the table made anew with other types", false,
          sql("DROP TABLE entries; CREATE TABLE entries (key INTEGER PRIMARY KEY, value TEXT)"), "not a database", 0,
          false},
@@ -339,6 +409,55 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
         EXPECT_EQ(KeyValueStore::GetInt(Level), damage.level);
         EXPECT_EQ(KeyValueStore::GetString(Chunk, "none"), damage.keepsAll ? ChunkOf(3) : "none");
         ExpectSavedAgain();
+    }
+}
+
+TEST_F(StoreDamageTest, APieceOfTheNewerCommitsThatIsMissingOrDoesNotCheckOutIsKeptAsTheLastConsistentCommitHoldsIt) {
+    // The level checks out when it is the level whose letters the chunk holds, as a digest matches what it sums.
+    const engine::SalvageCheck check = [](const engine::StoredEntries& entries) {
+        const auto chunk = entries.find(Chunk);
+        const auto level = entries.find(Level);
+        const auto* text = chunk == entries.end() ? nullptr : std::get_if<std::string>(&chunk->second);
+        const int* number = level == entries.end() ? nullptr : std::get_if<int>(&level->second);
+        const bool isSound = text && number && !text->empty() && text->front() == 'A' + *number;
+        return isSound ? std::vector<std::string>() : std::vector<std::string>{Level, Chunk};
+    };
+    struct Case {
+        const char* name;
+        /// Whether the store is given the check, as the game gives it.
+        bool isChecked;
+        int level;
+    };
+    for (const Case& damage : {Case{"checked", true, 2}, Case{"unchecked", false, 4}}) {
+        SCOPED_TRACE(damage.name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        // Three saves, and a fourth of the level alone, whose leaf names the overflow pages of the third's chunk.
+        Stop();
+        if (fork() == 0) {
+            KeyValueStore::Open(File());
+            PlayLevels(3);
+            KeyValueStore::SetInt(Level, 4);
+            _exit(KeyValueStore::Flush() ? 0 : 1);
+        }
+        wait(nullptr);
+        // The first overflow page of the third save's chunk: a link, and the chunk's letters.
+        Damage("-wal", [](std::string& log) {
+            std::size_t at = LogHeaderSize;
+            while (at + FrameSize <= log.size() && log.compare(at + 28, 100, std::string(100, 'D')) != 0)
+                at += FrameSize;
+            ASSERT_LT(at + FrameSize, log.size());
+            log[at + 28] ^= 0x08;
+        });
+        KeyValueStore::SetSalvageCheck(damage.isChecked ? check : engine::SalvageCheck());
+        Restart();
+        KeyValueStore::SetSalvageCheck({});
+        ExpectError("damaged frames before later commits");
+        EXPECT_EQ(KeyValueStore::GetInt(Level), damage.level);
+        // The chunk that the newest commit's leaf names no longer reads whole, and SQLite reads the second's.
+        EXPECT_TRUE(KeyValueStore::GetString(Chunk) == ChunkOf(2));
+        EXPECT_EQ(KeyValueStore::GetString(KeyList), Chunk);
     }
 }
 
