@@ -76,7 +76,7 @@ TEST_F(PlayedAdOutcomesSlow, AnOfferThatTurnsFromAPriceIntoAVideoTakesNoTapMeant
         EXPECT_EQ(reports[0]["upgrades/Fuel"], 2);
         EXPECT_EQ(reports[0]["upgrades/Health"], 1);
         EXPECT_FALSE(reports[0].Lists("controls", "AdClose")) << reports[0].Line();
-        EXPECT_THAT(Events(), Not(HasSubstr("Video_rewarded_triggered")));
+        EXPECT_EQ(Events().find("Video_rewarded_triggered"), std::string::npos) << "A video was asked for.";
         // The video offer takes a tap once the player can have seen it.
         EXPECT_FALSE(reports[0].Lists("controls", offer)) << reports[0].Line();
         EXPECT_TRUE(reports[1].Lists("controls", offer)) << reports[1].Line();
