@@ -65,7 +65,8 @@ bool Play(const Options& options, const std::vector<playtest::Command>& script) 
         try {
             command.run(player);
         } catch (const std::exception& error) {
-            fmt::print(stderr, "playtest: {} failed: {}\n{}\n", command.source, error.what(), player.Report());
+            engine::Log::Print(
+                stderr, fmt::format("playtest: {} failed: {}\n{}\n", command.source, error.what(), player.Report()));
             return false;
         }
     }
@@ -80,10 +81,10 @@ int main(int count, char** values) {
         const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));
         return hasSucceeded && engine::Log::Count(engine::Log::Severity::Exception) == 0 ? 0 : 1;
     } catch (const app::UsageError& error) {
-        fmt::print(stderr, "playtest: {}\n\n{}", error.what(), Usage);
+        engine::Log::Print(stderr, fmt::format("playtest: {}\n\n{}", error.what(), Usage));
         return 2;
     } catch (const std::exception& error) {
-        fmt::print(stderr, "playtest: {}\n", error.what());
+        engine::Log::Print(stderr, fmt::format("playtest: {}\n", error.what()));
         return 1;
     }
 }
