@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -76,6 +77,8 @@ bool Play(const Options& options, const std::vector<playtest::Command>& script) 
 }  // namespace
 
 int main(int count, char** values) {
+    // A limit on the size of files ends the process at the first write past it, even one of usage to standard error.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const Options options = Parse({count, values});
         const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));
