@@ -19,6 +19,8 @@ engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
     std::signal(SIGXFSZ, SIG_IGN);
     RegisterTypes();
     engine::KeyValueStore::SetSalvageCheck(Halvenir::Data::UnsoundContainerKeys);
+    // The damage that a car keeps is written at the end of a run, or of a start, and never before the store has saved.
+    engine::KeyValueStore::SetPlayedGameFiles({"saved_damage.dat"});
     options.title = "Scrapline";
     if (options.contentFolders.empty()) options.contentFolders.push_back(engine::Paths::PackagedContent());
     return options;

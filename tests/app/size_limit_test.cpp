@@ -22,23 +22,37 @@ TEST_F(SizeLimitSlow, IsAFullDiskAndNoKill) {
         const Outcome outcome = launch.Run();
         EXPECT_EQ(outcome.status, status) << limit;
         EXPECT_THAT(outcome.log, HasSubstr(message)) << limit;
+        // A first start that could not save has damaged nothing: the next one, with room, tells of nothing.
+        const Outcome next = PlaytestIn(folder.Path(), "settle; wait 3", {}).Run();
+        EXPECT_EQ(next.status, 0) << next.log;
+        EXPECT_THAT(next.log, testing::Not(HasSubstr("the player was told"))) << limit;
+        EXPECT_FALSE(fs::exists(folder.Path() / "saves.db.unreadable-1")) << limit;
     }
 }
 
 /// With no room for one byte, not even the refusal can be written to a log that is a file: the start ends with its
 /// status all the same.
 TEST_F(SizeLimitSlow, WithNoRoomForALogLineStillEndsWithTheRefusalsStatus) {
-    const fs::path scrapline = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "scrapline";
-    for (const char* limit : {"0", "50"}) {
-        const TemporaryFolder folder;
-        const Launch launch{"/usr/bin/prlimit",
-                            {fmt::format("--fsize={}", limit), scrapline.string(), "--headless", "--data-dir",
-                             folder.Path().string(), "--frames", "5"}};
-        const Outcome outcome = launch.Run();
-        EXPECT_EQ(outcome.status, 1) << limit;
-        const std::size_t room = std::stoul(limit);
-        EXPECT_EQ(outcome.log.size(), room) << limit;
-        EXPECT_EQ(outcome.log.substr(0, 11), std::string("scrapline: ").substr(0, room)) << limit;
+    const fs::path programs = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    // The game, and the scripted player, which prints its own refusals.
+    const std::pair<const char*, std::vector<std::string>> starts[] = {
+        {"scrapline", {"--headless", "--frames", "5"}},
+        {"playtest", {}},
+    };
+    for (const auto& [program, options] : starts) {
+        for (const char* limit : {"0", "50"}) {
+            const TemporaryFolder folder;
+            Launch launch{"/usr/bin/prlimit",
+                          {fmt::format("--fsize={}", limit), (programs / program).string(), "--data-dir",
+                           folder.Path().string()}};
+            launch.arguments.insert(launch.arguments.end(), options.begin(), options.end());
+            const Outcome outcome = launch.Run();
+            EXPECT_EQ(outcome.status, 1) << program << " " << limit;
+            const std::size_t room = std::stoul(limit);
+            const std::string prefix = fmt::format("{}: ", program);
+            EXPECT_EQ(outcome.log.size(), room) << program << " " << limit;
+            EXPECT_EQ(outcome.log.substr(0, prefix.size()), prefix.substr(0, room)) << program << " " << limit;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -65,7 +66,8 @@ bool Play(const Options& options, const std::vector<playtest::Command>& script) 
         try {
             command.run(player);
         } catch (const std::exception& error) {
-            fmt::print(stderr, "playtest: {} failed: {}\n{}\n", command.source, error.what(), player.Report());
+            engine::Log::Print(
+                stderr, fmt::format("playtest: {} failed: {}\n{}\n", command.source, error.what(), player.Report()));
             return false;
         }
     }
@@ -75,15 +77,17 @@ bool Play(const Options& options, const std::vector<playtest::Command>& script) 
 }  // namespace
 
 int main(int count, char** values) {
+    // A limit on the size of files ends the process at the first write past it, even one of usage to standard error.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const Options options = Parse({count, values});
         const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));
         return hasSucceeded && engine::Log::Count(engine::Log::Severity::Exception) == 0 ? 0 : 1;
     } catch (const app::UsageError& error) {
-        fmt::print(stderr, "playtest: {}\n\n{}", error.what(), Usage);
+        engine::Log::Print(stderr, fmt::format("playtest: {}\n\n{}", error.what(), Usage));
         return 2;
     } catch (const std::exception& error) {
-        fmt::print(stderr, "playtest: {}\n", error.what());
+        engine::Log::Print(stderr, fmt::format("playtest: {}\n", error.what()));
         return 1;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
+#include "engine/runtime/log.h"
 #include "game/flow/enums.h"
 #include "game/flow/level/level_loader.h"
 #include "game/flow/progress/attribute_basic.h"
@@ -79,9 +80,12 @@ void WriteSound(const std::filesystem::path& file, const std::vector<float>& pai
     word(bytes, length, 4);
     bytes.append(reinterpret_cast<const char*>(pairs.data()), length);
     // The file is replaced by a rename, which would take the place of a device or a folder as readily.
-    if (!IsSoundFileWritable(file)) return fmt::print(stderr, "playtest: {} is no regular file\n", file.string());
-    if (engine::WriteFileAtomically(file, bytes))
-        fmt::print(stderr, "playtest: {} could not be written\n", file.string());
+    if (!IsSoundFileWritable(file)) {
+        return engine::Log::Print(stderr, fmt::format("playtest: {} is no regular file\n", file.string()));
+    }
+    if (engine::WriteFileAtomically(file, bytes)) {
+        engine::Log::Print(stderr, fmt::format("playtest: {} could not be written\n", file.string()));
+    }
 }
 
 }  // namespace

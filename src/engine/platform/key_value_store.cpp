@@ -1,5 +1,6 @@
 #include "engine/platform/key_value_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -36,11 +37,18 @@ struct Store {
     std::set<std::string, std::less<>> changedKeys;
     StoreTrouble trouble = StoreTrouble::None;
     std::vector<StoreDamage> damage;
+    /// Whether the file says that it has held entries.
+    bool hasHeldEntries = false;
 };
 
 Store store;
-/// Outlives each store, since it is set before the first opens.
+/// Outlive each store, since they are set before the first opens.
 SalvageCheck salvageCheck;
+std::vector<std::string> playedGameFiles;
+
+/// The header's version for the application's own use, which the store sets once its file has held an entry: a table
+/// that is empty after that has lost its entries, where one that never held any is a game yet to be played.
+constexpr int HeldEntriesVersion = 1;
 
 std::string FileName() {
     return store.file.filename().string();
@@ -112,29 +120,34 @@ bool HasTable() {
     return table.NextRow();
 }
 
+int ReadPragma(const char* name) {
+    Statement read(store.database, fmt::format("PRAGMA {}", name).c_str());
+    return read.NextRow() ? read.IntAt(0) : 0;
+}
+
 /// Reads the file's entries into memory. Only a file that held nothing yet may lack the store's table, which is then
-/// made.
-void Read(bool isNew) {
+/// made: one of its first page alone, as a first start that was cut short before its first commit leaves it. A table
+/// takes pages of its own, which stay in the file when it is dropped. Says whether the table was made.
+bool Read() {
     Configure();
     CheckIntegrity();
-    if (!HasTable()) {
-        if (!isNew) throw DatabaseError(SQLITE_NOTADB);
+    const bool isNew = !HasTable();
+    if (isNew) {
+        if (ReadPragma("page_count") > 1) throw DatabaseError(SQLITE_NOTADB);
         Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
     }
     CheckLayout();
+    store.hasHeldEntries = ReadPragma("user_version") == HeldEntriesVersion;
     store.values.clear();
     Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
+    return isNew;
 }
 
 /// Writes to the file and its log once, so that a start on a file that cannot take saves is refused at once.
 void ProveWritable() {
     Execute("BEGIN IMMEDIATE");
-    const int version = [] {
-        Statement read(store.database, "PRAGMA user_version");
-        return read.NextRow() ? read.IntAt(0) : 0;
-    }();
-    Execute(fmt::format("PRAGMA user_version = {}", version));
+    Execute(fmt::format("PRAGMA user_version = {}", ReadPragma("user_version")));
     Execute("COMMIT");
 }
 
@@ -215,9 +228,11 @@ void WriteReplacement(const StoredEntries& values, const std::string& setAside) 
         {
             const Database replacement(store.folder, store.file.parent_path() / name);
             // A file that is thrown away when it fails needs no journal, so that it takes no more room than itself.
+            // It holds the record of the damage at least.
             replacement.Execute(
-                "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN;"
-                "CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
+                fmt::format("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA user_version = {}; BEGIN;"
+                            "CREATE TABLE entries (key TEXT PRIMARY KEY, value)",
+                            HeldEntriesVersion));
             Statement insert(replacement, "INSERT INTO entries VALUES (?, ?)");
             for (const auto& [key, value] : values) {
                 insert.Bind(1, key);
@@ -318,7 +333,7 @@ void Replace(int entriesKept, bool foundWriting) {
     }
     store.changedKeys.clear();
     store.database = Database(store.folder, store.file);
-    Read(false);
+    Read();
 }
 
 /// Replaces the file with one that holds every entry that still reads in the file and its log.
@@ -381,8 +396,13 @@ const char* DamageInHeader(const struct stat& file) {
     return nullptr;
 }
 
+/// Whether the folder holds a file that only a game which saved writes beside the store.
+bool ShowsAPlayedGame() {
+    return std::ranges::any_of(playedGameFiles, [](const std::string& name) { return store.folder.Has(name); });
+}
+
 /// Only what is found inside a file that opened is a reason to set it aside; a file that cannot be reached stays as it
-/// is.
+/// is. A file that never held an entry, beside the files of a game that was played, is a save that went missing.
 void LoadOrBeginAnew() {
     FinishCutReplacement();
     struct stat file {};
@@ -390,16 +410,25 @@ void LoadOrBeginAnew() {
     if (const char* damage = DamageInLog(file, hasFile)) return Salvage(damage);
     if (const char* damage = hasFile ? DamageInHeader(file) : nullptr) return Salvage(damage);
     store.database = Database(store.folder, store.file);
+    bool isNew = false;
     try {
-        Read(!hasFile || file.st_size == 0);
+        isNew = Read();
     } catch (const DatabaseError& error) {
         if (!error.IsDamage()) throw;
-        Salvage(error.what());
+        return Salvage(error.what());
+    }
+    if (store.values.empty() && store.hasHeldEntries) return Salvage("its table has lost every entry");
+    if (isNew && ShowsAPlayedGame()) {
+        RecordDamage({{}, 0, false});
+        Log::Error("The saved data is missing beside the files of a game that was played, so a new game begins.");
     }
 }
 
 void WriteChanges() {
     Execute("BEGIN IMMEDIATE");
+    if (!store.hasHeldEntries && !store.values.empty()) {
+        Execute(fmt::format("PRAGMA user_version = {}", HeldEntriesVersion));
+    }
     Statement replace(store.database, "INSERT OR REPLACE INTO entries VALUES (?, ?)");
     Statement remove(store.database, "DELETE FROM entries WHERE key = ?");
     for (const std::string& key : store.changedKeys) {
@@ -412,6 +441,7 @@ void WriteChanges() {
         statement.Run();
     }
     Execute("COMMIT");
+    store.hasHeldEntries = store.hasHeldEntries || !store.values.empty();
 }
 
 /// On a full disk the log is copied into the file and the writing done once more: then it overwrites the log from its
@@ -445,7 +475,7 @@ void Set(std::string_view key, StoredValue value) {
     }
 }
 
-/// Adds to the damage yet to be told, in memory and in the file.
+/// Adds to the damage yet to be told, in memory, and in the file with the next write.
 void RecordDamage(StoreDamage damage) {
     const std::string* untold = Find<std::string>(DamageKey);
     store.damage = Decode(untold ? *untold : "");
@@ -514,6 +544,9 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
         LoadOrBeginAnew();
         if (const std::string* untold = Find<std::string>(DamageKey)) store.damage = Decode(*untold);
         WriteInPlaceIfFull(ProveWritable);
+        // A save found missing is written at once, so that it is still told after a kill.
+        if (!store.changedKeys.empty()) WriteInPlaceIfFull(WriteChanges);
+        store.changedKeys.clear();
     } catch (const std::exception& error) {
         // A damaged file that could not be replaced is left as it was found, so that the next start tries again.
         const std::string why = !store.folder.IsOpen()
@@ -528,6 +561,10 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
 
 void KeyValueStore::SetSalvageCheck(SalvageCheck check) {
     salvageCheck = std::move(check);
+}
+
+void KeyValueStore::SetPlayedGameFiles(std::vector<std::string> names) {
+    playedGameFiles = std::move(names);
 }
 
 void KeyValueStore::Close() {

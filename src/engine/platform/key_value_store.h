@@ -20,7 +20,8 @@ enum class StoreTrouble {
 
 /// What the store found damaged in its file, and what it could keep of it.
 struct StoreDamage {
-    /// Where the damaged file and its log were set aside, so that nothing of them is lost.
+    /// Where the damaged file and its log were set aside, so that nothing of them is lost; empty when there was no file
+    /// to keep.
     std::filesystem::path setAside;
     /// The entries read back from the damaged file and its log into the new one.
     int entriesKept = 0;
@@ -43,6 +44,10 @@ public:
 
     /// Sets what a salvage asks of the entries that it read, before it keeps them. It holds for every later open.
     static void SetSalvageCheck(SalvageCheck check);
+    /// Names files beside the store that only a game which saved writes. A store that never held an entry beside one of
+    /// them is a save that went missing, and is told as damage of which nothing was kept. It holds for every later
+    /// open.
+    static void SetPlayedGameFiles(std::vector<std::string> names);
 
     /// Flushes, and forgets everything.
     static void Close();

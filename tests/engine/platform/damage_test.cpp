@@ -1,3 +1,6 @@
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -648,6 +651,114 @@ TEST_F(StoreDamageTest, APlainErrorOfAStatementNeverSetsASaveAside) {
     EXPECT_EQ(KeyValueStore::Trouble(), engine::StoreTrouble::WriteFailed);
     EXPECT_TRUE(KeyValueStore::Damage().empty());
     EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+}
+
+/// How a first start ends before it has saved: killed at the write that passes a limit, or refused as a full disk.
+enum class CutShort { ByAKill, ByAFullDisk };
+
+TEST_F(StoreDamageTest, AFirstStartCutShortAtAnyWriteLeavesNothingToTell) {
+    KeyValueStore::SetPlayedGameFiles({"played.dat"});
+    // Within the first page, its log's header, its first frame and its first commits, and the first save past them.
+    const rlim_t limits[] = {0, 100, 4096, 4097, 4128, 8192, 8224, 12384, 16416, 20000, 28000, 40000};
+    for (const CutShort cut : {CutShort::ByAKill, CutShort::ByAFullDisk}) {
+        for (const rlim_t limit : limits) {
+            SCOPED_TRACE(testing::Message() << (cut == CutShort::ByAKill ? "killed" : "refused") << " past " << limit);
+            Stop();
+            fs::remove_all(DataFolder());
+            fs::create_directories(DataFolder());
+            if (fork() == 0) {
+                std::signal(SIGXFSZ, cut == CutShort::ByAKill ? SIG_DFL : SIG_IGN);
+                const rlimit limited = {limit, RLIM_INFINITY};
+                setrlimit(RLIMIT_FSIZE, &limited);
+                try {
+                    KeyValueStore::Open(File());
+                    PlayLevels(1);
+                } catch (const std::exception&) {
+                }
+                _exit(0);
+            }
+            wait(nullptr);
+            Restart();
+            EXPECT_TRUE(KeyValueStore::Damage().empty());
+            EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+            // What the first start saved whole is there.
+            EXPECT_THAT(KeyValueStore::GetInt(Level), testing::AnyOf(0, 1));
+        }
+    }
+    KeyValueStore::SetPlayedGameFiles({});
+}
+
+TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsToldAndNoOtherFolderIs) {
+    struct Case {
+        const char* name;
+        /// Whether the game's own file shows that it was played.
+        bool wasPlayed;
+        std::function<void()> damage;
+        /// Empty for nothing to tell; otherwise the reason logged, and whether a file was kept aside.
+        const char* told;
+        bool setsAside;
+    };
+    const auto sql = [&](const char* statement) {
+        return [&, statement] {
+            const engine::Folder folder(DataFolder());
+            const engine::Database database(folder, File());
+            database.Execute(statement);
+        };
+    };
+    const auto deleteAll = [] {
+        for (const std::string& key : KeyValueStore::Keys()) KeyValueStore::DeleteKey(key);
+    };
+    const Case cases[] = {
+        {"deleted", true, [&] { fs::remove(File()); }, "missing beside the files of a game", false},
+        {"emptied", true, [&] { fs::resize_file(File(), 0); }, "missing beside the files of a game", false},
+        {"every entry deleted", true, sql("DELETE FROM entries"), "lost every entry", true},
+        {"every entry deleted and the file made small again", true, sql("DELETE FROM entries; VACUUM"),
+         "lost every entry", true},
+        {"every entry deleted by the store, into its log", true,
+         [&] {
+             if (fork() == 0) {
+                 KeyValueStore::Open(File());
+                 deleteAll();
+                 _exit(KeyValueStore::Flush() ? 0 : 1);
+             }
+             wait(nullptr);
+             ASSERT_GT(fs::file_size(File("-wal")), 0u);
+         },
+         "lost every entry", true},
+        {"deleted, and no file of the game beside it", false, [&] { fs::remove(File()); }, "", false},
+        {"emptied, and no file of the game beside it", false, [&] { fs::resize_file(File(), 0); }, "", false},
+    };
+    KeyValueStore::SetPlayedGameFiles({"played.dat"});
+    for (const Case& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+        PlayLevels(3);
+        Stop();
+        if (damage.wasPlayed) {
+            ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "played.dat", "dents"));
+        }
+        damage.damage();
+        Restart();
+        if (*damage.told == '\0') {
+            EXPECT_TRUE(KeyValueStore::Damage().empty());
+            EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+            continue;
+        }
+        ExpectError(damage.told);
+        ASSERT_EQ(KeyValueStore::Damage().size(), 1u);
+        const engine::StoreDamage found = KeyValueStore::Damage()[0];
+        EXPECT_EQ(found.entriesKept, 0);
+        EXPECT_EQ(found.setAside, damage.setsAside ? File(".unreadable-1") : fs::path());
+        EXPECT_EQ(fs::exists(File(".unreadable-1")), damage.setsAside);
+        EXPECT_EQ(KeyValueStore::GetInt(Level), 0);
+        ExpectSavedAgain();
+        // Once told, the new game's saves are no damage.
+        Restart();
+        EXPECT_TRUE(KeyValueStore::Damage().empty());
+    }
+    KeyValueStore::SetPlayedGameFiles({});
 }
 
 TEST_F(StoreDamageTest, AWriteThatAKillCutShortLeavesNothingAfterTheNextStart) {

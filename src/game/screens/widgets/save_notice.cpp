@@ -95,7 +95,11 @@ bool SaveDamageNotice::IsAllLost(std::span<const engine::StoreDamage> damage) {
 
 std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damage) {
     const auto& texts = *Core::Localization();
-    if (IsAllLost(damage)) return texts.GetString("damaged_save_lost");
+    if (IsAllLost(damage)) {
+        // A save that went missing left no file to keep aside.
+        const bool isMissing = std::ranges::all_of(damage, [](const auto& each) { return each.setAside.empty(); });
+        return texts.GetString(isMissing ? "damaged_save_missing" : "damaged_save_lost");
+    }
 
     std::vector<std::string> kept;
     if (const int index = Levels::LevelsHelper::Instance().GetCurrentIndex(); index > 0) {
