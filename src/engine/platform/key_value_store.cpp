@@ -37,8 +37,8 @@ struct Store {
     std::set<std::string, std::less<>> changedKeys;
     StoreTrouble trouble = StoreTrouble::None;
     std::vector<StoreDamage> damage;
-    /// Whether the file says that it has held entries.
-    bool hasHeldEntries = false;
+    /// Whether the file says that it holds entries.
+    bool holdsEntries = false;
 };
 
 Store store;
@@ -46,9 +46,10 @@ Store store;
 SalvageCheck salvageCheck;
 std::vector<std::string> playedGameFiles;
 
-/// The header's version for the application's own use, which the store sets once its file has held an entry: a table
-/// that is empty after that has lost its entries, where one that never held any is a game yet to be played.
-constexpr int HeldEntriesVersion = 1;
+/// The header's version for the application's own use, which the store sets while its file holds entries: a table
+/// that is empty under it has lost them, where one that never held any, or that the store emptied itself, as a reset
+/// does, is a game yet to be played.
+constexpr int HoldsEntriesVersion = 1;
 
 std::string FileName() {
     return store.file.filename().string();
@@ -137,7 +138,7 @@ bool Read() {
         Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
     }
     CheckLayout();
-    store.hasHeldEntries = ReadPragma("user_version") == HeldEntriesVersion;
+    store.holdsEntries = ReadPragma("user_version") == HoldsEntriesVersion;
     store.values.clear();
     Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
@@ -232,7 +233,7 @@ void WriteReplacement(const StoredEntries& values, const std::string& setAside) 
             replacement.Execute(
                 fmt::format("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; PRAGMA user_version = {}; BEGIN;"
                             "CREATE TABLE entries (key TEXT PRIMARY KEY, value)",
-                            HeldEntriesVersion));
+                            HoldsEntriesVersion));
             Statement insert(replacement, "INSERT INTO entries VALUES (?, ?)");
             for (const auto& [key, value] : values) {
                 insert.Bind(1, key);
@@ -417,7 +418,7 @@ void LoadOrBeginAnew() {
         if (!error.IsDamage()) throw;
         return Salvage(error.what());
     }
-    if (store.values.empty() && store.hasHeldEntries) return Salvage("its table has lost every entry");
+    if (store.values.empty() && store.holdsEntries) return Salvage("its table has lost every entry");
     if (isNew && ShowsAPlayedGame()) {
         RecordDamage({{}, 0, false});
         Log::Error("The saved data is missing beside the files of a game that was played, so a new game begins.");
@@ -426,8 +427,9 @@ void LoadOrBeginAnew() {
 
 void WriteChanges() {
     Execute("BEGIN IMMEDIATE");
-    if (!store.hasHeldEntries && !store.values.empty()) {
-        Execute(fmt::format("PRAGMA user_version = {}", HeldEntriesVersion));
+    const bool holdsEntries = !store.values.empty();
+    if (holdsEntries != store.holdsEntries) {
+        Execute(fmt::format("PRAGMA user_version = {}", holdsEntries ? HoldsEntriesVersion : 0));
     }
     Statement replace(store.database, "INSERT OR REPLACE INTO entries VALUES (?, ?)");
     Statement remove(store.database, "DELETE FROM entries WHERE key = ?");
@@ -441,7 +443,7 @@ void WriteChanges() {
         statement.Run();
     }
     Execute("COMMIT");
-    store.hasHeldEntries = store.hasHeldEntries || !store.values.empty();
+    store.holdsEntries = holdsEntries;
 }
 
 /// On a full disk the log is copied into the file and the writing done once more: then it overwrites the log from its

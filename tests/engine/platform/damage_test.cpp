@@ -672,7 +672,11 @@ TEST_F(StoreDamageTest, AFirstStartCutShortAtAnyWriteLeavesNothingToTell) {
                 setrlimit(RLIMIT_FSIZE, &limited);
                 try {
                     KeyValueStore::Open(File());
-                    PlayLevels(1);
+                    KeyValueStore::SetInt(Level, 1);
+                    KeyValueStore::SetString(KeyList, Chunk);
+                    KeyValueStore::SetString(Chunk, ChunkOf(1));
+                    // A full disk refuses the save: that is how this start is cut short.
+                    static_cast<void>(KeyValueStore::Flush());
                 } catch (const std::exception&) {
                 }
                 _exit(0);
@@ -714,7 +718,16 @@ TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsTol
         {"every entry deleted", true, sql("DELETE FROM entries"), "lost every entry", true},
         {"every entry deleted and the file made small again", true, sql("DELETE FROM entries; VACUUM"),
          "lost every entry", true},
-        {"every entry deleted by the store, into its log", true,
+        {"every entry deleted by sqlite3 into the log", true,
+         [&] {
+             const engine::Folder folder(DataFolder());
+             const engine::Database database(folder, File());
+             database.Execute("PRAGMA journal_mode = WAL; DELETE FROM entries");
+             ASSERT_GT(fs::file_size(File("-wal")), 0u);
+         },
+         "lost every entry", true},
+        // As the reset after a damaged save does: a new game, and no damage.
+        {"every entry deleted by the store itself", true,
          [&] {
              if (fork() == 0) {
                  KeyValueStore::Open(File());
@@ -722,9 +735,8 @@ TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsTol
                  _exit(KeyValueStore::Flush() ? 0 : 1);
              }
              wait(nullptr);
-             ASSERT_GT(fs::file_size(File("-wal")), 0u);
          },
-         "lost every entry", true},
+         "", false},
         {"deleted, and no file of the game beside it", false, [&] { fs::remove(File()); }, "", false},
         {"emptied, and no file of the game beside it", false, [&] { fs::resize_file(File(), 0); }, "", false},
     };
