@@ -25,6 +25,15 @@ constexpr std::size_t FrameSize = 24 + PageSize;
 /// A save laid out as the game's: a level, upgrades, and gold in a container's chunk that spans several pages.
 class StoreDamageTest : public EngineTest {
 protected:
+    /// Damage done by running the SQL on the file, as another program would.
+    std::function<void()> Sql(const char* statement) {
+        return [this, statement] {
+            const engine::Folder folder(DataFolder());
+            const engine::Database database(folder, File());
+            database.Execute(statement);
+        };
+    }
+
     static constexpr const char* Level = "user lastPlayedLevelIndex";
     static constexpr const char* Upgrade = "user car Scrapper Fuel currentLvl";
     static constexpr const char* KeyList = "dict_formatter_meta_0";
@@ -291,13 +300,6 @@ std::string CraftedFile(std::size_t pointers, std::size_t chain) {
 }
 
 TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold) {
-    const auto sql = [&](const char* statement) {
-        return [&, statement] {
-            const engine::Folder folder(DataFolder());
-            const engine::Database database(folder, File());
-            database.Execute(statement);
-        };
-    };
     struct Case {
         const char* name;
         /// Whether the saves stay in the log, as a crash leaves them, or are copied into the file.
@@ -333,8 +335,8 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
          "unknown version to write", 3, true},
         {"the file cut to 81 bytes", false, [&] { Damage("", [](std::string& file) { file.resize(81); }); },
          "cut short within its first page", 0, false},
-        {"the table renamed", false, sql("ALTER TABLE entries RENAME TO saves"), "not a database", 3, true},
-        {"the table dropped", false, sql("DROP TABLE entries"), "not a database", 0, false},
+        {"the table renamed", false, Sql("ALTER TABLE entries RENAME TO saves"), "not a database", 3, true},
+        {"the table dropped", false, Sql("DROP TABLE entries"), "not a database", 0, false},
         {"the free list naming the entries' leaf", false,
          [&] { Damage("", [](std::string& file) { PutBigEndian(file, 32, 2, 4), PutBigEndian(file, 36, 1, 4); }); },
          "malformed", 3, true},
@@ -354,7 +356,7 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
          },
          "unknown version to write", 3, true},
         {"the table made anew with a column more", false,
-         sql("CREATE TABLE wider (key TEXT PRIMARY KEY, value, extra); INSERT INTO wider SELECT key, value, 1 FROM "
+         Sql("CREATE TABLE wider (key TEXT PRIMARY KEY, value, extra); INSERT INTO wider SELECT key, value, 1 FROM "
              "entries; DROP TABLE entries; ALTER TABLE wider RENAME TO entries"),
          "not a database", 3, true},
         {"the schema format at 5 in a database of UTF-16", false,
@@ -384,7 +386,7 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
          },
          "unknown schema format", 3, true},
         {"the table made anew with other types", false,
-         sql("DROP TABLE entries; CREATE TABLE entries (key INTEGER PRIMARY KEY, value TEXT)"), "not a database", 0,
+         Sql("DROP TABLE entries; CREATE TABLE entries (key INTEGER PRIMARY KEY, value TEXT)"), "not a database", 0,
          false},
     };
     for (const Case& damage : cases) {
@@ -702,21 +704,14 @@ TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsTol
         const char* told;
         bool setsAside;
     };
-    const auto sql = [&](const char* statement) {
-        return [&, statement] {
-            const engine::Folder folder(DataFolder());
-            const engine::Database database(folder, File());
-            database.Execute(statement);
-        };
-    };
     const auto deleteAll = [] {
         for (const std::string& key : KeyValueStore::Keys()) KeyValueStore::DeleteKey(key);
     };
     const Case cases[] = {
         {"deleted", true, [&] { fs::remove(File()); }, "missing beside the files of a game", false},
         {"emptied", true, [&] { fs::resize_file(File(), 0); }, "missing beside the files of a game", false},
-        {"every entry deleted", true, sql("DELETE FROM entries"), "lost every entry", true},
-        {"every entry deleted and the file made small again", true, sql("DELETE FROM entries; VACUUM"),
+        {"every entry deleted", true, Sql("DELETE FROM entries"), "lost every entry", true},
+        {"every entry deleted and the file made small again", true, Sql("DELETE FROM entries; VACUUM"),
          "lost every entry", true},
         {"every entry deleted by sqlite3 into the log", true,
          [&] {
