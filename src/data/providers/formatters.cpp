@@ -10,10 +10,6 @@ namespace Halvenir::Data {
 
 namespace {
 
-std::string ChunkKeyPrefix(std::string_view dataIdentifier) {
-    return fmt::format("chunk_{0}_", dataIdentifier);
-}
-
 constexpr std::string_view DigestSuffix = "digest";
 
 /// No chunk's key ends in a letter.
@@ -49,13 +45,17 @@ void DictionaryContainerFormatter::DeleteKey(const std::string& key) {
     if (cache.Remove(key)) keysToRemove.push_back(key);
 }
 
+std::string StringContainerToDictionaryProviderFormatter::KeyPrefix(std::string_view dataIdentifier) {
+    return fmt::format("chunk_{0}_", dataIdentifier);
+}
+
 void StringContainerToDictionaryProviderFormatter::PushData(std::string_view data, const std::string& dataIdentifier) {
     StringMap chunks;
     for (std::size_t index = 0; index * MaxStringLength < data.size(); ++index) {
-        chunks[ChunkKeyPrefix(dataIdentifier) + std::to_string(index)] =
+        chunks[KeyPrefix(dataIdentifier) + std::to_string(index)] =
             data.substr(index * MaxStringLength, MaxStringLength);
     }
-    if (!data.empty()) chunks[ChunkKeyPrefix(dataIdentifier).append(DigestSuffix)] = engine::Md5Hex(data);
+    if (!data.empty()) chunks[KeyPrefix(dataIdentifier).append(DigestSuffix)] = engine::Md5Hex(data);
     SetAllData(std::move(chunks));
 }
 
@@ -78,7 +78,7 @@ std::optional<std::string> StringContainerToDictionaryProviderFormatter::PulledD
 
 bool StringContainerToDictionaryProviderFormatter::IsOwnKey(std::string_view key,
                                                             std::string_view dataIdentifier) const {
-    const std::string prefix = ChunkKeyPrefix(dataIdentifier);
+    const std::string prefix = KeyPrefix(dataIdentifier);
     if (!key.starts_with(prefix) || key.size() == prefix.size()) return false;
     if (key.substr(prefix.size()) == DigestSuffix) return true;
     return std::ranges::all_of(key.substr(prefix.size()), [](char letter) { return letter >= '0' && letter <= '9'; });

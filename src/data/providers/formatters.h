@@ -93,6 +93,8 @@ public:
     /// The chunks joined, without the digest.
     std::string PullData() const override;
     std::optional<std::string> PulledDamage() const override;
+    /// What the key of each chunk and of the digest begins with.
+    static std::string KeyPrefix(std::string_view dataIdentifier);
     /// "chunk_", the identifier, "_" and a number, or the digest's key.
     bool IsOwnKey(std::string_view key, std::string_view dataIdentifier) const override;
 };

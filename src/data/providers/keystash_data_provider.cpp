@@ -9,12 +9,6 @@
 
 namespace Halvenir::Data {
 
-namespace {
-
-const std::string KeyListPrefix = "dict_formatter_meta_";
-
-}  // namespace
-
 ProviderKeysCache::ProviderKeysCache(std::string_view text) {
     for (std::size_t start = 0; !text.empty() && start <= text.size();) {
         const std::size_t end = std::min(text.find(Separator, start), text.size());
@@ -121,11 +115,11 @@ ProviderKeysCache& KeysStoringDictionaryDataProvider::KeysCache() {
 }
 
 std::string KeysStoringDictionaryDataProvider::KeyListKey(const std::string& profile) const {
-    return CreateProfileString(KeyListPrefix + DataIdentifier(), profile);
+    return CreateProfileString(std::string(KeyListPrefix) + DataIdentifier(), profile);
 }
 
 std::unordered_set<std::string> KeysStoringDictionaryDataProvider::KeysOfOtherContainers() const {
-    const std::string prefix = CreateProfileString(KeyListPrefix, ProfileIdentifier());
+    const std::string prefix = CreateProfileString(std::string(KeyListPrefix), ProfileIdentifier());
     std::unordered_set<std::string> keys;
     for (const std::string& storeKey : GetStoreKeys()) {
         if (!storeKey.starts_with(prefix) || storeKey == KeyListKey(ProfileIdentifier())) continue;

@@ -9,6 +9,9 @@
 
 namespace Halvenir::Data {
 
+/// The start of the key of a provider's list, before its container's identifier.
+inline constexpr std::string_view KeyListPrefix = "dict_formatter_meta_";
+
 /// The keys that one provider holds, in the order in which they were added. That is also the order of the chunks.
 class ProviderKeysCache {
 public:
