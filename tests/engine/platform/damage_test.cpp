@@ -43,6 +43,13 @@ protected:
         return (DataFolder() / engine::PlatformSystem::StoreFileName).concat(suffix);
     }
 
+    /// An empty data folder, and the store open on it.
+    void StartAnew() {
+        Stop();
+        fs::remove_all(DataFolder());
+        Restart();
+    }
+
     /// Saves a level at a time, as a player does, so that a log holds one commit for each.
     static void PlayLevels(int count) {
         for (int level = 1; level <= count; ++level) {
@@ -137,9 +144,7 @@ TEST_F(StoreDamageTest, AFileDamagedAtOpenIsSetAsideAndWhatStillReadsIsKept) {
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         PlayLevels(3);
         Stop();
         Damage("", damage.damage);
@@ -172,9 +177,7 @@ TEST_F(StoreDamageTest, ALogIsSalvagedBeforeSqliteCouldDeleteItOrDropItsLastComm
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         PlayLevelsAndCrash(3);
         Damage(damage.damaged, damage.damage);
         const std::string file = engine::ReadFile(File()).value();
@@ -391,9 +394,7 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         if (damage.inLog) {
             PlayLevelsAndCrash(3);
         } else {
@@ -435,9 +436,7 @@ TEST_F(StoreDamageTest, APieceOfTheNewerCommitsThatIsMissingOrDoesNotCheckOutIsK
     };
     for (const Case& damage : {Case{"checked", true, 2}, Case{"unchecked", false, 4}}) {
         SCOPED_TRACE(damage.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         // Three saves, and a fourth of the level alone, whose leaf names the overflow pages of the third's chunk.
         Stop();
         if (fork() == 0) {
@@ -513,9 +512,7 @@ TEST_F(StoreDamageTest, AReplacementThatAKillCutShortIsPutInPlaceAtTheNextStart)
     const Case cases[] = {{"nothing", {}}, {"the log", {"-wal"}}, {"the log and the file", {"-wal", ""}}};
     for (const Case& cut : cases) {
         SCOPED_TRACE(cut.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         PlayLevelsAndCrash(3);
         Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
         const std::string file = engine::ReadFile(File()).value();
@@ -546,9 +543,7 @@ TEST_F(StoreDamageTest, AFileOfTheSaveThatIsNoPlainFileIsRefusedBeforeAnythingOp
     const std::string_view cases[] = {"saves.db", "saves.db-wal", "saves.db-shm", "saved_damage.dat"};
     for (const std::string_view name : cases) {
         SCOPED_TRACE(name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         PlayLevelsAndCrash(3);
         const std::string file = engine::ReadFile(File()).value();
         const std::string log = engine::ReadFile(File("-wal")).value();
@@ -738,9 +733,7 @@ TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsTol
     KeyValueStore::SetPlayedGameFiles({"played.dat"});
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
-        Stop();
-        fs::remove_all(DataFolder());
-        Restart();
+        StartAnew();
         PlayLevels(3);
         Stop();
         if (damage.wasPlayed) {
