@@ -163,6 +163,8 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
          "levels/kit/dummy.json:7: item 0 of \"ragdollList\" is empty"},
         {"ui/widgets/balance.json", edited("ui/widgets/balance.json", R"("label": "Label")", R"("label": null)"),
          "ui/widgets/balance.json:6: \"label\" is missing"},
+        {"sdk/privacy_popup.json", edited("sdk/privacy_popup.json", R"("reminder": "Reminder")", R"("reminder": null)"),
+         "sdk/privacy_popup.json:7: \"reminder\" is missing"},
         {"ui/dialogs/slide_out.json",
          edited("ui/dialogs/slide_out.json", R"("property": "position.x")", R"("property": "#nonexistent")"),
          "ui/dialogs/slide_out.json:3: \"property\" cannot be \"#nonexistent\""},

@@ -55,12 +55,12 @@ void AdScreen::OnFrame() {
 
 void PrivacyScreen::Describe(engine::Type<PrivacyScreen>& type) {
     type.Base<StandInScreen>();
-    type.Field("title", &PrivacyScreen::title);
+    type.Field("title", &PrivacyScreen::title).Attribute(engine::Required{});
     type.Field("termsOfServiceLabel", &PrivacyScreen::termsOfServiceLabel).Attribute(engine::Required{});
     type.Field("privacyPolicyLabel", &PrivacyScreen::privacyPolicyLabel).Attribute(engine::Required{});
     type.Field("acceptLabel", &PrivacyScreen::acceptLabel).Attribute(engine::Required{});
-    type.Field("reminder", &PrivacyScreen::reminder);
-    type.Field("closeButton", &PrivacyScreen::closeButton);
+    type.Field("reminder", &PrivacyScreen::reminder).Attribute(engine::Required{});
+    type.Field("closeButton", &PrivacyScreen::closeButton).Attribute(engine::Required{});
     type.Method("OpenTermsOfService", &PrivacyScreen::OpenTermsOfService);
     type.Method("OpenPrivacyPolicy", &PrivacyScreen::OpenPrivacyPolicy);
 }
