@@ -225,10 +225,10 @@ std::uint64_t LocalSize(std::uint64_t usable, std::uint64_t size) {
     return spread <= mostLocal ? spread : leastLocal;
 }
 
-/// The payload of a cell, its local part at `at` followed by its chain of overflow pages, each of which it claims;
-/// nothing when the chain breaks off or runs into a page that another chain claimed.
+/// The payload of a cell, its local part at `at` followed by its chain of overflow pages, each of which it claims and
+/// adds to `chain`; nothing when the chain breaks off or runs into a page that another chain claimed.
 std::optional<std::string> ReadPayload(Pages& pages, std::string_view page, std::size_t at, std::uint64_t local,
-                                       std::uint64_t size) {
+                                       std::uint64_t size, std::vector<std::uint32_t>& chain) {
     const std::uint64_t usable = pages.usableSize;
     std::string payload(page.substr(at, local));
     if (local == size) return payload;
@@ -237,6 +237,7 @@ std::optional<std::string> ReadPayload(Pages& pages, std::string_view page, std:
         const std::string_view overflow = pages.At(next);
         if (overflow.size() < usable || pages.claimed[next]) return std::nullopt;
         pages.claimed[next] = true;
+        chain.push_back(next);
         const std::uint64_t count = std::min<std::uint64_t>(usable - 4, size - payload.size());
         payload.append(overflow.substr(4, count));
         next = BigEndian(overflow, 0, 4);
@@ -343,8 +344,11 @@ std::size_t HeaderOf(std::uint32_t number) {
     return number == 1 ? FileHeaderSize : 0;
 }
 
-/// Calls `read` with the row number and payload of each cell of a leaf page of a table. Cells of a sound page never
-/// overlap, so one that does is left out, and a page's cells cost no more than its size to read.
+/// Calls `read` with the row number and payload of each cell of a leaf page of a table; `read` says whether it took
+/// the cell. Cells of a sound page never overlap, so one that overlaps a cell taken is left out. SQLite reads each cell
+/// on its own, so a damaged pointer into a sound cell must not hide it: a cell that `read` refuses claims neither its
+/// bytes nor its overflow pages, until the refused cells have cost a page's worth of reading. Past that they claim
+/// what they read, so that a page costs no more to read than its size, that page's worth and its overflow pages once.
 template <class Read>
 void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
     const std::string_view page = pages.At(number);
@@ -352,6 +356,7 @@ void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
     if (page.size() < header + 8 || static_cast<std::uint8_t>(page[header]) != TableLeafPage) return;
     const std::uint32_t cellCount = BigEndian(page, header + 3, 2);
     std::map<std::size_t, std::size_t> cells;
+    std::size_t refused = 0;
     for (std::uint32_t index = 0; index < cellCount && header + 8 + 2 * (index + 1) <= page.size(); ++index) {
         const std::size_t start = BigEndian(page, header + 8 + 2 * index, 2);
         std::size_t at = start;
@@ -361,8 +366,14 @@ void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
         const std::uint64_t local = LocalSize(pages.usableSize, *size);
         const std::size_t end = at + local + (local < *size ? 4 : 0);
         if (end > page.size() || Overlaps(cells, start, end)) continue;
-        cells.emplace(start, end);
-        if (const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size)) read(*row, *payload);
+        std::vector<std::uint32_t> chain;
+        const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size, chain);
+        if ((payload && read(*row, *payload)) ||
+            (refused += end - start + chain.size() * pages.usableSize) > page.size()) {
+            cells.emplace(start, end);
+        } else {
+            for (const std::uint32_t overflow : chain) pages.claimed[overflow] = false;
+        }
     }
 }
 
@@ -402,6 +413,7 @@ void FindSkippedPages(Pages& pages) {
                 const std::optional<StoredValue> root = ReadValue((*columns)[3].body, (*columns)[3].type);
                 if (root && std::get<int>(*root) > 1) WalkTree(pages, std::get<int>(*root), inUse);
             }
+            return columns.has_value();
         });
     }
     // The schema's overflow pages were claimed only to read it.
@@ -434,10 +446,11 @@ StoredEntries ReadEntries(Pages pages) {
         if (pages.skippedPages.contains(number)) continue;
         ForEachCell(pages, number, [&](std::uint64_t row, const std::string& payload) {
             std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(payload, pages.textEncoding);
-            if (!entry) return;
+            if (!entry) return false;
             // A key that was written again took a higher row number than its older copies.
             const auto [kept, isNew] = found.try_emplace(std::move(entry->first), row, entry->second);
             if (!isNew && kept->second.first < row) kept->second = {row, std::move(entry->second)};
+            return true;
         });
     }
     StoredEntries entries;

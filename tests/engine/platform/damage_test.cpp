@@ -141,6 +141,19 @@ TEST_F(StoreDamageTest, AFileDamagedAtOpenIsSetAsideAndWhatStillReadsIsKept) {
     const Case cases[] = {
         {"header zeroed", [](std::string& file) { std::fill_n(file.begin(), 100, '\0'); }, true},
         {"cut before the chunk's last page", [](std::string& file) { file.resize(file.size() - PageSize); }, false},
+        {"a pointer put first on the entries' leaf, into the middle of another cell",
+         [](std::string& file) {
+             // It names the record header of the revenue's cell, which reads as a cell too short to hold a record.
+             const std::size_t leaf = PageSize;
+             ASSERT_EQ(file[leaf], '\x0D');
+             const std::size_t key = file.find("QN_LIFETIME_REVENUE", leaf);
+             ASSERT_LT(key, leaf + PageSize);
+             const auto count = static_cast<std::size_t>(static_cast<std::uint8_t>(file[leaf + 4]));
+             file.insert(leaf + 8, {static_cast<char>((key - 3 - leaf) >> 8), static_cast<char>(key - 3 - leaf)});
+             file.erase(leaf + 8 + 2 * (count + 1), 2);
+             file[leaf + 4] = static_cast<char>(count + 1);
+         },
+         true},
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
