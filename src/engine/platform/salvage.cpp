@@ -368,8 +368,12 @@ void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
         if (end > page.size() || Overlaps(cells, start, end)) continue;
         std::vector<std::uint32_t> chain;
         const std::optional<std::string> payload = ReadPayload(pages, page, at, local, *size, chain);
-        if ((payload && read(*row, *payload)) ||
-            (refused += end - start + chain.size() * pages.usableSize) > page.size()) {
+        if (payload && read(*row, *payload)) {
+            cells.emplace(start, end);
+            continue;
+        }
+        refused += end - start + chain.size() * pages.usableSize;
+        if (refused > page.size()) {
             cells.emplace(start, end);
         } else {
             for (const std::uint32_t overflow : chain) pages.claimed[overflow] = false;
