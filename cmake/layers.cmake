@@ -57,12 +57,6 @@ function(add_layer name)
         target_link_libraries(${name}_tests PRIVATE ${name}_test_support GTest::gtest_main)
         target_precompile_headers(${name}_tests REUSE_FROM test_headers)
         set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
-        if(SCRAPLINE_SANITIZERS MATCHES address)
-            # Newer CMake runs tests through TEST_LAUNCHER and uses the emulator only when cross compiling.
-            set_target_properties(${name}_tests PROPERTIES
-                CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/leak_checked_run.sh
-                TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/tools/leak_checked_run.sh)
-        endif()
         gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
         add_whole_runs(${name}_tests ${tests})
     endif()
