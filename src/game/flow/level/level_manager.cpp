@@ -208,6 +208,8 @@ void LevelManager::UpdateCounter_Destroyable(float value) {
 }
 
 void LevelManager::UpdateCounter_Hit(float value) {
+    // The end screen is on its way with the run's gold, and a wreck that tumbles on has no part in it.
+    if (hasEnded) return;
     const float gold = AtLeastOneCoin(value) * Settings().DmgToCoin() * config->DmgToCoinLevel();
     counter_GoldFromHit += gold;
     UpdateCounter_Collected(gold);
