@@ -1,3 +1,4 @@
+#include "engine/runtime/time.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/level/level_config_so.h"
@@ -6,6 +7,8 @@
 #include "game/vehicles/car/vehicle.h"
 
 namespace {
+
+using engine::Time;
 
 class RunGoldTest : public GameTest {
 protected:
@@ -49,6 +52,27 @@ TEST_F(RunGoldTest, ABlowPaysForNoMoreHealthThanItTookAndNothingOnceTheRunHasEnd
         Level().RestartLevel();
         AwaitLevel();
     }
+}
+
+class FuelGoldTest : public RunGoldTest, public testing::WithParamInterface<int> {
+protected:
+    FuelGoldTest() { framesPerSecond = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, FuelGoldTest, testing::Values(30, 60, 120));
+
+TEST_P(FuelGoldTest, TheFuelGoldGoesByTheTimeDrivenWhateverTheFrameRate) {
+    BootLevel();
+    StartRun();
+    WaitFor("the engine", [] { return Player().IsDriving(); });
+    const float before = Level().Counter_GoldFuel();
+    const double start = Time::RealNow();
+    RunFor(6);
+    const double driven = Time::RealNow() - start;
+    // One share for each sixtieth of a second; the frame in which the engine started may or may not be in it.
+    const float share = GameManager::Instance->Config()->FuelToCoin() * Level().Config()->FuelToCoinLevel();
+    const float frame = share * 60 / static_cast<float>(GetParam());
+    EXPECT_NEAR(Level().Counter_GoldFuel() - before, static_cast<float>(driven) * 60 * share, frame * 1.01f);
 }
 
 }  // namespace

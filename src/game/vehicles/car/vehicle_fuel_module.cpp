@@ -55,7 +55,7 @@ void VehicleFuelModule::UpdateFuel() {
         }
     }
     CheckIf_Lose();
-    LevelManager::Instance->UpdateCounter_Fuel();
+    LevelManager::Instance->UpdateCounter_FuelDriven(engine::Time::RealDelta());
     ShowFuel();
 }
 
