@@ -2,9 +2,13 @@
 
 #include "core/config/config.h"
 #include "core/core.h"
+#include "data/data.h"
+#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
+#include "engine/runtime/time.h"
 #include "engine/scene/instantiate.h"
+#include "game/flow/boot/global_string.h"
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_vehicle_base.h"
 #include "game/flow/progress/parts.h"
@@ -12,9 +16,11 @@
 #include "game/screens/garage/pit_stop_config.h"
 #include "game/screens/garage/repair_buttons.h"
 #include "game/screens/hub/hud_manager.h"
+#include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
+#include "store/store.h"
 #include "ui/windows/ui_service.h"
 
 namespace {
@@ -50,6 +56,31 @@ TEST_F(GarageTest, ThePitStopTakesTheHintToSwipeOffTheRoadThatItCovers) {
     Level().OnLoopEnd({});
     WaitFor("the pit stop", [] { return IsShown("Meta"); });
     EXPECT_FALSE(hints.IsObjectEnabled(TutorialWindow::SteeringHint));
+}
+
+// The main screen is hidden while the garage shows, so the offers that a purchase there turned into videos come up with
+// it, and are grey for as long as a price turned video is, from the moment it has shown.
+TEST_F(GarageTest, APurchaseThatLeavesOnlyVideosOnTheMainScreenGreysThemOnceItShows) {
+    BootLevel();
+    // The upgrades are on the main screen from the second run on.
+    Core::Data()->GetProperty<int>(GlobalString::Tutorial_firstRun)->SetValue(1);
+    BootGame();
+    Core::Store()->SetCurrencyCount(150);
+    RunFor(1.5);
+    ASSERT_TRUE(CanTap("UpgradeGoldMult"));
+    Tap("Garage");
+    WaitFor("the garage", [] { return IsShown("Garage"); });
+    Tap("Buy");
+    RunFor(2);
+    Tap("Close");
+    WaitFor("the main screen", [] { return IsShown("General"); });
+    const double shown = engine::Time::RealNow();
+    for (const auto& button : Core::UI()->GetWindow("General")->Owner().GetAllInChildren<UpgradeStatButton>()) {
+        EXPECT_EQ(button->State(), ButtonState::NormalForVideo) << button->Name();
+    }
+    EXPECT_FALSE(CanTap("UpgradeFuel"));
+    WaitFor("the video offer", [] { return CanTap("UpgradeFuel"); });
+    EXPECT_GE(engine::Time::RealNow() - shown, engine::PointerRouter::QuickTapSeconds - engine::Time::Tolerance);
 }
 
 TEST_F(GarageTest, APartButtonShownOnlyForDamageLeavesItsBarAndPriceAloneForASoundPart) {
