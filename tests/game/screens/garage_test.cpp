@@ -6,6 +6,8 @@
 #include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/assets.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/instantiate.h"
 #include "game/flow/boot/global_string.h"
@@ -19,6 +21,7 @@
 #include "game/screens/widgets/upgrade_stat_button.h"
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
+#include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "store/store.h"
 #include "ui/windows/ui_service.h"
@@ -81,6 +84,23 @@ TEST_F(GarageTest, APurchaseThatLeavesOnlyVideosOnTheMainScreenGreysThemOnceItSh
     EXPECT_FALSE(CanTap("UpgradeFuel"));
     WaitFor("the video offer", [] { return CanTap("UpgradeFuel"); });
     EXPECT_GE(engine::Time::RealNow() - shown, engine::PointerRouter::QuickTapSeconds - engine::Time::Tolerance);
+}
+
+TEST_F(GarageTest, ASwipeWhileThePitStopSlidesAwayIsTheLaneOfTheNextLap) {
+    BootLevel({}, R"("rules": {"levelType": "AtoB", "loopCountMax": 2})");
+    StartRun();
+    Level().OnLoopEnd({});
+    Tap("Skip");
+    ASSERT_TRUE(Level().IsInPitStop());
+    const auto width = static_cast<float>(engine::Screen::Size().x);
+    engine::Input::PressTouch(engine::Vec2(0.3f, 0.8f) * width);
+    RunFrames(1);
+    engine::Input::MoveTouch(engine::Vec2(0.7f, 0.8f) * width);
+    RunFrames(1);
+    engine::Input::ReleaseTouch();
+    WaitFor("the next lap", [] { return !Level().IsInPitStop(); });
+    RunFor(1);
+    EXPECT_EQ(InputManager::CurrentLane(), 1);
 }
 
 TEST_F(GarageTest, APartButtonShownOnlyForDamageLeavesItsBarAndPriceAloneForASoundPart) {
