@@ -75,4 +75,18 @@ TEST_P(FuelGoldTest, TheFuelGoldGoesByTheTimeDrivenWhateverTheFrameRate) {
     EXPECT_NEAR(Level().Counter_GoldFuel() - before, static_cast<float>(driven) * 60 * share, frame * 1.01f);
 }
 
+TEST_F(RunGoldTest, NoFuelGoldIsPaidWhileThePauseOfAPopupHoldsTheRun) {
+    BootLevel();
+    StartRun();
+    WaitFor("the engine", [] { return Player().IsDriving(); });
+    Tap("Settings");
+    WaitFor("the settings", [] { return IsShown("Settings"); });
+    const float before = Level().Counter_GoldFuel();
+    RunFor(5);
+    EXPECT_EQ(Level().Counter_GoldFuel(), before);
+    Tap("Close");
+    RunFor(1);
+    EXPECT_GT(Level().Counter_GoldFuel(), before);
+}
+
 }  // namespace
