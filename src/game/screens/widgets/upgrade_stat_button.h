@@ -39,7 +39,7 @@ public:
     ButtonState State() const { return currButtonState; }
 
 private:
-    void OnEnable() override { StartChecking(); }
+    void OnEnable() override;
     void OnDisable() override;
 
     void Init();
@@ -54,6 +54,7 @@ private:
     engine::Routine CheckAvailability();
     /// Greys the video offer that has just taken the place of a price until the player can have seen the change.
     void RevealVideoOffer();
+    void StartReveal();
     engine::Routine OfferVideoOnceSeen();
     engine::Task<> TaskUpgradeAttribute(bool showVideo);
     void ApplyUpgrade(bool isFree);
@@ -88,6 +89,7 @@ private:
 
     engine::Ref<AttributeBasic> attribute;
     engine::RoutineHandle availabilityCheck;
+    engine::RoutineHandle revealing;
     /// The real time from which a video offer that took the place of a price takes taps.
     double videoFrom = 0;
     ButtonState currButtonState = ButtonState::Normal;
@@ -95,6 +97,8 @@ private:
     bool inited = false;
     /// Whether the player has seen a state of the button, so that a change of it can catch a tap meant for the last.
     bool hasShownState = false;
+    /// A video offer has taken the place of a price, and its grey time waits until the main screen is on show.
+    bool isRevealPending = false;
     bool videoWasWatched = false;
     bool duringPress = false;
     bool adviceShouldBeRunning = false;
