@@ -110,7 +110,7 @@ std::size_t SoundFrames(const WriteAheadLog& log) {
 
 /// The log read under one page size, in the byte order of its header, or the one that most frames hold in where the
 /// header is damaged, in which case SQLite takes the log for empty.
-WriteAheadLog ReadLog(std::string_view bytes, std::uint32_t pageSize) {
+WriteAheadLog ReadLogUnderPageSize(std::string_view bytes, std::uint32_t pageSize) {
     if (bytes.size() < LogHeaderSize || !IsPageSize(pageSize)) return {};
     const std::uint32_t magic = BigEndian(bytes, 0, 4);
     WriteAheadLog best;
@@ -123,11 +123,11 @@ WriteAheadLog ReadLog(std::string_view bytes, std::uint32_t pageSize) {
 }
 
 /// The log as SQLite reads it where its header holds, and otherwise under the page size of the file.
-WriteAheadLog ReadLog(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
+WriteAheadLog ReadLogBesideFile(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
     if (bytes.size() < LogHeaderSize) return {};
-    WriteAheadLog log = ReadLog(bytes, BigEndian(bytes, 8, 4));
+    WriteAheadLog log = ReadLogUnderPageSize(bytes, BigEndian(bytes, 8, 4));
     if (log.isHeaderSound || !filePageSize) return log;
-    WriteAheadLog underFile = ReadLog(bytes, *filePageSize);
+    WriteAheadLog underFile = ReadLogUnderPageSize(bytes, *filePageSize);
     return log.pageSize == 0 || SoundFrames(underFile) >= SoundFrames(log) ? underFile : log;
 }
 
@@ -495,7 +495,7 @@ void RestorePiecesThatFail(StoredEntries& entries, const StoredEntries& consiste
 }  // namespace
 
 LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
-    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
+    const WriteAheadLog written = ReadLogBesideFile(log, FilePageSize(fileHeader));
     bool isCut = !written.isHeaderSound;
     for (const Frame& frame : written.frames) {
         if (!frame.isSound) {
@@ -508,7 +508,7 @@ LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
 }
 
 std::string NewestFileHeader(std::string_view fileHeader, std::string_view log) {
-    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
+    const WriteAheadLog written = ReadLogBesideFile(log, FilePageSize(fileHeader));
     std::string header(fileHeader.substr(0, FileHeaderSize));
     if (!written.isHeaderSound) return header;
     std::optional<std::string_view> pending;
@@ -526,7 +526,7 @@ StoredEntries SalvageEntries(std::string_view file, std::string_view log, const 
     StoredEntries consistent;
     std::optional<std::size_t> most;
     for (const std::uint32_t size : PageSizesToTry(file, log)) {
-        const WriteAheadLog written = ReadLog(log, size);
+        const WriteAheadLog written = ReadLogUnderPageSize(log, size);
         StoredEntries entries = ReadEntries(LayPages(file, written, size, LogReading::EveryWholeCommit));
         StoredEntries asSqlite = ReadEntries(LayPages(file, written, size, LogReading::AsSqlite));
         const std::size_t count =
