@@ -94,7 +94,9 @@ bool Read() {
         Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
     }
     CheckLayout();
-    store.holdsEntries = ReadPragma("user_version") == HoldsEntriesVersion;
+    const int version = ReadPragma("user_version");
+    store.holdsEntries = version == HoldsEntriesVersion;
+    store.isUnmarked = version == 0;
     store.values.clear();
     Statement entries(store.database, "SELECT key, value FROM entries");
     while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));

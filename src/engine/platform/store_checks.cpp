@@ -22,6 +22,7 @@ std::string Head(const std::string& name, std::size_t count) {
 }
 
 constexpr std::string_view FileMagic("SQLite format 3\0", 16);
+constexpr off_t LogHeaderSize = 32;
 
 /// The page size that a header names, 0 where it names none.
 std::uint32_t PageSizeOf(std::string_view header) {
@@ -34,6 +35,9 @@ std::uint32_t PageSizeOf(std::string_view header) {
 
 /// Damage that SQLite would mend in its own way, losing saves: a log beside an empty or missing file, which it takes
 /// for a new database and so deletes the log, or commits in the log that it drops, after a damaged header or frame.
+/// Beside a log, a file that is no database is damage too, as short as it may be: SQLite may take it for one to begin
+/// anew and write over it. A log cut within its header has lost every commit that it held, unless the file is still
+/// its first page alone, as a first start that was cut short leaves it.
 const char* DamageInLog(const struct stat& file, bool hasFile) {
     const int folder = store.folder.Descriptor();
     const std::string name = FileName();
@@ -41,6 +45,8 @@ const char* DamageInLog(const struct stat& file, bool hasFile) {
     if (fstatat(folder, (name + "-wal").c_str(), &log, AT_SYMLINK_NOFOLLOW) != 0 || log.st_size == 0) return nullptr;
     if (!hasFile || file.st_size == 0) return "the file is empty beside its log";
     const std::string fileHeader = Head(name, 100);
+    if (!fileHeader.starts_with(FileMagic)) return "the file is no database beside its log";
+    if (log.st_size < LogHeaderSize && file.st_size > PageSizeOf(fileHeader)) return "its log is cut within its header";
     const std::optional<std::string> frames = store.folder.Read(name + "-wal");
     switch (frames ? FindLogDamage(*frames, fileHeader) : LogDamage::None) {
         case LogDamage::Header: return "its log's header is damaged";

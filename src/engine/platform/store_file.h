@@ -30,6 +30,8 @@ struct Store {
     std::vector<StoreDamage> damage;
     /// Whether the file says that it holds entries.
     bool holdsEntries = false;
+    /// Whether the file says nothing of its entries, as a new one and one of a build before the mark.
+    bool isUnmarked = false;
 };
 
 extern Store store;
@@ -41,6 +43,9 @@ extern std::vector<std::string> playedGameFiles;
 /// that is empty under it has lost them, where one that never held any, or that the store emptied itself, as a reset
 /// does, is a game yet to be played.
 constexpr int HoldsEntriesVersion = 1;
+/// The version that the store sets when it empties the table itself. A table that is empty under 0 beside the files of
+/// a game that was played has lost its entries too, since a build before the mark left it at 0.
+constexpr int EmptiedVersion = 2;
 
 /// Under which the store keeps the damage that is yet to be told.
 constexpr std::string_view DamageKey = "StoreDamage";

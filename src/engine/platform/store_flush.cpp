@@ -38,8 +38,9 @@ bool BeginAnewAfter(const DatabaseError& error) {
 void WriteChanges() {
     Execute("BEGIN IMMEDIATE");
     const bool holdsEntries = !store.values.empty();
-    if (holdsEntries != store.holdsEntries) {
-        Execute(fmt::format("PRAGMA user_version = {}", holdsEntries ? HoldsEntriesVersion : 0));
+    const bool marks = holdsEntries != store.holdsEntries;
+    if (marks) {
+        Execute(fmt::format("PRAGMA user_version = {}", holdsEntries ? HoldsEntriesVersion : EmptiedVersion));
     }
     Statement replace(store.database, "INSERT OR REPLACE INTO entries VALUES (?, ?)");
     Statement remove(store.database, "DELETE FROM entries WHERE key = ?");
@@ -54,6 +55,7 @@ void WriteChanges() {
     }
     Execute("COMMIT");
     store.holdsEntries = holdsEntries;
+    store.isUnmarked = store.isUnmarked && !marks;
 }
 
 /// On a full disk the log is copied into the file and the writing done once more: then it overwrites the log from its

@@ -45,7 +45,8 @@ void LoadOrBeginAnew() {
         if (!error.IsDamage()) throw;
         return Salvage(error.what());
     }
-    if (store.values.empty() && store.holdsEntries) return Salvage("its table has lost every entry");
+    const bool hasLostEntries = store.holdsEntries || (store.isUnmarked && !isNew && ShowsAPlayedGame());
+    if (store.values.empty() && hasLostEntries) return Salvage("its table has lost every entry");
     if (isNew && ShowsAPlayedGame()) {
         RecordDamage({{}, 0, false});
         Log::Error("The saved data is missing beside the files of a game that was played, so a new game begins.");
