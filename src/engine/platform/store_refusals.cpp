@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "engine/platform/store_file.h"
@@ -49,6 +50,12 @@ std::string WhyRefused(const std::exception& error) {
                 return fmt::format("'{}{}' cannot be {}: {}", store.file.string(), suffix, deed, std::strerror(errno));
             }
         }
+    }
+    // SQLite cannot make the log where the file system has no room for another file, and says only that it could not
+    // open the file. A file system that counts no files reports no room for them either.
+    struct statvfs room {};
+    if (fstatvfs(store.folder.Descriptor(), &room) == 0 && room.f_files > 0 && room.f_favail == 0) {
+        return fmt::format("'{}' cannot be written: the disk has no room for another file", store.file.string());
     }
     return fmt::format("'{}' cannot be opened: {}", store.file.string(), error.what());
 }
