@@ -184,15 +184,21 @@ TEST_F(StoreDamageTest, ALogIsSalvagedBeforeSqliteCouldDeleteItOrDropItsLastComm
         const char* name;
         std::string_view damaged;
         std::function<void(std::string&)> damage;
+        /// Whether the file holds the same saves already, as those of a game played before, so that what a log cut
+        /// within its header lost is told but takes nothing away.
+        bool isInFileToo = false;
     };
     const Case cases[] = {
         {"file emptied beside its log", "", [](std::string& file) { file.clear(); }},
         {"a frame of the first save", "-wal",
          [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; }},
+        {"the log cut to one byte", "-wal", [](std::string& log) { log.resize(1); }, true},
+        {"the log cut to 31 bytes", "-wal", [](std::string& log) { log.resize(31); }, true},
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
         StartAnew();
+        if (damage.isInFileToo) PlayLevels(3);
         PlayLevelsAndCrash(3);
         Damage(damage.damaged, damage.damage);
         const std::string file = engine::ReadFile(File()).value();
@@ -694,26 +700,6 @@ TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
     EXPECT_TRUE(KeyValueStore::Damage().empty());
     EXPECT_EQ(KeyValueStore::GetInt(Level), 2);
     EXPECT_FALSE(fs::exists(File(".unreadable-1")));
-}
-
-TEST_F(StoreDamageTest, ALogCutWithinItsHeaderIsToldAndWhatTheFileHoldsIsKept) {
-    for (const std::size_t size : {1, 31}) {
-        SCOPED_TRACE(size);
-        StartAnew();
-        // Three levels in the file, and the log's commits of two more saves past them.
-        PlayLevels(3);
-        PlayLevelsAndCrash(2);
-        Damage("-wal", [&](std::string& log) { log.resize(size); });
-        const std::string file = engine::ReadFile(File()).value();
-        const std::string log = engine::ReadFile(File("-wal")).value();
-        Restart();
-        ExpectError("its log is cut within its header");
-        EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
-        EXPECT_EQ(engine::ReadFile(File(".unreadable-1-wal")), log);
-        EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
-        EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
-        ExpectSavedAgain();
-    }
 }
 
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
