@@ -216,6 +216,7 @@ bool KeyValueStore::Flush() {
         try {
             WriteChangesOrBeginAnew();
         } catch (const DatabaseError& error) {
+            if (error.IsDiskFull()) WriteForgottenDamageAlone();
             SetTrouble(error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
             return false;
         }
@@ -235,7 +236,8 @@ const std::vector<StoreDamage>& KeyValueStore::Damage() {
 
 void KeyValueStore::ForgetDamage() {
     store.damage.clear();
-    DeleteKey(DamageKey);
+    // Emptied rather than deleted, so that writing it changes one page, and not the key's index too.
+    if (HasKey(DamageKey)) Set(DamageKey, std::string());
 }
 
 }  // namespace engine

@@ -107,6 +107,9 @@ void WriteChanges();
 void WriteInPlaceIfFull(void (*write)());
 /// Writes the changes, and where that finds the file damaged, writes them once more to a new one.
 void WriteChangesOrBeginAnew();
+/// Where the changes found no room, writes the forgetting of the damage that was told on its own, so that the next
+/// start does not tell it again.
+void WriteForgottenDamageAlone();
 /// Logs a trouble when it begins or changes.
 void SetTrouble(StoreTrouble trouble, const DatabaseError* error);
 

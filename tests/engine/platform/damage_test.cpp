@@ -702,6 +702,27 @@ TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
     EXPECT_FALSE(fs::exists(File(".unreadable-1")));
 }
 
+TEST_F(StoreDamageTest, DamageToldOnADiskWithNoRoomForTheOtherChangesIsNotToldAgain) {
+    PlayLevelsAndCrash(3);
+    Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        // The log of the new file holds the one page that the start wrote, and can grow no more.
+        const FullDisk disk(fs::file_size(File("-wal")));
+        KeyValueStore::ForgetDamage();
+        KeyValueStore::SetString("more", std::string(100'000, 'm'));
+        const bool hasFlushed = KeyValueStore::Flush();
+        _exit(KeyValueStore::Damage().empty() && !hasFlushed ? 0 : 1);
+    }
+    int status = 0;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_FALSE(KeyValueStore::HasKey("more"));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+}
+
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
     const std::string damaged = DamageTheKeyIndex();
     Restart();
