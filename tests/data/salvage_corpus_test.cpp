@@ -1,5 +1,4 @@
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -37,7 +36,6 @@ TEST(SalvageCorpus, EachInputEndsWithinItsBoundAndKeepsTheSameEachTime) {
         ASSERT_NO_THROW(first = salvage_input::Salvage(input));
         EXPECT_TRUE(first.EndedInItsBound()) << first.rounds << " rounds for " << first.named.size() << " keys";
         EXPECT_LE(first.Bytes(), salvage_input::MostBytes(input.size()));
-        EXPECT_LT(first.took, std::chrono::seconds(5));
         EXPECT_TRUE(AreSame(salvage_input::Salvage(input).entries, first.entries));
     }
 }

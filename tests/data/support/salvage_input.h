@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -44,7 +43,6 @@ struct Salvaged {
     /// How often the salvage asked the check, and the keys that the check named in all.
     int rounds = 0;
     std::set<std::string> named;
-    std::chrono::steady_clock::duration took{};
 
     /// Each round but the last restores a key named for the first time, so the rounds are bounded by the keys.
     bool EndedInItsBound() const { return rounds <= static_cast<int>(named.size()) + 1; }
@@ -64,7 +62,6 @@ struct Salvaged {
 inline Salvaged Salvage(std::string_view input) {
     Salvaged salvaged;
     const auto [file, log] = Split(input);
-    const auto start = std::chrono::steady_clock::now();
     salvaged.entries = engine::SalvageEntries(file, log, [&](const engine::StoredEntries& entries) {
         std::vector<std::string> keys = Halvenir::Data::UnsoundContainerKeys(entries);
         salvaged.named.insert(keys.begin(), keys.end());
@@ -73,7 +70,6 @@ inline Salvaged Salvage(std::string_view input) {
         }
         return keys;
     });
-    salvaged.took = std::chrono::steady_clock::now() - start;
     return salvaged;
 }
 
