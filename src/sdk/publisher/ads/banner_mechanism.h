@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "core/utility/remote_range.h"
 #include "engine/scene/component.h"
 #include "sdk/crosspromo/ad.h"
 #include "sdk/publisher/ads/ads_provider.h"
 
 namespace Tarvex::Quenly {
+
+/// The intervals of cross-promotion that a remote value may set: every Nth banner or show, or none at 0.
+inline constexpr Halvenir::Utility::RemoteRange ShareRange{0, 100};
 
 /// Keeps a banner up while the game wants one, except during full-screen ads. With an interval N above 0, every Nth
 /// period belongs to cross-promotion, beginning with the first.

@@ -26,6 +26,7 @@ void FullscreenMechanism::GetConfiguration() {
     const std::string interval = QNSDK::GetParameter(format.intervalKey);
     if (interval.empty()) return;
     crossPromoInterval = plugins::ParseNumber<int>(interval).value_or(0);
+    if (!ShareRange.Admits(format.intervalKey, crossPromoInterval)) crossPromoInterval = 0;
     if (crossPromoInterval > 0 && firstNonCPFired) HoldCrossPromo();
 }
 
