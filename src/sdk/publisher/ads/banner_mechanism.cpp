@@ -64,8 +64,8 @@ void BannerMechanism::StartPeriod() {
     if (refreshTimer == 0) refreshTimer = DefaultRefreshSeconds;
     timerRunning = true;
     timer = engine::Time::RealNow();
-    interval = plugins::ParseNumber<int>(QNSDK::GetParameter("OvraBannerInterval")).value_or(0);
-    if (!ShareRange.Admits("OvraBannerInterval", interval)) interval = 0;
+    const int remote = plugins::ParseNumber<int>(QNSDK::GetParameter("OvraBannerInterval")).value_or(0);
+    if (ShareRange.Admits("OvraBannerInterval", remote)) interval = remote;
 }
 
 // A turn without a campaign leaves the strip empty for its period.
