@@ -2,9 +2,13 @@
 
 #include <csignal>
 
+#include <fmt/format.h>
+
 #include "app/types.h"
+#include "core/config/config_tools.h"
 #include "core/core.h"
 #include "data/providers/salvage_check.h"
+#include "engine/content/content_node.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scenes.h"
@@ -29,6 +33,11 @@ engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
 }  // namespace
 
 Program::Program(engine::ApplicationOptions options) : application(Prepare(std::move(options))) {
+    // Without it the framework would start on defaults, and the game fail far from the cause.
+    const std::string_view configPath = Halvenir::Config::ConfigTools::RelativeConfigPath;
+    if (!engine::Paths::ReadContent(configPath)) {
+        throw engine::ContentError(fmt::format("There is no content file \"{}\".", configPath));
+    }
     engine::Scenes::Load("Boot");
     Core::InitializeAutomatically();
 }

@@ -7,6 +7,7 @@
 #include "core/json/json_scalars.h"
 #include "core/log.h"
 #include "core/plugins/plugins_service.h"
+#include "core/utility/remote_range.h"
 #include "core/utility/text_utility.h"
 
 namespace MurelStore {
@@ -37,10 +38,15 @@ std::string RemoteText(const std::string& key) {
     return config ? config->GetParameter(TextUtility::ToCase(key, TextCaseFormat::UpperCase), {}) : "";
 }
 
+/// A price or an amount of currency. A negative price would pay the buyer, and one beyond a billion passes what a
+/// balance is meant to hold.
+constexpr Halvenir::Utility::RemoteRange AmountRange{0, 1e9};
+
 std::int64_t RemoteNumber(const std::string& key, std::int64_t configuredValue) {
     const std::string text = RemoteText(key);
     if (text.empty()) return configuredValue;
-    return Halvenir::Serialization::Json::TryParse<std::int64_t>(text).value_or(configuredValue);
+    const auto number = Halvenir::Serialization::Json::TryParse<std::int64_t>(text);
+    return number && AmountRange.Admits(key, static_cast<double>(*number)) ? *number : configuredValue;
 }
 
 }  // namespace

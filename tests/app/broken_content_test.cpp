@@ -108,6 +108,14 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
          true},
         {"Core/config.json", std::regex_replace(config, std::regex("Fresh Paint"), R"(Fresh \x Paint)"),
          "Core/config.json, line " + lineAt(config.find("Fresh Paint")) + ":"},
+        {"Core/config.json",
+         std::regex_replace(config, std::regex(R"("levelTemplatePath": "levels/fresh_paint")"),
+                            R"("levelTemplatPath": "levels/fresh_paint")"),
+         "Core/config.json:" + lineAt(config.find("levels/fresh_paint")) +
+             ": LevelItem has no field \"levelTemplatPath\""},
+        {"Core/config.json",
+         std::regex_replace(config, std::regex(R"("title": "Fresh Paint")"), R"("title": "Fresh Paint", "title": "")"),
+         "Core/config.json:" + lineAt(config.find("Fresh Paint")) + ": \"title\" is given twice"},
         {"scenes/Game.json", "{", "scenes/Game.json:1"},
         {"ui/windows/general.json", "", "ui/windows/general.json:1"},
         {"settings/global.json", R"({"x": })", "settings/global.json:1"},
@@ -231,6 +239,12 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
         EXPECT_THAT(outcome.log, HasSubstr(broken.named));
         copy.Write(broken.file, original);
     }
+
+    fs::remove(copy.Path() / "Core/config.json");
+    const Outcome missing = PlayCopy("settle; report");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_THAT(missing.log, HasSubstr("There is no content file \"Core/config.json\"."));
+    EXPECT_THAT(missing.log, testing::Not(HasSubstr("error: ")));
 }
 
 }  // namespace

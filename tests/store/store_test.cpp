@@ -326,6 +326,11 @@ TEST_F(StoreTest, TakesRemoteValuesAndExtensions) {
     Shop()->AddConsumableItems("purse", 1);
     Shop()->ConsumeItem("purse", 1);
     EXPECT_EQ(Shop()->GetCurrencyCount(), 790);
+
+    // A price below nothing would pay the buyer.
+    hub->values = {{"STORE_ITEM_COST_HAT_COINS", "-250"}};
+    EXPECT_EQ(Shop()->GetItemCurrencyCost("hat"), 30);
+    ExpectError("The remote value STORE_ITEM_COST_hat_coins is -250");
 }
 
 TEST_F(StoreTest, InitializesItsItemsAtStartAndWhenTheContainerLoads) {

@@ -48,6 +48,11 @@ struct GoogleSheetsCache {
     std::string preferredSheet;
 };
 
+/// An attribute of a node class: a member of its subtree that code reads as a tree of its own, beside the fields.
+struct ReadAsTree {
+    std::string_view key;
+};
+
 /// The base of the typed objects that are read from the configuration. A node declares its key as a constant, returns
 /// it from `Key`, and begins its description with `type.Base<ConfigNode>()`.
 class ConfigNode : public IExternalUpdateController,

@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 
 #include "core/config/config.h"
+#include "core/config/config_check.h"
 #include "core/config/counter_patch.h"
 #include "core/core.h"
 #include "core/json/json_text.h"
 #include "core/log.h"
 #include "core/utility/cryptography_utility.h"
 #include "core/utility/file_utility.h"
+#include "engine/content/content_node.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 
@@ -26,6 +28,8 @@ using Utility::TargetDirectory;
 constexpr TargetDirectory PatchDirectory = TargetDirectory::PersistentDataPath;
 
 std::shared_ptr<Config> lastLoadedConfig;
+/// Why the last load failed, so that the next asker hears the same without a second message in the log.
+std::exception_ptr lastFailure;
 bool isConfigFileUnchanged = false;
 
 /// Counted from 1.
@@ -104,8 +108,16 @@ std::shared_ptr<PropertyTree> ReadCounterPatch() {
 }  // namespace
 
 std::shared_ptr<Config> ConfigTools::LoadConfig(bool forceReload) {
+    if (lastFailure && !forceReload && !lastLoadedConfig) std::rethrow_exception(lastFailure);
     if (forceReload || !lastLoadedConfig) {
-        std::shared_ptr<Config> loaded = LoadConfigFromText(LoadConfigText());
+        std::shared_ptr<Config> loaded;
+        try {
+            loaded = LoadConfigFromText(LoadConfigText());
+        } catch (const Json::InvalidJsonFormatException&) {
+            lastFailure = std::current_exception();
+            throw;
+        }
+        lastFailure = nullptr;
         // The first line logged while loading creates the logger, which loads the configuration too and keeps a node
         // of it. That one must stay the only one.
         if (forceReload || !lastLoadedConfig) lastLoadedConfig = std::move(loaded);
@@ -120,21 +132,36 @@ std::shared_ptr<Config> ConfigTools::LoadConfigFromText(const std::optional<std:
     if (text->empty())
         throw Json::InvalidJsonFormatException(fmt::format("{0} is empty{1}.", RelativeConfigPath, digestNote));
 
+    // The file is read as strictly as any other content file first. Where the framework's own reader refuses the
+    // text too, its message is the one given, as it tells a file that was cut short.
+    std::optional<std::string> fault;
+    try {
+        CheckPackagedConfig(*text, RelativeConfigPath);
+    } catch (const engine::ContentError& error) {
+        fault = error.what();
+    }
     std::shared_ptr<Config> config;
     bool endsEarly = false;
-    try {
-        config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text, endsEarly));
-    } catch (const Json::InvalidJsonFormatException& error) {
-        Log::Error("Corrupted config file. Check config.json.");
-        const std::size_t offset = error.offset.value_or(text->size());
-        throw Json::InvalidJsonFormatException(
-            fmt::format("{0}, line {1}: {2}", RelativeConfigPath, LineAt(*text, offset), error.what()), offset);
+    // A member given twice would only be logged by the lenient reader, without a place.
+    if (!fault || !fault->ends_with(" is given twice")) {
+        try {
+            config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text, endsEarly));
+        } catch (const Json::InvalidJsonFormatException& error) {
+            Log::Error("Corrupted config file. Check config.json.");
+            const std::size_t offset = error.offset.value_or(text->size());
+            throw Json::InvalidJsonFormatException(
+                fmt::format("{0}, line {1}: {2}", RelativeConfigPath, LineAt(*text, offset), error.what()), offset);
+        }
     }
     if (endsEarly) {
         throw Json::InvalidJsonFormatException(
             fmt::format("{0} ends at line {1} before its last bracket: it has been cut short{2}.", RelativeConfigPath,
                         LineAt(*text, text->size()), digestNote),
             text->size());
+    }
+    if (fault) {
+        Log::Error("Corrupted config file. Check config.json.");
+        throw Json::InvalidJsonFormatException(*fault);
     }
     config->SetSource(std::string(RelativeConfigPath));
     if (HasStoredPatch()) ApplyStoredPatch(*config);
@@ -156,6 +183,7 @@ std::optional<std::string> ConfigTools::LoadConfigText(bool checkStreamingAssets
 
 void ConfigTools::ResetConfigCache() {
     lastLoadedConfig.reset();
+    lastFailure = nullptr;
 }
 
 bool ConfigTools::IsHashValid() {

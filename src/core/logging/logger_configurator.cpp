@@ -63,7 +63,12 @@ bool LoggerConfiguratorOutputLoader::AutogenerateCategories() const {
 
 LoggerConfiguratorOutputLoader::OutputConfig LoggerConfiguratorOutputLoader::Load() {
     if (configNode) configNode->UpdatedExternally.RemoveAll(this);
-    configNode = Config::ConfigTools::LoadConfig()->GetConfigNode<LoggerConfiguratorConfigNode>();
+    try {
+        configNode = Config::ConfigTools::LoadConfig()->GetConfigNode<LoggerConfiguratorConfigNode>();
+    } catch (const std::exception&) {
+        // A file that cannot be read stops the start, which names the fault; until then the log keeps its defaults.
+        configNode = std::make_shared<LoggerConfiguratorConfigNode>();
+    }
     configNode->UpdatedExternally.Add(this, [this] { LoggerOutputConfigChangedFrom.Raise(configNode, configNode); });
     lastLoaded = configNode;
     return configNode;

@@ -47,7 +47,7 @@ void Apply(Blueprint& blueprint, const ContentNode& node, int depth);
 void Override(Blueprint& blueprint, std::string_view path, const ContentNode& patch, int depth) {
     const std::size_t slash = path.find('/');
     const auto child = std::ranges::find(blueprint.children, path.substr(0, slash), &Blueprint::name);
-    if (child == blueprint.children.end()) patch.Fail(fmt::format("there is no child \"{}\"", patch.Key()));
+    if (child == blueprint.children.end()) patch.FailAtKey(fmt::format("there is no child \"{}\"", patch.Key()));
     if (slash != std::string_view::npos) {
         Override(*child, path.substr(slash + 1), patch, depth);
     } else if (patch.IsNull()) {

@@ -75,13 +75,22 @@ std::string ContentNode::Place() const {
     return fmt::format("{}:{}", file ? *file : "content", line);
 }
 
+std::string ContentNode::KeyPlace() const {
+    if (!keyFile) return Place();
+    return fmt::format("{}:{}", *keyFile, keyLine);
+}
+
 void ContentNode::Fail(std::string_view problem) const {
     throw ContentError(fmt::format("{}: {}", Place(), problem));
 }
 
+void ContentNode::FailAtKey(std::string_view problem) const {
+    throw ContentError(fmt::format("{}: {}", KeyPlace(), problem));
+}
+
 void ContentNode::Expect(Shape expected) const {
     if (shape == expected) return;
-    const std::string subject = key.empty() ? "" : fmt::format(" for \"{}\"", key);
+    const std::string subject = WrittenKey().empty() ? "" : fmt::format(" for \"{}\"", WrittenKey());
     Fail(fmt::format("expected {}{}, found {}", NameOf(expected), subject,
                      IsText() ? '"' + *text + '"' : NameOf(shape)));
 }
@@ -115,7 +124,7 @@ ContentNode ContentNode::WithArguments(std::string_view parametersKey, const Con
     if (arguments) {
         for (const ContentNode& argument : arguments->Members()) {
             if (defaults && defaults->Find(argument.key)) continue;
-            argument.Fail(fmt::format("{} has no parameter \"{}\"", Place(), argument.key));
+            argument.FailAtKey(fmt::format("{} has no parameter \"{}\"", Place(), argument.key));
         }
     }
     ContentNode result = *this;
@@ -142,8 +151,14 @@ void ContentNode::Substitute(const ContentNode& parameters) {
 
 void ContentNode::Replace(const ContentNode& other) {
     std::string ownKey = std::move(key);
+    std::shared_ptr<const std::string> ownKeyFile = std::move(keyFile);
+    const int ownKeyLine = keyLine;
+    std::string otherKey = other.WrittenKey();
     *this = other;
     key = std::move(ownKey);
+    keyFile = std::move(ownKeyFile);
+    keyLine = ownKeyLine;
+    writtenKey = otherKey == key ? std::string() : std::move(otherKey);
 }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ public:
     /// The members of a record in the order of the file, each with its `Key`.
     const std::vector<ContentNode>& Members() const;
     const std::string& Key() const { return key; }
+    /// The key under which the value was written. A template's parameter passes on the word of the file that gave it,
+    /// so that a fault in the value names what its writer called it.
+    const std::string& WrittenKey() const { return writtenKey.empty() ? key : writtenKey; }
     /// The member of a record with that key, or null.
     const ContentNode* Find(std::string_view memberKey) const;
     const ContentNode& At(std::string_view memberKey) const;
@@ -76,9 +79,14 @@ public:
         return value;
     }
 
-    /// "file:line".
+    /// "file:line" of the value.
     std::string Place() const;
+    /// "file:line" of the member's key. It differs from that of the value where a template's parameter was put in.
+    std::string KeyPlace() const;
+    /// A fault of the value.
     [[noreturn]] void Fail(std::string_view problem) const;
+    /// A fault of the member itself, such as a key that no field has.
+    [[noreturn]] void FailAtKey(std::string_view problem) const;
     /// Fails unless each number in the node lies in the range; a described field with the attribute is checked anyway.
     void CheckRange(const NumberRange& range, std::string_view field) const;
 
@@ -97,7 +105,7 @@ private:
     friend ContentNode ResolveBase(const ContentNode& node);
 
     void Substitute(const ContentNode& parameters);
-    /// Takes over the other node's value, but keeps its own key.
+    /// Takes over the other node's value, but keeps its own key and the place of that key.
     void Replace(const ContentNode& other);
     void Expect(Shape expected) const;
 
@@ -105,10 +113,14 @@ private:
     int line = 0;
     double number = 0;
     std::string key;
+    /// Empty where it is `key`.
+    std::string writtenKey;
+    int keyLine = 0;
     /// Shared, since templates and their arguments copy whole trees of nodes.
     std::shared_ptr<const std::string> text;
     std::vector<ContentNode> children;
     std::shared_ptr<const std::string> file;
+    std::shared_ptr<const std::string> keyFile;
 };
 
 }  // namespace engine

@@ -72,6 +72,7 @@ public:
     bool key(string_t& value) override {
         if (open.back()->Find(value)) Fail(fmt::format("\"{}\" is given twice", value));
         nextKey = value;
+        nextKeyLine = line;
         return true;
     }
 
@@ -89,6 +90,8 @@ private:
         node.key = std::exchange(nextKey, {});
         node.file = file;
         node.line = line;
+        node.keyFile = file;
+        node.keyLine = open.empty() || open.back()->IsList() ? line : nextKeyLine;
         return node;
     }
 
@@ -116,6 +119,7 @@ private:
     ContentNode root;
     std::vector<ContentNode*> open;
     std::string nextKey;
+    int nextKeyLine = 1;
     int line = 1;
 };
 

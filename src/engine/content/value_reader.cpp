@@ -80,8 +80,8 @@ void ReadMembers(const ContentNode& node, Value target) {
     for (const ContentNode& member : node.Members()) {
         if (member.Key() == "$type") continue;
         const FieldInfo* field = target.type->FindField(member.Key());
-        if (!field) member.Fail(fmt::format("{} has no field \"{}\"", target.type->ShortName(), member.Key()));
-        if (const auto* range = field->attributes.Find<NumberRange>()) member.CheckRange(*range, field->name);
+        if (!field) member.FailAtKey(fmt::format("{} has no field \"{}\"", target.type->ShortName(), member.Key()));
+        if (const auto* range = field->attributes.Find<NumberRange>()) member.CheckRange(*range, member.WrittenKey());
         member.ReadInto(field->In(target));
     }
 }

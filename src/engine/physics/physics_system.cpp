@@ -39,7 +39,7 @@ void PhysicsSystem::LoadLayerMatrix() {
     layerMatrix.fill(LayerMask::Everything());
     const auto rowOf = [this](const ContentNode& rule) -> LayerMask& {
         const int layer = Layers::Find(rule.Key());
-        if (layer < 0) rule.Fail("There is no layer \"" + rule.Key() + "\"");
+        if (layer < 0) rule.FailAtKey("There is no layer \"" + rule.Key() + "\"");
         return layerMatrix[layer];
     };
     const ContentNode& settings = ContentNode::Load(SettingsFile);

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "core/json/time_text.h"
 #include "core/log.h"
+#include "core/utility/remote_range.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/runtime/log.h"
 #include "engine/scene/scenes.h"
@@ -33,6 +34,8 @@ constexpr std::string_view SessionsKey = "UserSessions";
 /// An awaited show lasts at least the first, and goes on for the second after its outcome.
 constexpr double ShortestShowSeconds = 1;
 constexpr double SettlingSeconds = 0.2;
+/// Seconds between interstitials: up to a day.
+constexpr Halvenir::Utility::RemoteRange IntervalRange{0, 86'400};
 
 template <class Number>
 Number RemoteNumber(const std::string& key, Number defaultValue) {
@@ -106,7 +109,8 @@ void AdsManager::HandleCoreInitialization() {
 void AdsManager::HandleRemoteConfigLoaded() {
     // The values are there whether or not ads have started, so they are ready before the first one is read.
     isRemoteConfigReady = true;
-    interstitialInterval = TryGetFirebaseValue("INTERSTITIALS_MIN_TIME", interstitialInterval);
+    const float interval = TryGetFirebaseValue("INTERSTITIALS_MIN_TIME", interstitialInterval);
+    if (IntervalRange.Admits("INTERSTITIALS_MIN_TIME", interval)) interstitialInterval = interval;
     LoadPacingReference();
     RemoteConfigLoaded.Raise();
     CountSession();

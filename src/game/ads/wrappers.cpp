@@ -1,5 +1,6 @@
 #include "core/core.h"
 #include "core/log.h"
+#include "core/utility/remote_range.h"
 #include "data/data.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/fire_base_wrapper.h"
@@ -14,11 +15,18 @@
 namespace {
 
 using Halvenir::Firebase::IFirebaseRemoteConfigService;
+using Halvenir::Utility::RemoteRange;
 using Levels::LevelsHelper;
 using Managers::AdsManager;
 
 constexpr int DefaultInterstitialsStartLevel = 2;
 constexpr float DefaultTimeScale = 1.5f;
+
+/// From a third to twice the packaged speed: beyond it the physics step cannot keep the car on the road, and below it
+/// a run all but stands still.
+constexpr RemoteRange TimeScaleRange{0.5, 3};
+constexpr RemoteRange RacesRange{0, 1000};
+constexpr RemoteRange StartLevelRange{0, 1000};
 
 plugins::Parameters LevelParameters() {
     const auto progress = LevelsHelper::Instance().GetLevelData();
@@ -51,16 +59,19 @@ void SendReasonEvents(EndReason reason) {
     }
 }
 
+/// Null when it is missing, no number, or out of its range.
 template <class Number>
-std::optional<Number> RemoteSwitch(std::string_view key) {
-    return plugins::ParseNumber<Number>(IFirebaseRemoteConfigService::Find(key).value_or(""));
+std::optional<Number> RemoteSwitch(std::string_view key, RemoteRange range) {
+    const auto number = plugins::ParseNumber<Number>(IFirebaseRemoteConfigService::Find(key).value_or(""));
+    return number && range.Admits(key, *number) ? number : std::nullopt;
 }
 
 }  // namespace
 
 bool QNSDKWrapper::IsInterstitialsAvailable() {
-    return LevelsHelper::Instance().GetCurrentIndex() + 1 >=
-           AdsManager::TryGetFirebaseValue("INTERSTITIALS_START_LEVEL", DefaultInterstitialsStartLevel);
+    const int level = AdsManager::TryGetFirebaseValue("INTERSTITIALS_START_LEVEL", DefaultInterstitialsStartLevel);
+    const bool isSound = StartLevelRange.Admits("INTERSTITIALS_START_LEVEL", level);
+    return LevelsHelper::Instance().GetCurrentIndex() + 1 >= (isSound ? level : DefaultInterstitialsStartLevel);
 }
 
 void QNSDKWrapper::SendStartEvent() {
@@ -95,13 +106,15 @@ void FireBaseWrapper::LoadData() {
 }
 
 float FireBaseWrapper::GetTimeScale() {
-    // A time scale of 0 would stop the game for good, so it counts as unusable too.
-    if (const auto remote = RemoteSwitch<float>("TIME_SCALE"); remote && *remote > 0) {
+    if (const auto remote = RemoteSwitch<float>("TIME_SCALE", TimeScaleRange)) {
         InitedTimeScale = true;
         last_timeScale->SetValue(*remote);
         return *remote;
     }
-    return last_timeScale->Value() != 0 ? last_timeScale->Value() : engine::Time::Scale();
+    const float stored = last_timeScale->Value();
+    if (stored == 0) return engine::Time::Scale();
+    // An earlier build stored any number that it was sent.
+    return TimeScaleRange.Admits("TIME_SCALE", stored) ? stored : DefaultTimeScale;
 }
 
 bool FireBaseWrapper::CheckIf_EnableRedBlocks() {
@@ -112,7 +125,7 @@ bool FireBaseWrapper::CheckIf_EnableRedBlocks() {
 }
 
 bool FireBaseWrapper::CheckIf_EnableCamerasButtons() {
-    const auto remote = RemoteSwitch<std::int16_t>("ENABLE_CAMERAS_AFTER_X_GAMES");
+    const auto remote = RemoteSwitch<std::int16_t>("ENABLE_CAMERAS_AFTER_X_GAMES", RacesRange);
     const int threshold = remote ? *remote : GameManager::Instance->Config()->EnableCamerasAfterRaces();
     return LevelsHelper::Instance().GetTotalCountRaces() >= threshold;
 }

@@ -58,6 +58,7 @@ void FontConfiguration::Describe(engine::Type<FontConfiguration>& type) {
 
 void LocalizationConfigNode::Describe(engine::Type<LocalizationConfigNode>& type) {
     type.Base<ConfigNode>().FormerName("Halvenir.Localization.Config.LocaleConfigNode");
+    type.Attribute(Config::ReadAsTree{TranslationsKey});
     type.Field("forceDefaultLanguage", &LocalizationConfigNode::forceDefaultLanguage);
     type.Field("defaultLanguage", &LocalizationConfigNode::defaultLanguage);
     type.Field("returnDebugInfoInLocalizedStrings", &LocalizationConfigNode::returnDebugInfoInLocalizedStrings);

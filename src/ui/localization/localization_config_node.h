@@ -39,6 +39,7 @@ struct FontConfiguration {
 class LocalizationConfigNode : public Config::ConfigNode {
 public:
     static constexpr const char* ConfigKey = "localization";
+    static constexpr std::string_view TranslationsKey = "languageTranslationsCollection";
 
     static void Describe(engine::Type<LocalizationConfigNode>& type);
     std::string Key() const override { return ConfigKey; }

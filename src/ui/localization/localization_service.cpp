@@ -66,7 +66,8 @@ void LocalizationService::Describe(engine::Type<LocalizationService>& type) {
 
 void LocalizationService::OnInitialize(std::function<void(bool)> callback) {
     configNode = Core::Config()->GetDeserializedPropertyTree<LocalizationConfigNode>(LocalizationConfigNode::ConfigKey);
-    translations = Subtree(Subtree(Core::Config().get(), configNode->Key()).get(), "languageTranslationsCollection");
+    translations = Subtree(Subtree(Core::Config().get(), configNode->Key()).get(),
+                           std::string(LocalizationConfigNode::TranslationsKey));
     if (!configNode->languages.empty()) ChooseFirstLanguage();
     callback(true);
 }

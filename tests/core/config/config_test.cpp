@@ -148,7 +148,35 @@ TEST_F(ConfigTest, AConfigurationThatCannotStartTheProgramIsNamedWithTheLine) {
     EXPECT_THAT(messageOf("{\n\"ads\": {\n\"label\": \"\\x\"}}"),
                 testing::StartsWith("Core/config.json, line 3: The incoming character 'x'"));
     ExpectError("Corrupted config file");
-    EXPECT_EQ(messageOf("{\"ads\": {}} and more"), "no error");
+    // A bracket too many would close the file early and drop every node after it.
+    EXPECT_THAT(messageOf("{\"ads\": {}}\n}"), testing::StartsWith("Core/config.json:2: "));
+    ExpectError("Corrupted config file");
+}
+
+// Each fault is told once, with its line and the word as it was written, and stops the start.
+TEST_F(ConfigTest, AFaultOfThePackagedFileIsNamedWithItsLineAndItsWord) {
+    using Serialization::Json::InvalidJsonFormatException;
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\n\"ads\": {\n\"intervall\": 1}}", "Core/config.json:3: AdsNode has no field \"intervall\""},
+        {"{\"ads\": {\"reward\": {\"coins\": 1,\n\n\"iten\": \"hat\"}}}",
+         "Core/config.json:3: Reward has no field \"iten\""},
+        {"{\"ads\": {\"caps\": {\"1\": {\n\n\"coin\": 1}}}}", "Core/config.json:3: Reward has no field \"coin\""},
+        {"{\"ads\": {\"interval\": 1,\n\n\"interval\": 2}}", "Core/config.json:3: \"interval\" is given twice"},
+        {"{\"ads\": {\"interval\": 1\n\n\"enabled\": true}}", "Core/config.json, line 3: "},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteContent("Core/config.json", text);
+        ConfigTools::ResetConfigCache();
+        EXPECT_THAT([] { ConfigTools::LoadConfig(); },
+                    testing::ThrowsMessage<InvalidJsonFormatException>(testing::StartsWith(message)))
+            << text;
+        EXPECT_THAT(log.TakeErrors(), ElementsAre("Corrupted config file. Check config.json.")) << text;
+    }
+
+    // A node that no class claims is free-form.
+    WriteContent("Core/config.json", R"({"ads": {"interval": 2}, "notes": {"anything": [1, {"goes": true}]}})");
+    RestartProgram();
+    EXPECT_EQ(ConfigTools::LoadConfig()->GetConfigNode<AdsNode>("ads")->interval, 2);
 }
 
 TEST_F(ConfigTest, NodesAreUpgradedAndExtendedWhenRead) {

@@ -144,6 +144,30 @@ TEST_F(Content, FaultsNameTheFileAndTheLine) {
     }
 }
 
+// A value passed through templates is named by the word of the file that gave it, and told where that file wrote
+// it; a key that no field has is told where the key stands, whoever gave its value.
+TEST_F(Content, AFaultInAParameterNamesItAsItsWriterDid) {
+    WriteContent("dial.json", R"({"parameters": {"turns": 1}, "components": {"Gadget": {"count": "$turns"}}})");
+    WriteContent("dial_twice.json", R"({"parameters": {"laps": 1}, "template": "dial", "with": {"turns": "$laps"}})");
+    WriteContent("dial_typo.json",
+                 "{\"parameters\": {\"turns\": 1},\n\n \"components\": {\"Gadget\": {\n\n"
+                 "  \"cont\": \"$turns\"}}}");
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {R"("template": "dial", "with": {"turns": "two"})", "faulty.json:3: ", "expected a number for \"turns\""},
+        {R"("template": "dial", "with": {"turns": 1e9})", "faulty.json:3: ", "\"turns\" takes numbers from 0 to 1000"},
+        {R"("template": "dial_twice", "with": {"laps": [1]})", "faulty.json:3: ", "expected a number for \"laps\""},
+        {R"("template": "dial_typo")", "dial_typo.json:5: ", "Gadget has no field \"cont\""},
+        {R"("template": "dial_typo", "with": {"turns": 2})", "dial_typo.json:5: ", "Gadget has no field \"cont\""},
+    };
+    for (const auto& [members, place, problem] : cases) {
+        WriteContent("faulty.json", fmt::format("{{\n\n{}}}", members));
+        Restart();
+        EXPECT_THAT([] { Assets::LoadTemplate("faulty"); },
+                    testing::ThrowsMessage<ContentError>(
+                        testing::AllOf(testing::StartsWith(place), testing::HasSubstr(problem))))
+            << members;
+    }
+}
 TEST_F(Content, ARequiredFieldThatIsLeftEmptyNamesTheFileAndTheField) {
     WriteContent("badges/full.json", R"({"title": "Gold", "paint": "paints/red", "owner": "@gadget"})");
     const auto badge = Assets::Load<Badge>("badges/full");

@@ -209,7 +209,31 @@ TEST_F(FacadeTest, OnlyAUsableRemoteTimeScaleReplacesTheSavedOne) {
         EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.2f) << text;
         EXPECT_FALSE(FireBaseWrapper::InitedTimeScale);
     }
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("TIME_SCALE is -1,"), HasSubstr("TIME_SCALE is 0,")));
     EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
+}
+
+// A time scale that the game is not made for is named by its key, and neither used nor stored.
+TEST_F(FacadeTest, ARemoteTimeScaleOutOfItsRangeIsNamedAndNotUsed) {
+    // The saved scale stays 1.5 until a value in the range comes.
+    const std::pair<const char*, float> cases[] = {
+        {"0.001", 1.5f}, {"0.49", 1.5f}, {"3.01", 1.5f}, {"100", 1.5f}, {"0.5", 0.5f}, {"3", 3.0f},
+    };
+    for (const auto& [text, scale] : cases) {
+        WriteRemoteValues(fmt::format(R"({{"TIME_SCALE": "{}"}})", text));
+        StartFacade();
+        EXPECT_EQ(FireBaseWrapper::GetTimeScale(), scale) << text;
+        EXPECT_EQ(FireBaseWrapper::InitedTimeScale, scale != 1.5f) << text;
+        if (scale == 1.5f)
+            ExpectError(fmt::format("The remote value TIME_SCALE is {}, which is not from 0.5 to 3", text));
+    }
+
+    // One that an earlier build stored goes too, once the value is withdrawn.
+    WriteRemoteValues("{}");
+    StartFacade();
+    FireBaseWrapper::last_timeScale->SetValue(100);
+    EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.5f);
+    ExpectError("The remote value TIME_SCALE is 100");
 }
 
 TEST_F(FacadeTest, EachEndOfALevelSendsTheEventsThatTheReportsKnow) {

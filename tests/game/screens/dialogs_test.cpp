@@ -230,6 +230,11 @@ TEST_F(ExtrasTest, NotificationsAreCancelledAndTheirHoursSetRemotely) {
         {{"NOTIFICATIONS_MORNING_HOUR", "early"}, {"NOTIFICATIONS_NIGHT_HOUR", "21"}});
     EXPECT_EQ(node->MorningHour(), 0);
     EXPECT_EQ(node->NightHour(), 21);
+    Halvenir::Firebase::IRemoteValueSource::RemoteConfigLoadingSucceeded.Raise(
+        {{"NOTIFICATIONS_MORNING_HOUR", "7"}, {"NOTIFICATIONS_NIGHT_HOUR", "25"}});
+    EXPECT_EQ(node->MorningHour(), 7);
+    EXPECT_EQ(node->NightHour(), 21);
+    ExpectError("The remote value NOTIFICATIONS_NIGHT_HOUR is 25, which is not from 0 to 23");
 
     const auto service = Core::GetService<NotificationService>();
     EXPECT_TRUE(service->RegisteredNotifications().empty());

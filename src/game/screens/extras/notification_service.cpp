@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "core/host/frame_hook_host.h"
 #include "core/log.h"
+#include "core/utility/remote_range.h"
 #include "engine/math/random.h"
 #include "engine/runtime/time.h"
 #include "sdk/plugins/phone.h"
@@ -32,8 +33,11 @@ engine::DateTime LocalNow() {
 }
 
 void ReadHour(const plugins::TextMap& values, const std::string& key, int& hour) {
+    constexpr Halvenir::Utility::RemoteRange HourRange{0, 23};
     const auto found = values.find(key);
-    if (found != values.end()) hour = plugins::ParseNumber<int>(found->second).value_or(0);
+    if (found == values.end()) return;
+    const int remote = plugins::ParseNumber<int>(found->second).value_or(0);
+    if (HourRange.Admits(key, remote)) hour = remote;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace Tarvex::Quenly {
 namespace {
 
 constexpr double DefaultRefreshSeconds = 20;
+/// Up to an hour; a longer period leaves one banner up for good.
+constexpr Halvenir::Utility::RemoteRange RefreshRange{0, 3600};
 constexpr double ProviderCheckSeconds = 1;
 
 }  // namespace
@@ -55,14 +57,15 @@ void BannerMechanism::StartPeriod() {
     if (refreshTime.empty()) {
         refreshTimer = DefaultRefreshSeconds;
     } else if (const auto seconds = plugins::ParseNumber<double>(refreshTime)) {
-        refreshTimer = *seconds;
+        if (RefreshRange.Admits("BannerRefreshTime", *seconds)) refreshTimer = *seconds;
     } else {
         Halvenir::Log::WarningFormat("ovra banner time refresh parse error: '{0}' is not a number.", refreshTime);
     }
     if (refreshTimer == 0) refreshTimer = DefaultRefreshSeconds;
     timerRunning = true;
     timer = engine::Time::RealNow();
-    interval = plugins::ParseNumber<int>(QNSDK::GetParameter("OvraBannerInterval")).value_or(0);
+    const int remote = plugins::ParseNumber<int>(QNSDK::GetParameter("OvraBannerInterval")).value_or(0);
+    if (ShareRange.Admits("OvraBannerInterval", remote)) interval = remote;
 }
 
 // A turn without a campaign leaves the strip empty for its period.

@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include "core/utility/remote_range.h"
 #include "engine/scene/component.h"
 #include "sdk/crosspromo/ad.h"
 #include "sdk/publisher/ads/ads_provider.h"
 
 namespace Tarvex::Quenly {
+
+/// The intervals of cross-promotion that a remote value may set: every Nth banner or show; below 1 it has its own
+/// meaning, which -1 is enough to give.
+inline constexpr Halvenir::Utility::RemoteRange ShareRange{-1, 1000};
 
 /// Keeps a banner up while the game wants one, except during full-screen ads. With an interval N above 0, every Nth
 /// period belongs to cross-promotion, beginning with the first.

@@ -25,7 +25,8 @@ void FullscreenMechanism::GetConfiguration() {
     if (QNSDK::GetParameter(format.possibleFirstKey) == "TRUE") firstNonCPFired = true;
     const std::string interval = QNSDK::GetParameter(format.intervalKey);
     if (interval.empty()) return;
-    crossPromoInterval = plugins::ParseNumber<int>(interval).value_or(0);
+    const int remote = plugins::ParseNumber<int>(interval).value_or(0);
+    if (ShareRange.Admits(format.intervalKey, remote)) crossPromoInterval = remote;
     if (crossPromoInterval > 0 && firstNonCPFired) HoldCrossPromo();
 }
 
