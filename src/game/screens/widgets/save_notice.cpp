@@ -126,7 +126,9 @@ engine::Routine SaveDamageNotice::TellWhenUncovered() {
     const auto isDue = [this] { return IsDue() && IsUncovered() && engine::Input::Touches().empty(); };
     while (true) {
         co_await engine::Until(isDue);
-        Tell();
+        // A window that the last tap asked for begins to come up in the next frame.
+        co_await engine::NextFrame();
+        if (isDue()) Tell();
     }
 }
 
@@ -152,7 +154,7 @@ bool SaveDamageNotice::Tell() {
 // Not on the way into a run, nor under a popup, which may be a window of the HUD that takes no focus.
 bool SaveDamageNotice::IsUncovered() const {
     const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
-    if (!screen || !screen->IsFocused() || screen->IsInTransition()) return false;
+    if (!screen || !screen->IsFocused() || screen->IsInTransition() || screen->IsRegisteredInHideQueue()) return false;
     return std::ranges::any_of(
         engine::PointerRouter::TappableControls(),
         [this](const engine::Ref<engine::Object>& control) { return control->IsInside(Owner()); });
