@@ -120,9 +120,9 @@ bool SaveDamageNotice::IsDue() {
 }
 
 engine::Routine SaveDamageNotice::TellWhenUncovered() {
-    // In the frame in which the screen could first take a tap, so that the message is up before the player's first
-    // tap on it, and never over a finger that is down, whose tap it would take. A player who has left the screen by
-    // then is told on the way back.
+    // As soon as the screen could take a tap, so that the message is up before the player's first tap on it, and never
+    // over a finger that is down, whose tap it would take. A player who has left the screen by then is told on the way
+    // back.
     const auto isDue = [this] { return IsDue() && IsUncovered() && engine::Input::Touches().empty(); };
     while (true) {
         co_await engine::Until(isDue);
