@@ -27,7 +27,7 @@ TEST_F(PlayedAdOutcomesSlow, TheSpecialLevelOpensForTheVideoWatchedAfterOneClose
 
 TEST_F(PlayedAdOutcomesSlow, ACarGoesWithItsOwnVideoAndNotWithTheUpgradeVideoBefore) {
     // Upgrades are offered for a video from the second run on.
-    Play("settle; tap Play; drive idle; report");
+    PlayARunAndForgoItsReward();
     // The first video's outcome comes half a second after its close, when the car's video has begun.
     const auto closeUpgradeThenUnlock = [&](double upgradeSeconds, std::string_view car, double carSeconds) {
         return Play(fmt::format("settle; tap UpgradeFuel; wait {}; tap AdClose; wait 0.1; tap Cars; tap {}; wait {}; "
@@ -48,7 +48,7 @@ TEST_F(PlayedAdOutcomesSlow, ACarGoesWithItsOwnVideoAndNotWithTheUpgradeVideoBef
 
 TEST_F(PlayedAdOutcomesSlow, WhatWaitsOnAnotherVideosOutcomeTakesNoTapAndTakesOneAsSoonAsItCan) {
     // Upgrades are offered for a video from the second run on.
-    Play("settle; tap Play; drive idle; report");
+    PlayARunAndForgoItsReward();
     // The outcome of a closed video comes about 0.7 s after its close.
     const auto reports = Play(
         "settle; tap UpgradeFuel; wait 1; tap AdClose; wait 0.4; report; wait 0.6; report;"

@@ -50,8 +50,8 @@ TEST_F(PlayedSdkSlow, AVideoThatFailsLeavesThePlainReward) {
 }
 
 TEST_F(PlayedSdkSlow, AVideoBuysAnUpgradeAndLevelsReachTheEventFile) {
-    // Upgrades are offered from the second run on. With the reward left unclaimed, only a video can pay for one.
-    AfterARun("report");
+    // Upgrades are offered from the second run on. With the reward forgone, only a video can pay for one.
+    PlayARunAndForgoItsReward();
     const std::vector<Report> reports = Play("settle; report; tap UpgradeFuel; wait 4; tap AdClose; wait 2; report");
     EXPECT_EQ(reports[1]["upgrades/Fuel"], reports[0]["upgrades/Fuel"] + 1);
     EXPECT_EQ(reports[1]["balance"], reports[0]["balance"]);

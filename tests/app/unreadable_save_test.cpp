@@ -134,7 +134,7 @@ TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
     EXPECT_EQ(Report::AllIn(next.output).at(0)["upgrades/Fuel"], 12);
 }
 
-/// A save that nothing could be read of, where the player taps Play as soon as the popups of a new game have gone.
+/// A save that nothing could be read of, where the player would tap Play as soon as the popups of a new game have gone.
 class NewGameSlow : public PlayTest {};
 
 TEST_F(NewGameSlow, IsToldBeforeARunCanStart) {
@@ -144,8 +144,7 @@ TEST_F(NewGameSlow, IsToldBeforeARunCanStart) {
     data.Write("saves.db", file);
 
     const Outcome outcome =
-        Playtest("tap Accept; tap Close; tap Play; until CoreMessage 5; report; tap First; tap Play; wait 2; report")
-            .Run();
+        Playtest("tap Accept; tap Close; until CoreMessage 5; report; tap First; tap Play; wait 2; report").Run();
     ASSERT_EQ(outcome.status, 0) << outcome.log;
     const auto reports = Report::AllIn(outcome.output);
     ASSERT_EQ(reports.size(), 2u);
@@ -153,6 +152,14 @@ TEST_F(NewGameSlow, IsToldBeforeARunCanStart) {
     EXPECT_FALSE(reports[0].Lists("windows", "HudWindow"));
     EXPECT_THAT(outcome.log, HasSubstr("the player was told: Your save couldn't be read, so a new game begins."));
     EXPECT_TRUE(reports[1].Lists("windows", "HudWindow"));
+}
+
+TEST_F(DamagedSaveSlow, ASaveThatWentMissingIsToldAsNotFound) {
+    for (const char* name : {"saves.db", "saves.db-wal", "saves.db-shm"}) std::filesystem::remove(data.Path() / name);
+    const Outcome outcome = Playtest("tap Accept; tap Close; until CoreMessage 5").Run();
+    ASSERT_EQ(outcome.status, 0) << outcome.log;
+    EXPECT_THAT(outcome.log, HasSubstr("the player was told: Your save couldn't be found, so a new game begins. (under "
+                                       "the title 'Save not found')"));
 }
 
 /// What of the made save a damage leaves to read.
@@ -169,7 +176,7 @@ struct FileDamage {
     /// From the start to the message about the damage.
     const char* toMessage;
     Kept kept;
-    /// Whether a save finds the damage, not the start, so that the message shows only after that run.
+    /// Whether a write finds the damage, not the open.
     bool isFoundWriting = false;
 };
 
@@ -304,25 +311,11 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
         EXPECT_FALSE(report->Lists("windows", "CoreMessage")) << report->Line();
     }
     if (damage.isFoundWriting) {
-        EXPECT_TRUE(reports.front().Lists("windows", "HudWindow"));
+        EXPECT_THAT(outcome.log, HasSubstr("found damaged by a write"));
     }
 
     switch (damage.kept) {
-        case Kept::Everything: {
-            if (!damage.isFoundWriting) {
-                ExpectSameProgress(afterMessage, *made);
-                break;
-            }
-            // Found by the save of the next run, and kept with what that run added.
-            EXPECT_LT(outcome.log.find("found damaged by a write"),
-                      outcome.log.find(fmt::format("level_{}_end", (*made)["level"])));
-            EXPECT_EQ(afterMessage["level"], (*made)["level"] + 1);
-            EXPECT_GT(afterMessage["balance"], (*made)["balance"]);
-            for (const char* upgrade : {"upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
-                EXPECT_EQ(afterMessage[upgrade], (*made)[upgrade]) << upgrade;
-            }
-            break;
-        }
+        case Kept::Everything: ExpectSameProgress(afterMessage, *made); break;
         case Kept::LevelAndUpgrades:
             // Gold that did not read was offered for a reset, which was taken.
             EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
@@ -345,8 +338,8 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
 }
 
 const FileDamage fileDamage[] = {
-    {"IndexByte", false, "", DamageIndexedKey,
-     "settle; tap Play; drive careful 5; report; drive careful; claim; until CoreMessage", Kept::Everything, true},
+    // Found by the first write of the start, as the main screen comes up.
+    {"IndexByte", false, "", DamageIndexedKey, "until CoreMessage", Kept::Everything, true},
     {"HeaderZeroed", false, "", [](std::string& file) { std::fill_n(file.begin(), 100, '\0'); }, "until CoreMessage",
      Kept::Everything},
     {"CutAtHalf", false, "", [](std::string& file) { file.resize(file.size() / 2); },
@@ -371,13 +364,35 @@ const FileDamage fileDamage[] = {
 INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
                          [](const auto& info) { return info.param.name; });
 
+/// The same damage, met by a player who taps Play as often as a finger can from the moment the main screen shows.
+class HurriedPlayerSlow : public DamagedFileSlow {};
+
+TEST_P(HurriedPlayerSlow, IsToldBeforeTheMainScreenTakesATap) {
+    // A new game asks for consent and offers the cars first.
+    std::string script = GetParam().kept == Kept::Nothing ? "tap Accept; tap Close;" : "";
+    for (int tick = 0; tick < 50; ++tick) script += "report; try Play; wait 0.1;";
+    const Outcome outcome = Playtest(script).Run();
+    ASSERT_EQ(outcome.status, 0) << outcome.log;
+    const auto reports = Report::AllIn(outcome.output);
+    const auto told =
+        std::ranges::find_if(reports, [](const Report& report) { return report.Lists("windows", "CoreMessage"); });
+    ASSERT_NE(told, reports.end());
+    for (auto report = reports.begin(); report != told; ++report) {
+        EXPECT_FALSE(report->Lists("controls", "Play")) << report->Line();
+    }
+    for (const Report& report : reports) EXPECT_FALSE(report.Lists("windows", "HudWindow")) << report.Line();
+}
+
+INSTANTIATE_TEST_SUITE_P(, HurriedPlayerSlow, testing::Values(fileDamage[1], fileDamage[3], fileDamage[4]),
+                         [](const auto& info) { return info.param.name; });
+
 /// The same damage, where the game ends before the main screen could tell of it.
 class UntoldDamageSlow : public DamagedFileSlow {};
 
 TEST_P(UntoldDamageSlow, IsToldAtTheNextStart) {
     const FileDamage& damage = GetParam();
-    // Quit on the way into a run that found the damage by its save, or before the main screen has settled.
-    const Outcome first = Playtest(damage.isFoundWriting ? "settle; tap Play; drive careful 5" : "wait 0.3").Run();
+    // Quit before the main screen has shown, or, for damage that a write finds, while a window covers it.
+    const Outcome first = Playtest(damage.isFoundWriting ? "wait 0.3; show Settings; wait 1" : "wait 0.3").Run();
     ASSERT_EQ(first.status, 0) << first.log;
     EXPECT_THAT(first.log, HasSubstr("set aside"));
     EXPECT_THAT(first.log, Not(HasSubstr("the player was told")));

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/platform/key_value_store.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,4 +141,11 @@ std::vector<std::string> PlayTest::LevelCommands() {
     std::vector<std::string> commands{"special gold_rush", "special rush_hour"};
     for (int index = 0; index < count; ++index) commands.push_back(fmt::format("level {}", index));
     return commands;
+}
+
+void PlayTest::PlayARunAndForgoItsReward() const {
+    Play("settle; tap Play; drive idle; report");
+    engine::KeyValueStore::Open(data.Path() / "saves.db");
+    engine::KeyValueStore::SetInt("user unclaimedReward", 0);
+    engine::KeyValueStore::Close();
 }

@@ -76,6 +76,9 @@ protected:
     static Launch PlaytestIn(const std::filesystem::path& folder, std::string script, std::vector<std::string> options);
     /// The commands that load each level, of the main list and the special ones.
     static std::vector<std::string> LevelCommands();
+    /// Plays a first run, idle, and ends on its end screen, whose reward the next start then does not pay: the player
+    /// of a second run with no gold, to whom every upgrade is offered for a video.
+    void PlayARunAndForgoItsReward() const;
 
     TemporaryFolder data;
 };

@@ -17,6 +17,7 @@
 #include "game/flow/level/single_task.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/unclaimed_reward.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/windows/tutorial_window.h"
 #include "game/support/game_test.h"
@@ -87,6 +88,21 @@ TEST_F(LevelFlowTest, AWinAndItsRewardSurviveAKill) {
     BootGameAfterKill();
     EXPECT_EQ(Loader().GetCurrLevelID(), std::min(2, LevelsHelper::Instance().GetMaxLvlCount() - 1));
     EXPECT_NEAR(Progress().GetDrivenRecord(), 90, 5);
+}
+
+TEST_F(LevelFlowTest, AnOfferedRewardIsPaidOnceWhateverPointAKillComesAt) {
+    BootGame();
+    UnclaimedReward::Offer(50);
+    BootGameAfterKill();
+    EXPECT_EQ(Core::Store()->GetCurrencyCount(), 50);
+
+    // Nothing runs between the payout and the kill: the balance and the end of the offer are on disk together.
+    UnclaimedReward::Offer(30);
+    UnclaimedReward::Pay(30);
+    for (int start = 0; start < 2; ++start) {
+        BootGameAfterKill();
+        EXPECT_EQ(Core::Store()->GetCurrencyCount(), 80) << start;
+    }
 }
 
 TEST_F(LevelFlowTest, CoastingThroughTheFinishWithAnEmptyTankIsOneLoss) {

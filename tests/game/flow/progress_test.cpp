@@ -143,7 +143,8 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
     LevelLoader::Instance->LoadData();
     log.TakeErrors();
     LevelLoader::Instance->SaveData();
-    BootGameAfterKill();
+    // Looked at before the main screen shows again, which tells it at once.
+    RestartAfterKill();
     EXPECT_TRUE(StoredProgress::HasUntoldDamage());
 }
 

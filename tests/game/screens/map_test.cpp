@@ -15,6 +15,7 @@
 #include "game/screens/map/types.h"
 #include "game/screens/windows/chapter_window.h"
 #include "game/support/game_test.h"
+#include "game/support/tuning.h"
 #include "sdk/plugins/stand_ins/settings.h"
 #include "ui/windows/ui_service.h"
 
@@ -61,6 +62,41 @@ TEST_F(MapTest, SpecialLevelsGoRoundInTheOrderPlayedAndAreRemembered) {
     Special().UpdateLevelsOrder();
     EXPECT_TRUE(Saved(LevelButtonSpecial::ListKey).empty());
     EXPECT_THROW(Special().GetCurrLevelID(), std::out_of_range);
+}
+
+TEST_F(MapTest, TheSpecialRotationHoldsTheCataloguesLevelsAndTakesInTheOnesItGained) {
+    BootGame();
+    // A save from before an update that took gold_rush away and brought night_run, with a list named twice over.
+    Core::Data()->GetProperty<List>(LevelButtonSpecial::ListKey)->SetValue({"gold_rush", "rush_hour", "rush_hour"});
+    Core::Data()->GetProperty<List>(LevelButtonSpecial::UsedListKey)->SetValue({"gold_rush"});
+    Tune(const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()),
+         R"({"specialLevels": [{"id": "rush_hour", "title": "Rush Hour", "type": "Special", "levelScenePath": "Town",
+                                "levelTemplatePath": "levels/rush_hour"},
+                               {"id": "night_run", "title": "Night Run", "type": "Special", "levelScenePath": "Town",
+                                "levelTemplatePath": "levels/rush_hour"}]})");
+    Special().BindLevels();
+    EXPECT_EQ(Saved(LevelButtonSpecial::ListKey), (List{"rush_hour", "night_run"}));
+    EXPECT_TRUE(Saved(LevelButtonSpecial::UsedListKey).empty());
+    EXPECT_EQ(Special().Id(), "rush_hour");
+
+    Special().UpdateLevelsOrder();
+    EXPECT_EQ(Special().Id(), "night_run");
+    // Only levels that are gone are left to come: the rotation starts again with those played.
+    Core::Data()->GetProperty<List>(LevelButtonSpecial::ListKey)->SetValue({"gold_rush"});
+    Core::Data()->GetProperty<List>(LevelButtonSpecial::UsedListKey)->SetValue({"rush_hour", "night_run"});
+    Special().BindLevels();
+    EXPECT_EQ(Saved(LevelButtonSpecial::ListKey), (List{"rush_hour", "night_run"}));
+    EXPECT_TRUE(Saved(LevelButtonSpecial::UsedListKey).empty());
+    EXPECT_EQ(Special().Id(), "rush_hour");
+
+    OpenMap();
+    StandInSettings::Current().rewarded = {.viewer = Viewer::Watches};
+    Tap("Special");
+    WaitFor("the popup", [] { return IsShown("LevelPopup"); });
+    EXPECT_EQ(PopupText("Panel/Header/Title"), "Rush Hour");
+    Tap("Play");
+    WaitFor("the special level", [] { return LevelsHelper::Instance().CurrentLevelId() == "rush_hour"; });
+    AwaitLevel();
 }
 
 TEST_F(MapTest, TheLockedSpecialLevelStartsOnlyAfterAWatchedVideo) {

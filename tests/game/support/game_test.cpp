@@ -40,6 +40,8 @@ void GameTest::AwaitLevel() {
     WaitFor("the main screen", [this] {
         if (CanTap("Accept")) Tap("Accept");
         if (IsShown("SelectCar") && CanTap("Close")) Tap("Close");
+        // A message with one answer only tells, of a damaged save, say; one with two asks, and is left to the test.
+        if (IsShown("CoreMessage") && CanTap("First") && !CanTap("Second")) Tap("First");
         return !LevelLoader::Instance->IsBusy() && CanTap("Play");
     });
 }

@@ -15,6 +15,7 @@
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
 #include "game/flow/progress/player_cars_so.h"
+#include "game/flow/progress/unclaimed_reward.h"
 #include "game/vehicles/car/vehicle.h"
 #include "sdk/services/remote/remote_config_service.h"
 
@@ -170,4 +171,5 @@ void GameManager::IncrementStartCount() {
 
 void GameManager::LoadData() {
     references->PlayerCarsList()->LoadData();
+    UnclaimedReward::PayLeftOver();
 }

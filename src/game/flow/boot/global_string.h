@@ -28,6 +28,10 @@ inline constexpr const char* QualitySettingsIdentifier = "DefaultQualitySettings
 inline constexpr const char* QualityPickedIdentifier = "QualityPicked";
 inline constexpr const char* SoundStateIdentifier = "DefaultSoundOnOffState";
 inline constexpr const char* user_lastPlayedLevelIndex = "user lastPlayedLevelIndex";
+/// The furthest level of the main list that has loaded, which a replay of an earlier one leaves as it is.
+inline constexpr const char* user_furthestLevelIndex = "user furthestLevelIndex";
+/// The gold that an end screen offers and has not yet paid.
+inline constexpr const char* user_unclaimedReward = "user unclaimedReward";
 inline constexpr const char* getLoopCount = "getLoopCount";
 inline constexpr const char* Tutorial_firstRun = "Tutorial_firstRun";
 inline constexpr const char* Tutorial_upgradedCompleted = "Tutorial_upgradedCompleted";

@@ -49,9 +49,8 @@ bool HasGroundAtStart(const engine::Object& level) {
     return engine::Raycast({start, -engine::Axis::Up}, 2 * GroundSearch).has_value();
 }
 
-void StoreIndex(int index) {
-    StoredProgress::Write(GlobalString::user_lastPlayedLevelIndex, index);
-    engine::KeyValueStore::Flush();
+int LastIndex() {
+    return std::max(Catalogue().LevelCount() - 1, LevelLoader::FirstLevel);
 }
 
 }  // namespace
@@ -78,18 +77,27 @@ void LevelLoader::OnFirstFrame() {
 
 void LevelLoader::LoadData() {
     // The practice level, once played from the map, is stored as 0; a start goes on with the first level.
-    const int stored = StoredProgress::Read(GlobalString::user_lastPlayedLevelIndex, FirstLevel, 0,
-                                            std::max(Catalogue().LevelCount() - 1, FirstLevel));
+    const int stored = StoredProgress::Read(GlobalString::user_lastPlayedLevelIndex, FirstLevel, 0, LastIndex());
     currentLvlID = std::max(stored, FirstLevel);
+    // A save from before the furthest level was kept has only the level loaded last.
+    furthestLvlID = std::max(StoredProgress::Read(GlobalString::user_furthestLevelIndex, currentLvlID, 0, LastIndex()),
+                             currentLvlID);
 }
 
-void LevelLoader::SaveData() const {
-    StoreIndex(currentLvlID);
+void LevelLoader::SaveData() {
+    StoreIndices(currentLvlID);
 }
 
-void LevelLoader::SaveWin() const {
+void LevelLoader::SaveWin() {
     const int index = Levels::LevelsHelper::Instance().GetCurrentIndex();
-    if (index >= 0) StoreIndex(std::min(index + 1, Catalogue().LevelCount() - 1));
+    if (index >= 0) StoreIndices(std::min(index + 1, Catalogue().LevelCount() - 1));
+}
+
+void LevelLoader::StoreIndices(int resumeAt) {
+    furthestLvlID = std::max(furthestLvlID, resumeAt);
+    StoredProgress::Write(GlobalString::user_lastPlayedLevelIndex, resumeAt);
+    StoredProgress::Write(GlobalString::user_furthestLevelIndex, furthestLvlID);
+    engine::KeyValueStore::Flush();
 }
 
 std::string LevelLoader::GetLevelNumber() const {

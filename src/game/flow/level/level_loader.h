@@ -32,11 +32,14 @@ public:
     void LoadLevel_Special(const std::string& id);
 
     void LoadData();
-    void SaveData() const;
+    void SaveData();
     /// Makes a restart resume at the level after this one, which has been won but is still on screen.
-    void SaveWin() const;
+    void SaveWin();
 
     int GetCurrLevelID() const { return currentLvlID; }
+    /// The furthest level of the main list that the player has reached, which a replay of an earlier one leaves as it
+    /// is.
+    int GetFurthestLevelID() const { return furthestLvlID; }
     /// Counted from 1, with at least two digits.
     std::string GetLevelNumber() const;
     /// From a request until the loading window is told to hide, which is longer than `isDuringLoading`.
@@ -53,6 +56,8 @@ private:
     void OnCreate() override;
     void OnFirstFrame() override;
     void Submit(Request request);
+    /// Where a restart resumes, and how far the player has come, on disk at once.
+    void StoreIndices(int resumeAt);
     engine::Routine ServeRequests();
     /// The level to load after a level failed: the last that loaded, or else the first.
     std::optional<Request> FallbackFor(const std::set<std::string>& failed) const;
@@ -64,6 +69,7 @@ private:
 
     /// The index in the main list.
     int currentLvlID = FirstLevel;
+    int furthestLvlID = FirstLevel;
     engine::Ref<engine::Object> currentLvlObj;
     /// While the old level goes and the new one comes.
     bool isDuringLoading = false;

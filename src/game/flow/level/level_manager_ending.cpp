@@ -13,9 +13,12 @@
 #include "game/flow/level/level_manager.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/level_data.h"
+#include "game/flow/progress/unclaimed_reward.h"
 #include "game/flow/traps/trap_manager.h"
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
+#include "game/screens/results/final_run_stats.h"
+#include "game/screens/widgets/save_notice.h"
 #include "game/vehicles/camera/level_camera_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
@@ -169,7 +172,8 @@ engine::Task<> LevelManager::OpenEndScreen() {
     // The level is on its way out, and its destruction records the result.
     if (LevelLoader::Instance->IsBusy()) co_return;
 
-    // The end screen pays the reward, and a kill after that must not take the win away.
+    // The end screen pays the reward, and a kill before or after that must take away neither the reward nor the win.
+    if (CanKeepGold()) UnclaimedReward::Offer(RunReward::OfLastRun().Total());
     if (endReason_temp == EndReason::Win) LevelLoader::Instance->SaveWin();
     IScreenHub::Instance->OpenWindow(PanelsType::End);
     OnLevelFinishStatus.Raise(endReason_temp);

@@ -1,6 +1,7 @@
 #include "game/screens/map/level_buttons.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/core.h"
 #include "data/data.h"
@@ -52,12 +53,34 @@ void LevelButtonSpecial::BindLevels() {
     const auto data = Core::Data();
     specialLevels = data->GetProperty<LevelList>(ListKey);
     specialLevelsUsed = data->GetProperty<LevelList>(UsedListKey);
-    if (specialLevels->Value().empty() && specialLevelsUsed->Value().empty()) {
-        LevelList seeds;
-        for (const auto& level : LevelsHelper::Instance().GetSpecialLevels()) seeds.push_back(level->Id());
-        specialLevels->SetValue(std::move(seeds));
-    }
+    FitLevelsToCatalogue();
     FindNewLevelID();
+}
+
+void LevelButtonSpecial::FitLevelsToCatalogue() {
+    // A save outlives updates of the game: a special level that is gone leaves the lists, and a new one joins the
+    // levels still to come. Each is named once.
+    const auto& catalogue = LevelsHelper::Instance().GetSpecialLevels();
+    const auto isInCatalogue = [&](const std::string& level) {
+        return std::ranges::any_of(catalogue, [&](const auto& item) { return item->Id() == level; });
+    };
+    std::set<std::string> named;
+    const auto keep = [&](const LevelList& list) {
+        LevelList kept;
+        for (const std::string& level : list) {
+            if (isInCatalogue(level) && named.insert(level).second) kept.push_back(level);
+        }
+        return kept;
+    };
+    LevelList used = keep(specialLevelsUsed->Value());
+    LevelList left = keep(specialLevels->Value());
+    for (const auto& item : catalogue) {
+        if (named.insert(item->Id()).second) left.push_back(item->Id());
+    }
+    // The rotation goes round once the levels to come are used up.
+    if (left.empty()) std::swap(left, used);
+    if (used != specialLevelsUsed->Value()) specialLevelsUsed->SetValue(std::move(used));
+    if (left != specialLevels->Value()) specialLevels->SetValue(std::move(left));
 }
 
 const LevelButtonSpecial::LevelList& LevelButtonSpecial::SpecialLevels() const {

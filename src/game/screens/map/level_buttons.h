@@ -53,7 +53,8 @@ public:
 
     static void Describe(engine::Type<LevelButtonSpecial>& type);
 
-    /// Binds the two lists to the saved data, and seeds an empty first list with the special levels of the catalogue.
+    /// Binds the two lists to the saved data, and fits them to the special levels of the catalogue: a new game has them
+    /// all to come.
     void BindLevels();
     bool IsSelected() const { return isSelected; }
     void SetIsSelected(bool value);
@@ -78,6 +79,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    void FitLevelsToCatalogue();
     void OnPressPlay();
     void OnHideLevelPopup();
     void UnlockForVideoStateChanged(Managers::AdState state);

@@ -20,6 +20,7 @@
 #include "ui/windows/ui_service.h"
 
 using Managers::AdsManager;
+using Managers::AdState;
 using Managers::LevelManager;
 
 namespace UI::Windows {
@@ -90,6 +91,7 @@ void EndWindow::OnShown() {
 void EndWindow::OnDisable() {
     StandardWindow::OnDisable();
     if (rateWindow) rateWindow->OnClose.RemoveAll(this);
+    AdsManager::VideoStateChanged.RemoveAll(this);
     AllowSettings(true);
 }
 
@@ -143,11 +145,16 @@ engine::Task<> EndWindow::Claim(bool withVideo) {
 
     engine::Task<> ad;
     if (withVideo) {
+        // A video watched to its end has earned the doubled reward, also for a game that ends before the ad closes.
+        AdsManager::VideoStateChanged.Add(this, [this](AdState state) {
+            if (state == AdState::Success) stats->OfferDoubled();
+        });
         ad = AdsManager::Instance->Task_ShowRewardedVideo(FinalRunStats::VideoPlacement, "DOUBLE_REWARDS");
     } else if (QNSDKWrapper::IsInterstitialsAvailable()) {
         ad = AdsManager::Instance->Task_ShowInterstitial("WIN_NEXT", "NORMAL_REWARDS");
     }
     if (!ad.IsDone()) co_await ad;
+    AdsManager::VideoStateChanged.RemoveAll(this);
 
     if (withVideo && AdsManager::Instance->rewardGranted) {
         stats->Collect_Video();

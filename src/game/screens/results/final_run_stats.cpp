@@ -17,6 +17,7 @@
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/unclaimed_reward.h"
 #include "game/screens/widgets/counter_effect.h"
 #include "game/screens/widgets/save_notice.h"
 #include "game/screens/widgets/ui_effect_manager.h"
@@ -91,6 +92,7 @@ void FinalRunStats::ShowStats() {
     counterGoldMul->SetValueInstant((reward.goldMult - 1) * 100);
     isGoldKept = CanKeepGold();
     goldNotKept->SetActive(!isGoldKept);
+    if (isGoldKept) UnclaimedReward::Offer(reward.Total());
     SetEnableStateButtons(true);
     sequence = Start(CountAndOffer());
 }
@@ -176,11 +178,14 @@ engine::Task<> FinalRunStats::Collect_Normal() {
 }
 
 engine::Task<> FinalRunStats::Collect_Video() {
-    const auto levelData = Levels::LevelsHelper::Instance().GetLevelData();
-    const engine::Task<> payment = Pay(reward.Total() * VideoFactor, videoButtonEffectPoint);
-    co_await payment;
+    OfferDoubled();
     // The plain claim does not count as taking the level's reward.
-    if (levelData) levelData->MarkRewardTaken();
+    if (const auto levelData = Levels::LevelsHelper::Instance().GetLevelData()) levelData->MarkRewardTaken();
+    return Pay(reward.Total() * VideoFactor, videoButtonEffectPoint);
+}
+
+void FinalRunStats::OfferDoubled() const {
+    if (isGoldKept) UnclaimedReward::Offer(reward.Total() * VideoFactor);
 }
 
 engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effectPoint) {
@@ -191,7 +196,7 @@ engine::Task<> FinalRunStats::Pay(float gold, engine::Ref<engine::Object> effect
         effects->AddCurrencyEffect(effectPoint->Position(), bank->Position(), RunReward::GetAmountOfEffect(gold));
     }
     co_await engine::RealSeconds(delayToUpdateBank);
-    Core::Store()->AddCurrency(engine::ToInt<std::int64_t>(gold));
+    UnclaimedReward::Pay(gold);
 }
 
 void FinalRunStats::PlayRecordUISound() {

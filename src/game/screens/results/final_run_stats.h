@@ -41,6 +41,8 @@ public:
     /// Both send the coins flying and pay a moment later; while the save is damaged, neither pays.
     engine::Task<> Collect_Normal();
     engine::Task<> Collect_Video();
+    /// Makes the doubled reward the one that a game which ends before the payout pays at its next start.
+    void OfferDoubled() const;
 
 private:
     void OnEnable() override { Clear(); }

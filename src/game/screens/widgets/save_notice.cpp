@@ -10,6 +10,7 @@
 #include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/content_node.h"
+#include "engine/input/input.h"
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/level/level_manager.h"
@@ -93,13 +94,14 @@ bool SaveDamageNotice::IsAllLost(std::span<const engine::StoreDamage> damage) {
     });
 }
 
+bool SaveDamageNotice::IsMissing(std::span<const engine::StoreDamage> damage) {
+    // A save that went missing left no file to keep aside.
+    return IsAllLost(damage) && std::ranges::all_of(damage, [](const auto& each) { return each.setAside.empty(); });
+}
+
 std::string SaveDamageNotice::Message(std::span<const engine::StoreDamage> damage) {
     const auto& texts = *Core::Localization();
-    if (IsAllLost(damage)) {
-        // A save that went missing left no file to keep aside.
-        const bool isMissing = std::ranges::all_of(damage, [](const auto& each) { return each.setAside.empty(); });
-        return texts.GetString(isMissing ? "damaged_save_missing" : "damaged_save_lost");
-    }
+    if (IsAllLost(damage)) return texts.GetString(IsMissing(damage) ? "damaged_save_missing" : "damaged_save_lost");
 
     std::vector<std::string> kept;
     if (const int index = Levels::LevelsHelper::Instance().GetCurrentIndex(); index > 0) {
@@ -118,12 +120,14 @@ bool SaveDamageNotice::IsDue() {
 }
 
 engine::Routine SaveDamageNotice::TellWhenUncovered() {
-    // The popups that the screen offers as it shows, and the privacy popup of a new game, come first.
-    constexpr float SettleSeconds = 1;
-    const auto isDue = [this] { return IsDue() && IsUncovered(); };
+    // As soon as the screen could take a tap, so that the message is up before the player's first tap on it, and never
+    // over a finger that is down, whose tap it would take. A player who has left the screen by then is told on the way
+    // back.
+    const auto isDue = [this] { return IsDue() && IsUncovered() && engine::Input::Touches().empty(); };
     while (true) {
         co_await engine::Until(isDue);
-        co_await engine::RealSeconds(SettleSeconds);
+        // A window that the last tap asked for begins to come up in the next frame.
+        co_await engine::NextFrame();
         if (isDue()) Tell();
     }
 }
@@ -135,19 +139,22 @@ bool SaveDamageNotice::TellBeforeARun() {
 bool SaveDamageNotice::Tell() {
     const auto dialog = Halvenir::UI::PredefinedWindows::PredefinedWindows::MessageDialogWindow();
     if (!dialog) return false;
+    const auto& texts = *Core::Localization();
+    const std::string title =
+        texts.GetString(IsMissing(engine::KeyValueStore::Damage()) ? "missing_save_title" : "unreadable_save_title");
     const std::string message = Message(engine::KeyValueStore::Damage());
     engine::KeyValueStore::ForgetDamage();
     StoredProgress::ForgetDamage();
-    Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0}", message);
-    const auto& texts = *Core::Localization();
-    dialog->ShowMessage(texts.GetString("unreadable_save_title"), message, {texts.GetString("damaged_save_ok")});
+    Halvenir::Log::WarningFormat("The save was damaged, and the player was told: {0} (under the title '{1}')", message,
+                                 title);
+    dialog->ShowMessage(title, message, {texts.GetString("damaged_save_ok")});
     return true;
 }
 
 // Not on the way into a run, nor under a popup, which may be a window of the HUD that takes no focus.
 bool SaveDamageNotice::IsUncovered() const {
     const auto screen = Owner().Get<Halvenir::UI::FocusableWindow>();
-    if (!screen || !screen->IsFocused() || screen->IsInTransition()) return false;
+    if (!screen || !screen->IsFocused() || screen->IsInTransition() || screen->IsRegisteredInHideQueue()) return false;
     return std::ranges::any_of(
         engine::PointerRouter::TappableControls(),
         [this](const engine::Ref<engine::Object>& control) { return control->IsInside(Owner()); });

@@ -40,8 +40,8 @@ private:
 };
 
 /// Tells the player once of each damage that the store found in the save and mended, and of stored progress that did
-/// not read, in a message over the main screen once nothing else has covered that for a second: at the start, or after
-/// the run in which a save found it. The message says what of the level, the gold and the upgrades is there now.
+/// not read, in a message over the main screen as soon as that could take a tap: at the start, or after the run in
+/// which a save found it. The message says what of the level, the gold and the upgrades is there now.
 class SaveDamageNotice final : public engine::Component {
 public:
     /// Tells now that nothing of the save could be read, rather than after the run that the player is about to start,
@@ -56,5 +56,7 @@ private:
     static bool Tell();
     bool IsUncovered() const;
     static bool IsAllLost(std::span<const engine::StoreDamage> damage);
+    /// Of a save that is not there at all, rather than one that could not be read.
+    static bool IsMissing(std::span<const engine::StoreDamage> damage);
     static std::string Message(std::span<const engine::StoreDamage> damage);
 };

@@ -1,5 +1,7 @@
 #include "game/screens/windows/chapter_window.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/canvas/text/text.h"
@@ -35,9 +37,11 @@ void ChapterWindow::Deinitialize() {
 
 int ChapterWindow::ReachedIndex() {
     const LevelsHelper& levels = LevelsHelper::Instance();
-    int reached = LevelLoader::Instance ? LevelLoader::Instance->GetCurrLevelID() : LevelLoader::FirstLevel;
-    for (int index = reached + 1; index < levels.GetMaxLvlCount(); ++index) {
-        if (levels.IsLevelCompleted(levels.GetLevel(index)->Id())) reached = index;
+    int reached = LevelLoader::Instance ? LevelLoader::Instance->GetFurthestLevelID() : LevelLoader::FirstLevel;
+    // A win leads on to the next level, so a level won once has been passed, whatever was played since.
+    const int last = levels.GetMaxLvlCount() - 1;
+    for (int index = 0; index < last; ++index) {
+        if (levels.CompletionCount(levels.GetLevel(index)->Id()) > 0) reached = std::max(reached, index + 1);
     }
     return reached;
 }
