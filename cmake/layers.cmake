@@ -24,6 +24,12 @@ target_precompile_headers(test_headers PRIVATE ${common_headers} <gmock/gmock.h>
 # A precompiled header holds the paths of its checkout, so one that ccache made in another checkout breaks the build.
 set_target_properties(program_headers test_headers PROPERTIES CXX_COMPILER_LAUNCHER "")
 
+# The sanitizer's settings, which every program links under AddressSanitizer and no other build compiles.
+set(sanitizer_sources "")
+if(SCRAPLINE_SANITIZERS MATCHES address)
+    set(sanitizer_sources ${CMAKE_SOURCE_DIR}/src/engine/sanitizer_options.cpp)
+endif()
+
 set(layer_below basics)
 set(support_below test_basics)
 
@@ -40,7 +46,7 @@ function(add_layer name)
         list(APPEND tests ${folder_tests})
     endforeach()
     set(support ${tests})
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/(main|sanitizer_options)\\.cpp$")
     list(FILTER support INCLUDE REGEX "/support/[^/]*$")
     list(FILTER tests EXCLUDE REGEX "/support/[^/]*$")
 
@@ -53,7 +59,7 @@ function(add_layer name)
     target_precompile_headers(${name}_test_support REUSE_FROM test_headers)
 
     if(tests)
-        add_executable(${name}_tests ${tests})
+        add_executable(${name}_tests ${tests} ${sanitizer_sources})
         target_link_libraries(${name}_tests PRIVATE ${name}_test_support GTest::gtest_main)
         target_precompile_headers(${name}_tests REUSE_FROM test_headers)
         set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY tests)
@@ -126,7 +132,7 @@ function(count_threaded_tests result)
 endfunction()
 
 function(add_program name)
-    add_executable(${name} ${ARGN})
+    add_executable(${name} ${ARGN} ${sanitizer_sources})
     target_link_libraries(${name} PRIVATE app)
     target_precompile_headers(${name} REUSE_FROM program_headers)
 endfunction()

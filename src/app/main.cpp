@@ -64,8 +64,7 @@ void Play(const CommandLine& line) {
 }  // namespace
 
 int main(int count, char** values) {
-    // A limit on the size of files ends the process at the first write past it, even one of usage to standard error.
-    std::signal(SIGXFSZ, SIG_IGN);
+    app::PrepareProcess();
     try {
         const CommandLine line = Parse({count, values});
         if (line.help) {

@@ -18,9 +18,6 @@ namespace app {
 namespace {
 
 engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
-    // A limit on the size of files then fails the write that passes it, which the saves take for a full disk, rather
-    // than end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     RegisterTypes();
     engine::KeyValueStore::SetSalvageCheck(Halvenir::Data::UnsoundContainerKeys);
     // The damage that a car keeps is written at the end of a run, or of a start, and never before the store has saved.
@@ -31,6 +28,10 @@ engine::ApplicationOptions Prepare(engine::ApplicationOptions options) {
 }
 
 }  // namespace
+
+void PrepareProcess() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Program::Program(engine::ApplicationOptions options) : application(Prepare(std::move(options))) {
     // Without it the framework would start on defaults, and the game fail far from the cause.

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include "benchmarks/registration.h"
 #include "data/binary/binary_serializer.h"
 #include "data/properties/property_data.h"
 
@@ -45,7 +46,7 @@ void SerializeContainer(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(BinarySerializer::SerializeToString(engine::ValueOf(container)));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(SerializeContainer)->Apply(BySize);
+GUARDED_BENCHMARK(SerializeContainer)->Apply(BySize);
 
 /// The target is under 2 ms for 1,000 properties. The instructions per property are the same at every size; the time is
 /// not, because 100,000 properties no longer fit into the processor's cache.
@@ -61,6 +62,6 @@ void DeserializeContainer(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(DeserializeContainer)->Apply(BySize);
+GUARDED_BENCHMARK(DeserializeContainer)->Apply(BySize);
 
 }  // namespace

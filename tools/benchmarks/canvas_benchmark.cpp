@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text_layout.h"
 #include "engine/content/assets.h"
@@ -20,8 +21,8 @@ void RunGallery(benchmark::State& state, engine::DisplayMode display) {
     }
     state.counters["drawCalls"] = engine::Graphics::LastCounts().drawCalls;
 }
-BENCHMARK_CAPTURE(RunGallery, Headless, engine::DisplayMode::Headless)->Name("FrameOfIdleScreen");
-BENCHMARK_CAPTURE(RunGallery, Drawn, engine::DisplayMode::Offscreen)->Name("DrawnFrameOfIdleScreen");
+GUARDED_BENCHMARK_CAPTURE(RunGallery, Headless, engine::DisplayMode::Headless)->Name("FrameOfIdleScreen");
+GUARDED_BENCHMARK_CAPTURE(RunGallery, Drawn, engine::DisplayMode::Offscreen)->Name("DrawnFrameOfIdleScreen");
 
 void FindPointerTarget(benchmark::State& state) {
     Sandbox sandbox;
@@ -29,7 +30,7 @@ void FindPointerTarget(benchmark::State& state) {
     const AllocationCounter allocations(state);
     for (auto _ : state) benchmark::DoNotOptimize(engine::PointerRouter::HitAt({5, 500}));
 }
-BENCHMARK(FindPointerTarget);
+GUARDED_BENCHMARK(FindPointerTarget);
 
 void FitSentence(benchmark::State& state) {
     const auto font = engine::Font::Display();
@@ -39,6 +40,6 @@ void FitSentence(benchmark::State& state) {
             LayOutText("Smash <b>five</b> cars before the fuel runs out", *font, format, {600, 140}));
     }
 }
-BENCHMARK(FitSentence);
+GUARDED_BENCHMARK(FitSentence);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/registration.h"
 #include "engine/math/random.h"
 #include "engine/physics/body.h"
 #include "engine/render/renderer.h"
@@ -44,7 +45,7 @@ void WorstFrameOfACrash(benchmark::State& state) {
         state.SetIterationTime(worst);
     }
 }
-BENCHMARK(WorstFrameOfACrash)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(WorstFrameOfACrash)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 /// The target is under 0.3 ms.
 void DentIn5000Vertices(benchmark::State& state) {
@@ -61,7 +62,7 @@ void DentIn5000Vertices(benchmark::State& state) {
     hit.hitForce = 0.01f;
     for (auto _ : state) deformer->OnVehicleCollision(hit);
 }
-BENCHMARK(DentIn5000Vertices)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(DentIn5000Vertices)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 /// A frame with so many of the car's parts lying on the road. They should add nothing.
 void FrameWithDebrisAtRest(benchmark::State& state) {
@@ -81,6 +82,6 @@ void FrameWithDebrisAtRest(benchmark::State& state) {
     if (!std::ranges::all_of(parts, isResting)) return state.SkipWithError("The parts are still moving.");
     for (auto _ : state) level.RunFrames(1);
 }
-BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(FrameWithDebrisAtRest)->Arg(0)->Arg(7)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

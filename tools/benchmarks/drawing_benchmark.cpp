@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/scenes.h"
 #include "engine/support/showcase.h"
@@ -28,7 +29,7 @@ void OnShortAndLongRoads(benchmark::internal::Benchmark* benchmark) {
     benchmark->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(DrawFrame, Low, engine::Quality::Low)->Apply(OnShortAndLongRoads);
-BENCHMARK_CAPTURE(DrawFrame, High, engine::Quality::High)->Apply(OnShortAndLongRoads);
+GUARDED_BENCHMARK_CAPTURE(DrawFrame, Low, engine::Quality::Low)->Apply(OnShortAndLongRoads);
+GUARDED_BENCHMARK_CAPTURE(DrawFrame, High, engine::Quality::High)->Apply(OnShortAndLongRoads);
 
 }  // namespace

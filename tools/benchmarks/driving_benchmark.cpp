@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "game/support/test_track.h"
 
 namespace {
@@ -40,6 +41,11 @@ void FrameWithFiveCars(benchmark::State& state) {
     state.counters["p99Us"] = costs.at(costs.size() * 99 / 100);
     if (track.player->GetCurrSpeed() < 95) state.SkipWithError("The player did not keep its speed");
 }
-BENCHMARK(FrameWithFiveCars)->Arg(1)->Arg(10)->Iterations(FrameCount)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(FrameWithFiveCars)
+    ->Arg(1)
+    ->Arg(10)
+    ->Iterations(FrameCount)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

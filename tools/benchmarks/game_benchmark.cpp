@@ -1,8 +1,11 @@
 // The whole game as a process of its own, played by the scripted player. The figures are in the counters.
 
+#include <numeric>
+
 #include <benchmark/benchmark.h>
 
 #include "app/support/play.h"
+#include "benchmarks/registration.h"
 
 namespace {
 
@@ -15,6 +18,12 @@ public:
     /// The script that starts a run of the level, and a report that closes the time before it.
     static std::string Starting(int level) { return fmt::format("level {}; settle; tap Play; wait 1; report;", level); }
     int LevelCount() const { return static_cast<int>(Play("settle; report").front()["levelCount"]); }
+    /// The indices of the levels that a benchmark plays through: all of them, or only the first in a short run.
+    std::vector<int> Levels() const {
+        std::vector<int> levels(IsShortRun() ? 1 : LevelCount());
+        std::iota(levels.begin(), levels.end(), 0);
+        return levels;
+    }
 
 private:
     void TestBody() override {}
@@ -27,7 +36,7 @@ void KeepWorst(benchmark::State& state, const std::string& counter, double value
 void FrameOfTheHeaviestLevel(benchmark::State& state) {
     const Game game;
     for (auto _ : state) {
-        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+        for (const int level : game.Levels()) {
             const Report run = game.Play(Game::Starting(level) + "drive reckless; report").back();
             KeepWorst(state, "meanMs", run["frameMs/mean"]);
             // Seconds of play per second of the processor, at 60 frames a second.
@@ -38,7 +47,7 @@ void FrameOfTheHeaviestLevel(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(FrameOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
+GUARDED_BENCHMARK(FrameOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The share of the frames of a careful drive on the level with the police that allocated, in percent, once its first
 /// seconds are over. Picking up gold and the save at the end are in it.
@@ -50,7 +59,7 @@ void AllocatingFramesOfACarefulDrive(benchmark::State& state) {
         state.counters["allocations"] = run["allocations"];
     }
 }
-BENCHMARK(AllocatingFramesOfACarefulDrive)->Iterations(1)->Unit(benchmark::kSecond);
+GUARDED_BENCHMARK(AllocatingFramesOfACarefulDrive)->Iterations(1)->Unit(benchmark::kSecond);
 
 void DrawingOfTheHeaviestLevel(benchmark::State& state) {
     const Game game;
@@ -58,14 +67,14 @@ void DrawingOfTheHeaviestLevel(benchmark::State& state) {
     std::string samples;
     for (int count = 0; count < 20; ++count) samples += "drive reckless 1.5; shot sample.png;";
     for (auto _ : state) {
-        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+        for (const int level : game.Levels()) {
             const Report run = game.Play(Game::Starting(level) + samples + "report", {"--size", "135x240"}).back();
             KeepWorst(state, "drawCalls", run["drawCalls"]);
             KeepWorst(state, "triangles", run["triangles"]);
         }
     }
 }
-BENCHMARK(DrawingOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
+GUARDED_BENCHMARK(DrawingOfTheHeaviestLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
 /// The draw calls at the size of a phone's screen: from the first start, drawn in every frame, through a run of every
 /// level at high quality, drawn in samples; and the memory that it all takes with drawing.
@@ -83,7 +92,7 @@ void DrawingAtScreenSize(benchmark::State& state) {
         }
         // High quality adds the shadows' calls.
         game.Play("settle; tap Settings; tap QualityHigh", size);
-        for (int level = 0, count = game.LevelCount(); level < count; ++level) {
+        for (const int level : game.Levels()) {
             const Report run = game.Play(Game::Starting(level) + samples + "report", size).back();
             KeepWorst(state, "playCalls", run["drawCalls"]);
             KeepWorst(state, "residentMB", run["residentKiB"] / 1024);
@@ -91,7 +100,7 @@ void DrawingAtScreenSize(benchmark::State& state) {
     }
 }
 // From 3:4 to 9:21.
-BENCHMARK(DrawingAtScreenSize)
+GUARDED_BENCHMARK(DrawingAtScreenSize)
     ->Args({540, 960})
     ->Args({768, 1024})
     ->Args({1080, 1920})
@@ -101,7 +110,7 @@ BENCHMARK(DrawingAtScreenSize)
 
 void LowQualityOnTheLastLevel(benchmark::State& state) {
     const Game game;
-    game.Play(fmt::format("level {}; settle; tap Settings; tap QualityLow", game.LevelCount()));
+    game.Play(fmt::format("level {}; settle; tap Settings; tap QualityLow", game.LevelCount() - 1));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const Report run = game.Play("settle; tap Play; drive reckless 20; report", {"--draw", "--fps", "30"}).front();
@@ -109,14 +118,14 @@ void LowQualityOnTheLastLevel(benchmark::State& state) {
         state.counters["framesPerSecond"] = run["frames"] / taken.count();
     }
 }
-BENCHMARK(LowQualityOnTheLastLevel)->Iterations(1)->Unit(benchmark::kSecond);
+GUARDED_BENCHMARK(LowQualityOnTheLastLevel)->Iterations(1)->Unit(benchmark::kSecond);
 
 void ProcessStartToMainScreen(benchmark::State& state) {
     const Game game;
     game.Play("settle");
     for (auto _ : state) state.SetIterationTime(game.Playtest("until General; crash").Run().processorSeconds);
 }
-BENCHMARK(ProcessStartToMainScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(ProcessStartToMainScreen)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The time that passed, syncs to the disk included.
 double WallSeconds(const Launch& launch) {
@@ -131,13 +140,21 @@ void FirstProcessStartToMainScreen(benchmark::State& state) {
         state.SetIterationTime(WallSeconds(Game::PlaytestIn(fresh.Path(), "until General\ncrash", {})));
     }
 }
-BENCHMARK(FirstProcessStartToMainScreen)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(FirstProcessStartToMainScreen)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void LaterProcessStartToMainScreen(benchmark::State& state) {
     const Game game;
     game.Play("settle");
     for (auto _ : state) state.SetIterationTime(WallSeconds(game.Playtest("until General; crash")));
 }
-BENCHMARK(LaterProcessStartToMainScreen)->Iterations(5)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(LaterProcessStartToMainScreen)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

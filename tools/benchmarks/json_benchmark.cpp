@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include "benchmarks/registration.h"
 #include "core/json/json_text.h"
 #include "core/properties/property_tree.h"
 
@@ -41,7 +42,7 @@ void ReadJsonConfiguration(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::ssize(text));
     state.SetComplexityN(std::ssize(text));
 }
-BENCHMARK(ReadJsonConfiguration)
+GUARDED_BENCHMARK(ReadJsonConfiguration)
     ->RangeMultiplier(4)
     ->Range(Megabyte / 16, 4 * Megabyte)
     ->Unit(benchmark::kMillisecond)

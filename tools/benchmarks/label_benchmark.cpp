@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "core/core.h"
 #include "engine/canvas/rectangle.h"
 #include "engine/content/assets.h"
@@ -27,7 +28,7 @@ void FitLabelOf2000Characters(benchmark::State& state) {
     }
     state.counters["lines"] = label->LineCount();
 }
-BENCHMARK(FitLabelOf2000Characters)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(FitLabelOf2000Characters)->Unit(benchmark::kMicrosecond);
 
 /// A message that waits for its answer. Laying out a label allocates its lines, so no allocation means no layout.
 void FrameOfIdleMessage(benchmark::State& state) {
@@ -44,6 +45,6 @@ void FrameOfIdleMessage(benchmark::State& state) {
     }
     state.counters["visible"] = dialog->IsVisible();
 }
-BENCHMARK(FrameOfIdleMessage);
+GUARDED_BENCHMARK(FrameOfIdleMessage);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/registration.h"
 #include "game/flow/level/level_loader.h"
 #include "game/support/game_test.h"
 
@@ -23,6 +24,6 @@ void LevelLoad(benchmark::State& state) {
         game.AwaitLevel();
     }
 }
-BENCHMARK(LevelLoad)->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(LevelLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "engine/physics/casts.h"
 #include "engine/runtime/time.h"
 #include "engine/support/physics_props.h"
@@ -73,7 +74,7 @@ void StepWithFiveCars(benchmark::State& state) {
     for (auto _ : state) sandbox.RunFrames(1);
     if (cars[0]->Velocity().z < Speed - 1) state.SkipWithError("The cars did not keep their speed");
 }
-BENCHMARK(StepWithFiveCars)->Arg(0)->Arg(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(StepWithFiveCars)->Arg(0)->Arg(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 /// The costliest kind of step: a crash at full speed among loose pieces, which is cut into many slices.
 void StepOfACrashAmongDebris(benchmark::State& state) {
@@ -95,6 +96,6 @@ void StepOfACrashAmongDebris(benchmark::State& state) {
         sandbox.RunFrames(1);
     }
 }
-BENCHMARK(StepOfACrashAmongDebris)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(StepOfACrashAmongDebris)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

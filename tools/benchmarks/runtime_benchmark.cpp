@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "engine/animation/tween.h"
 #include "engine/scene/component.h"
 #include "engine/support/sandbox.h"
@@ -45,7 +46,7 @@ void RaiseEventWithTenHandlers(benchmark::State& state) {
     const AllocationCounter allocations(state);
     for (auto _ : state) event.Raise(1);
 }
-BENCHMARK(RaiseEventWithTenHandlers);
+GUARDED_BENCHMARK(RaiseEventWithTenHandlers);
 
 void FollowRef(benchmark::State& state) {
     Sandbox sandbox;
@@ -53,7 +54,7 @@ void FollowRef(benchmark::State& state) {
     const AllocationCounter allocations(state);
     for (auto _ : state) benchmark::DoNotOptimize(++counter->total);
 }
-BENCHMARK(FollowRef);
+GUARDED_BENCHMARK(FollowRef);
 
 void FrameWithThousandRoutines(benchmark::State& state) {
     Sandbox sandbox;
@@ -63,7 +64,7 @@ void FrameWithThousandRoutines(benchmark::State& state) {
     }
     RunFrames(state, sandbox);
 }
-BENCHMARK(FrameWithThousandRoutines);
+GUARDED_BENCHMARK(FrameWithThousandRoutines);
 
 /// What picking up gold does: a routine, a task and a tween, each started and run to its end.
 void StartAndEndCoroutines(benchmark::State& state) {
@@ -79,13 +80,13 @@ void StartAndEndCoroutines(benchmark::State& state) {
     const AllocationCounter allocations(state);
     for (auto _ : state) once();
 }
-BENCHMARK(StartAndEndCoroutines);
+GUARDED_BENCHMARK(StartAndEndCoroutines);
 
 void FrameWithIdleObjects(benchmark::State& state) {
     Sandbox sandbox;
     for (int index = 0; index < state.range(0); ++index) NewCounter();
     RunFrames(state, sandbox);
 }
-BENCHMARK(FrameWithIdleObjects)->Arg(0)->Arg(10'000)->Repetitions(3);
+GUARDED_BENCHMARK(FrameWithIdleObjects)->Arg(0)->Arg(10'000)->Repetitions(3);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "app/support/play.h"
+#include "benchmarks/registration.h"
 #include "engine/platform/database.h"
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 using Entries = std::map<std::string, engine::StoredValue, std::less<>>;
 
 constexpr int DamageCount = 100;
+constexpr int ShortDamageCount = 5;
 constexpr std::size_t PageSize = 4096;
 
 /// A save of three levels and an upgrade, as a crash leaves it: the newest saves still in the log.
@@ -132,8 +134,8 @@ public:
     ~ExpectedErrors() { engine::Log::SetSink(nullptr); }
 };
 
-/// In how many of a hundred random damages of a save the level, the gold and the upgrades are kept, by the game and by
-/// the `sqlite3` tool.
+/// In how many of a hundred random damages of a save (five in a short run) the level, the gold and the upgrades are
+/// kept, by the game and by the `sqlite3` tool.
 void SalvageDamagedSaves(benchmark::State& state) {
     const fs::path save = Save().Path();
     const std::string file = engine::ReadFile(save / "saves.db").value();
@@ -148,7 +150,7 @@ void SalvageDamagedSaves(benchmark::State& state) {
     Kept dump;
     const ExpectedErrors quiet;
     for (auto _ : state) {
-        for (int seed = 0; seed < DamageCount; ++seed) {
+        for (int seed = 0, count = IsShortRun() ? ShortDamageCount : DamageCount; seed < count; ++seed) {
             std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
             std::string damagedFile = file;
             std::string damagedLog = log;
@@ -169,6 +171,6 @@ void SalvageDamagedSaves(benchmark::State& state) {
         state.counters[fmt::format("{} upgrades", name)] = kept.upgrades;
     }
 }
-BENCHMARK(SalvageDamagedSaves)->Iterations(1)->Unit(benchmark::kSecond);
+GUARDED_BENCHMARK(SalvageDamagedSaves)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 
+#include "benchmarks/registration.h"
 #include "core/core.h"
 #include "data/data.h"
 #include "engine/platform/files.h"
@@ -18,7 +19,7 @@ void ChangeSavedProperty(benchmark::State& state) {
     const auto property = Core::Data()->GetProperty<int>("level_0_progress");
     for (auto _ : state) property->SetValue(property->Value() + 1);
 }
-BENCHMARK(ChangeSavedProperty)->Arg(300)->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(ChangeSavedProperty)->Arg(300)->Unit(benchmark::kMillisecond);
 
 /// What a save pays to name its file, whatever the length of the data folder's path.
 void ReachFileInDataFolder(benchmark::State& state) {
@@ -26,6 +27,6 @@ void ReachFileInDataFolder(benchmark::State& state) {
     const std::filesystem::path file = sandbox.DataFolder() / "saves" / "progress.json";
     for (auto _ : state) benchmark::DoNotOptimize(engine::Reachable(file));
 }
-BENCHMARK(ReachFileInDataFolder);
+GUARDED_BENCHMARK(ReachFileInDataFolder);
 
 }  // namespace

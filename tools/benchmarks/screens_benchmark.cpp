@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/support/game_test.h"
 #include "game/vehicles/car/vehicle.h"
@@ -36,13 +37,13 @@ void FrameOfSteadyHud(benchmark::State& state) {
     const AllocationCounter allocations(state);
     for (auto _ : state) runFrame();
 }
-BENCHMARK(FrameOfSteadyHud);
+GUARDED_BENCHMARK(FrameOfSteadyHud);
 
 void LaterStartToMainScreen(benchmark::State& state) {
     RunningGame game;
     game.BootGame();
     for (auto _ : state) game.BootGame();
 }
-BENCHMARK(LaterStartToMainScreen)->Unit(benchmark::kMillisecond);
+GUARDED_BENCHMARK(LaterStartToMainScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

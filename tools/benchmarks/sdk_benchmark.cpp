@@ -1,4 +1,5 @@
 #include "benchmarks/allocations.h"
+#include "benchmarks/registration.h"
 #include "core/core.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
@@ -44,7 +45,7 @@ void StartCoreAndSdk(benchmark::State& state) {
         if (!StartAds(sandbox)) return state.SkipWithError("Ads did not start.");
     }
 }
-BENCHMARK(StartCoreAndSdk)->Unit(benchmark::kMillisecond)->Iterations(20);
+GUARDED_BENCHMARK(StartCoreAndSdk)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// A frame of driving, with the banner up: its refresh is the only work that the SDK does in every frame.
 void FrameOfDrivingWithSdkRunning(benchmark::State& state) {
@@ -62,6 +63,6 @@ void FrameOfDrivingWithSdkRunning(benchmark::State& state) {
     if (track.player->GetCurrSpeed() < 50) state.SkipWithError("The player did not drive.");
     if (!engine::Scenes::FindObject("BannerClick")) state.SkipWithError("The banner is not up.");
 }
-BENCHMARK(FrameOfDrivingWithSdkRunning)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+GUARDED_BENCHMARK(FrameOfDrivingWithSdkRunning)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "benchmarks/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
 #include <set>
 
 #include <fmt/core.h>
+#include <sched.h>
+
+#include "benchmarks/registration.h"
 
 namespace {
 
@@ -164,8 +168,21 @@ bool Meets(const Figure& figure, double value) {
 }  // namespace
 
 bool TableReporter::ReportContext(const Context& context) {
-    GetErrorStream() << fmt::format("Running the benchmarks on {} processors", context.cpu_info.num_cpus) << std::flush;
+    // The processors that this process may run on, which a container or a mask of processors makes fewer than the
+    // machine's.
+    cpu_set_t allowed;
+    const int usable =
+        sched_getaffinity(0, sizeof(allowed), &allowed) == 0 ? CPU_COUNT(&allowed) : context.cpu_info.num_cpus;
+    const std::string machine =
+        usable == context.cpu_info.num_cpus ? "" : fmt::format(" of the machine's {}", context.cpu_info.num_cpus);
+    GetErrorStream() << fmt::format("Running the benchmarks{} on {} processors{}", IsShortRun() ? " once each" : "",
+                                    usable, machine)
+                     << std::flush;
     return true;
+}
+
+int TableReporter::FailedCount() const {
+    return static_cast<int>(std::ranges::count_if(runs, [](const auto& named) { return named.second.error_occurred; }));
 }
 
 void TableReporter::ReportRuns(const std::vector<Run>& reported) {
@@ -226,4 +243,10 @@ void TableReporter::Finalize() {
     }
     out << fmt::format("\n{} of the figures missed their targets{}. \"Nothing\" between two runs is within {}%.\n",
                        missed, expected > 0 ? fmt::format(", and {} more as expected", expected) : "", Noise);
+    if (const int failed = FailedCount(); failed > 0) out << fmt::format("{} of the benchmarks failed.\n", failed);
+    if (IsShortRun()) {
+        out << "This was a short run, each benchmark once at its smallest size: it shows that they run, and its "
+               "figures "
+               "measure nothing.\n";
+    }
 }

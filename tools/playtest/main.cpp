@@ -1,8 +1,8 @@
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "app/arguments.h"
+#include "app/program.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/log.h"
 #include "playtest/player.h"
@@ -77,8 +77,7 @@ bool Play(const Options& options, const std::vector<playtest::Command>& script) 
 }  // namespace
 
 int main(int count, char** values) {
-    // A limit on the size of files ends the process at the first write past it, even one of usage to standard error.
-    std::signal(SIGXFSZ, SIG_IGN);
+    app::PrepareProcess();
     try {
         const Options options = Parse({count, values});
         const bool hasSucceeded = Play(options, playtest::ReadScript(std::cin));

@@ -38,8 +38,9 @@ constexpr double GlanceSeconds = 0.1;
 /// In screen widths.
 constexpr float SwipeLength = 0.3f;
 
-/// The controls that a player who wants nothing presses.
-constexpr const char* WaysOut[] = {"Accept", "AdClose", "Close", "Skip"};
+/// The controls that a player who wants nothing presses: those of popups, of videos, of our campaigns' web views and
+/// of the pit stop.
+constexpr const char* WaysOut[] = {"Accept", "AdClose", "WebViewClose", "Close", "Skip"};
 
 double ProcessorMilliseconds() {
     timespec time{};
