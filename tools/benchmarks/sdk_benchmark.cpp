@@ -16,7 +16,8 @@ using Managers::AdsManager;
 /// The packaged configuration without a first state, so that the services start but the game does not.
 void LeaveOutTheGame(Sandbox& sandbox) {
     std::string config = engine::Paths::ReadContent("Core/config.json").value();
-    config.insert(config.find("initialState"), "unused_");
+    const std::string first = "\"initialState\": \"init\"";
+    config.replace(config.find(first), first.size(), "\"initialState\": \"\"");
     sandbox.WriteContent("Core/config.json", config);
     if (engine::WriteFileAtomically(sandbox.DataFolder() / "stand_ins.json", R"({"acceptsPrivacyPopup": true})")) {
         throw std::runtime_error("The data folder cannot be written.");
