@@ -8,8 +8,8 @@
 #include "engine/math/scalar.h"
 #include "engine/platform/key_value_store.h"
 #include "game/flow/boot/global_string.h"
+#include "game/flow/progress/run_reward.h"
 #include "game/flow/progress/stored_progress.h"
-#include "game/screens/widgets/save_notice.h"
 #include "store/store.h"
 
 namespace UnclaimedReward {

@@ -32,28 +32,7 @@ namespace {
 
 constexpr float VideoFactor = 2;
 
-float WholeGold(float gold) {
-    return static_cast<float>(engine::RoundToInt(gold));
-}
-
 }  // namespace
-
-RunReward RunReward::OfLastRun() {
-    const GameManager& game = *GameManager::Instance;
-    const LevelManager& level = *LevelManager::Instance;
-    return {.goldMult = game.GeneralAttributes()->GetAttribute(AttributeType::GoldMult)->GetCurrMaxValue(),
-            .collectedGold = WholeGold(level.Counter_collected()),
-            .fuelGold = WholeGold(level.Counter_GoldFuel()),
-            .recordGold = level.CheckIf_WasNewRecord() ? game.Config()->ForNewRecord() : 0};
-}
-
-float RunReward::Total() const {
-    return WholeGold(goldMult * (collectedGold + recordGold + fuelGold));
-}
-
-int RunReward::GetAmountOfEffect(float gold) {
-    return gold < 1000 ? 10 : gold <= 5000 ? 20 : 25;
-}
 
 void FinalRunStats::Describe(engine::Type<FinalRunStats>& type) {
     type.Field("delayToShowStats", &FinalRunStats::delayToShowStats);

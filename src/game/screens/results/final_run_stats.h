@@ -2,6 +2,7 @@
 
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
+#include "game/flow/progress/run_reward.h"
 
 namespace engine {
 class AnimationPlayer;
@@ -10,21 +11,6 @@ class Text;
 }  // namespace engine
 
 class CounterEffect;
-
-/// What a run has earned. The amounts of gold are whole numbers, rounded half to even.
-struct RunReward {
-    /// Of the run that has just ended.
-    static RunReward OfLastRun();
-
-    float Total() const;
-    /// How many coins fly for an amount of gold.
-    static int GetAmountOfEffect(float gold);
-
-    float goldMult = 1;
-    float collectedGold = 0;
-    float fuelGold = 0;
-    float recordGold = 0;
-};
 
 /// The end screen's statistics: counts the run up line by line, offers the claim buttons, and pays. A tap anywhere
 /// skips the counting.

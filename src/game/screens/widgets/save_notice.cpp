@@ -32,11 +32,6 @@ SaveTrouble CurrentSaveTrouble() {
     return SaveTrouble::WriteFailed;
 }
 
-bool CanKeepGold() {
-    const auto data = Core::Data();
-    return !data || data->IsDataFormatCorrect(data->DefaultContainerKey());
-}
-
 void SaveNotice::Describe(engine::Type<SaveNotice>& type) {
     type.Field("notice", &SaveNotice::notice);
     type.Field("label", &SaveNotice::label).Attribute(engine::Required{});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "game/flow/progress/run_reward.h"
 
 namespace engine {
 class Text;
@@ -16,8 +17,6 @@ enum class SaveTrouble { None, DiskFull, WriteFailed, Damaged };
 /// A damaged save, which the player chose to play on without, comes first: its gold is not kept however the disk fares.
 /// The disk's troubles last until a save gets through, and that save keeps everything earned in the meantime.
 SaveTrouble CurrentSaveTrouble();
-/// False while the save is damaged. On a full disk gold is still kept, by the first save that gets through.
-bool CanKeepGold();
 
 /// Tells the player in one line, for as long as saves fail, that progress is not being kept.
 class SaveNotice final : public engine::Component {
