@@ -37,6 +37,8 @@ constexpr double LongestDrive = 600;
 constexpr double GlanceSeconds = 0.1;
 /// In screen widths.
 constexpr float SwipeLength = 0.3f;
+/// The least time between two taps of a player in a hurry.
+constexpr double HurriedTapSeconds = 0.3;
 
 /// The controls that a player who wants nothing presses.
 constexpr const char* WaysOut[] = {"Accept", "AdClose", "Close", "Skip"};
@@ -51,6 +53,15 @@ std::optional<Vec2> FindTapPoint(std::string_view name) {
     std::optional<Vec2> topmost;
     for (const Ref<engine::Object>& control : engine::PointerRouter::TappableControls()) {
         if (control->Name() == name) topmost = engine::PointerRouter::TapPoint(*control);
+    }
+    return topmost;
+}
+
+/// The topmost control of that name that a tap would reach, were it not held back as a quick one.
+Ref<engine::Object> FindReachable(std::string_view name) {
+    Ref<engine::Object> topmost;
+    for (const auto& [control, center] : engine::PointerRouter::ControlsInSight()) {
+        if (control->Name() == name && engine::PointerRouter::ReachablePoint(*control)) topmost = control;
     }
     return topmost;
 }
@@ -169,6 +180,33 @@ void Player::Tap(const std::string& control, double seconds) {
     RunUntil(seconds, "the control " + control, [&] { return TryTap(control); });
 }
 
+void Player::Press(const std::string& control, double seconds) {
+    using engine::PointerRouter;
+    Ref<engine::Object> target;
+    Vec2 seenAt;
+    double seenSince = 0;
+    const auto isDue = [&] {
+        const Ref<engine::Object> found = FindReachable(control);
+        // What goes and comes back came into sight anew.
+        if (!found) target = nullptr;
+        if (!found) return false;
+        const Vec2 center = PointerRouter::ReachablePoint(*found).value();
+        if (found != target || engine::Distance(center, seenAt) >= 1) {
+            const auto wasThere = [&](const PointerRouter::Sighting& seen) {
+                return seen.control == found && engine::Distance(seen.center, center) < 1;
+            };
+            target = found;
+            seenAt = center;
+            seenSince = std::ranges::any_of(inSightAtLift, wasThere) ? -engine::Infinity : Time::RealNow();
+        }
+        const double now = Time::RealNow() + Time::Tolerance;
+        return now >= lastLift + HurriedTapSeconds && now >= seenSince + PointerRouter::QuickTapSeconds;
+    };
+    RunUntil(seconds, "the control " + control, isDue);
+    if (!PointerRouter::TapPoint(*target)) observer.NoteLostPress(control);
+    TapAt(seenAt);
+}
+
 bool Player::TryTap(std::string_view control) {
     const std::optional<Vec2> point = FindTapPoint(control);
     if (point) TapAt(*point);
@@ -187,8 +225,10 @@ void Player::DoubleTap(std::string_view control, double gap) {
 void Player::TapAt(Vec2 pixel) {
     Input::PressTouch(pixel);
     RunFrame();
+    inSightAtLift = engine::PointerRouter::ControlsInSight();
     Input::ReleaseTouch();
     RunFrame();
+    lastLift = Time::RealNow();
 }
 
 void Player::Swipe(int direction) {

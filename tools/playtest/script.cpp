@@ -72,10 +72,10 @@ void PrintReport(Player& player) {
 
 Action ReadAction(Words& words) {
     const std::string verb = words.Next();
-    if (verb == "until" || verb == "tap") {
+    if (verb == "until" || verb == "tap" || verb == "press") {
         const std::string name = words.Next();
-        const double seconds = words.SecondsOr(verb == "tap" ? 15 : 30);
-        const auto method = verb == "tap" ? &Player::Tap : &Player::WaitForWindow;
+        const double seconds = words.SecondsOr(verb == "until" ? 30 : 15);
+        const auto method = verb == "tap" ? &Player::Tap : verb == "press" ? &Player::Press : &Player::WaitForWindow;
         return [=](Player& player) { (player.*method)(name, seconds); };
     }
     if (verb == "try") return [control = words.Next()](Player& player) { player.TryTap(control); };
