@@ -202,9 +202,17 @@ void Player::Press(const std::string& control, double seconds) {
         const double now = Time::RealNow() + Time::Tolerance;
         return now >= lastLift + HurriedTapSeconds && now >= seenSince + PointerRouter::QuickTapSeconds;
     };
-    RunUntil(seconds, "the control " + control, isDue);
-    if (!PointerRouter::TapPoint(*target)) observer.NoteLostPress(control);
-    TapAt(seenAt);
+    // A player whose tap did nothing taps again.
+    for (const double end = Time::ClockNow() + seconds;;) {
+        RunUntil(end - Time::ClockNow(), "the control " + control, isDue);
+        const std::uint64_t clicks = PointerRouter::ClickCount();
+        TapAt(seenAt);
+        // A press that comes down while a window comes up over it waits for the window.
+        const double patience = Time::RealNow() + PointerRouter::QuickTapSeconds;
+        while (PointerRouter::ClickCount() == clicks && Time::RealNow() < patience) RunFrame();
+        if (PointerRouter::ClickCount() != clicks) return;
+        observer.NoteLostPress(control);
+    }
 }
 
 bool Player::TryTap(std::string_view control) {
@@ -213,13 +221,14 @@ bool Player::TryTap(std::string_view control) {
     return point.has_value();
 }
 
-void Player::DoubleTap(std::string_view control, double gap) {
+void Player::DoubleTap(std::string_view control, double gap, int taps) {
     const std::optional<Vec2> point = FindTapPoint(control);
     if (!point) return;
-    const double start = Time::ClockNow();
-    TapAt(*point);
-    Wait(start + gap - Time::ClockNow());
-    TapAt(*point);
+    for (int tap = 0; tap < taps; ++tap) {
+        const double start = Time::ClockNow();
+        TapAt(*point);
+        if (tap + 1 < taps) Wait(start + gap - Time::ClockNow());
+    }
 }
 
 void Player::TapAt(Vec2 pixel) {

@@ -82,7 +82,9 @@ Action ReadAction(Words& words) {
     if (verb == "double") {
         std::string control = words.Next();
         const double gap = words.Seconds();
-        return [control = std::move(control), gap](Player& player) { player.DoubleTap(control, gap); };
+        const int taps = words.IsEmpty() ? 2 : words.Count();
+        if (taps < 2) throw UsageError("a double tap is two taps or more");
+        return [control = std::move(control), gap, taps](Player& player) { player.DoubleTap(control, gap, taps); };
     }
     if (verb == "swipe") {
         return [side = words.OneOf<int>({{"left", -1}, {"right", 1}})](Player& player) { player.Swipe(side); };

@@ -264,9 +264,13 @@ void PointerRouter::End(Press press, bool mayClick) {
     const bool isClick = mayClick && press.pressed && PressedObject(HitAt(press.pointer.position)) == press.pressed;
     const auto handlers = press.handlers;
     Release(press);
+    bool hasClicked = false;
     for (const auto& handler : handlers) {
-        if (isClick && IsListening(handler)) Tell(handler, &PointerHandler::OnClick, press.pointer);
+        if (!isClick || !IsListening(handler)) continue;
+        hasClicked = true;
+        Tell(handler, &PointerHandler::OnClick, press.pointer);
     }
+    if (hasClicked) ++clickCount;
     if (press.isDragging) Tell(press.dragHandler, &DragHandler::OnDragEnd, press.pointer);
 }
 

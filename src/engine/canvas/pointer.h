@@ -73,6 +73,8 @@ public:
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
+    /// How many presses have clicked a handler since the start. A tap that adds none did nothing.
+    static std::uint64_t ClickCount() { return clickCount; }
     /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it. Once it
     /// answers false, the touch goes on if it still reaches the handler that it came down on, and is dropped until it
     /// lifts if something else has come up over that meanwhile. Touches that were down before go on as usual.
@@ -140,6 +142,7 @@ private:
     static bool IsHeld(Vec2 pixel) { return holdsNewPresses && holdsNewPresses(pixel); }
 
     static inline std::function<bool(Vec2)> holdsNewPresses;
+    static inline std::uint64_t clickCount = 0;
     std::vector<Press> presses;
     /// In the order in which they came.
     std::vector<Held> waiting;
