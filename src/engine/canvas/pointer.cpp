@@ -42,6 +42,18 @@ Ref<Component> FindHandler(Ref<Object> object) {
     return nullptr;
 }
 
+/// The objects with a pointer handler on the canvases, each once, bottom first.
+std::vector<Ref<Object>> Controls() {
+    std::vector<Ref<Object>> controls;
+    for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
+        for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
+            const Ref<Object> object = &handler.As<Component>()->Owner();
+            if (std::ranges::find(controls, object) == controls.end()) controls.push_back(object);
+        }
+    }
+    return controls;
+}
+
 Ref<Object> PressedObject(Ref<Object> hit) {
     const Ref<Component> handler = FindHandler<PointerHandler>(hit);
     return handler ? &handler->Owner() : nullptr;
@@ -93,13 +105,9 @@ bool PointerRouter::IsInSight(const Object& control) {
 
 std::vector<PointerRouter::Sighting> PointerRouter::ControlsInSight() {
     std::vector<Sighting> controls;
-    for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
-        for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
-            const Ref<Object> object = &handler.As<Component>()->Owner();
-            if (std::ranges::find(controls, object, &Sighting::control) != controls.end()) continue;
-            const std::optional<Vec2> center = CenterOnScreen(*object);
-            if (center && IsInSight(*object)) controls.push_back({object, *center});
-        }
+    for (const Ref<Object>& control : Controls()) {
+        const std::optional<Vec2> center = CenterOnScreen(*control);
+        if (center && IsInSight(*control)) controls.push_back({control, *center});
     }
     return controls;
 }
@@ -111,10 +119,9 @@ std::optional<Vec2> PointerRouter::TapPoint(const Object& control) {
 
 std::vector<Ref<Object>> PointerRouter::TappableControls() {
     std::vector<Ref<Object>> controls;
-    for (const Reachable& reachable : ReachableControls()) {
-        if (!(working && working->IsHeldBack(*reachable.control, reachable.pixel))) {
-            controls.push_back(reachable.control);
-        }
+    for (const Ref<Object>& control : Controls()) {
+        const std::optional<Vec2> pixel = ReachablePoint(*control);
+        if (pixel && !(working && working->IsHeldBack(*control, *pixel))) controls.push_back(control);
     }
     return controls;
 }
@@ -125,18 +132,6 @@ std::optional<Vec2> PointerRouter::ReachablePoint(const Object& control) {
     const std::optional<Vec2> pixel = CenterOnScreen(control);
     if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
     return PressedObject(HitAt(*pixel)) == &control ? pixel : std::nullopt;
-}
-
-std::vector<PointerRouter::Reachable> PointerRouter::ReachableControls() {
-    std::vector<Reachable> controls;
-    for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
-        for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
-            const Ref<Object> object = &handler.As<Component>()->Owner();
-            if (std::ranges::find(controls, object, &Reachable::control) != controls.end()) continue;
-            if (const std::optional<Vec2> pixel = ReachablePoint(*object)) controls.push_back({object, *pixel});
-        }
-    }
-    return controls;
 }
 
 void PointerRouter::OnFrame() {

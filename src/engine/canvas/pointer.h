@@ -103,11 +103,6 @@ private:
         Touch touch;
         Aim aim;
     };
-    /// A control that could be tapped, and where.
-    struct Reachable {
-        Ref<Object> control;
-        Vec2 pixel;
-    };
     /// The last tap, against which a quick press after it is checked.
     struct Tap {
         double liftedAt = 0;
@@ -122,7 +117,6 @@ private:
     void OnDisable() override;
     void OnPause(bool paused) override;
 
-    static std::vector<Reachable> ReachableControls();
     /// Whether a press at that pixel on the object now comes so soon after the last tap that it must be meant for
     /// something else: the object came up or moved since that tap lifted, or the press falls on the spot of a tap
     /// that pressed another object, which the object now lies under.
