@@ -12,6 +12,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
                         -Wno-stringop-overread -Wno-dangling-pointer)
 endif()
 
+if(SCRAPLINE_FUZZ)
+    # The fuzz target is built by clang, whose warnings are not those that the sources are kept free of.
+    add_compile_options(-Wno-error)
+endif()
+
 if(SCRAPLINE_SANITIZERS)
     add_compile_options(-fsanitize=${SCRAPLINE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${SCRAPLINE_SANITIZERS})

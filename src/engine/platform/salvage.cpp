@@ -110,7 +110,7 @@ std::size_t SoundFrames(const WriteAheadLog& log) {
 
 /// The log read under one page size, in the byte order of its header, or the one that most frames hold in where the
 /// header is damaged, in which case SQLite takes the log for empty.
-WriteAheadLog ReadLog(std::string_view bytes, std::uint32_t pageSize) {
+WriteAheadLog ReadLogUnderPageSize(std::string_view bytes, std::uint32_t pageSize) {
     if (bytes.size() < LogHeaderSize || !IsPageSize(pageSize)) return {};
     const std::uint32_t magic = BigEndian(bytes, 0, 4);
     WriteAheadLog best;
@@ -123,11 +123,11 @@ WriteAheadLog ReadLog(std::string_view bytes, std::uint32_t pageSize) {
 }
 
 /// The log as SQLite reads it where its header holds, and otherwise under the page size of the file.
-WriteAheadLog ReadLog(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
+WriteAheadLog ReadLogBesideFile(std::string_view bytes, std::optional<std::uint32_t> filePageSize) {
     if (bytes.size() < LogHeaderSize) return {};
-    WriteAheadLog log = ReadLog(bytes, BigEndian(bytes, 8, 4));
+    WriteAheadLog log = ReadLogUnderPageSize(bytes, BigEndian(bytes, 8, 4));
     if (log.isHeaderSound || !filePageSize) return log;
-    WriteAheadLog underFile = ReadLog(bytes, *filePageSize);
+    WriteAheadLog underFile = ReadLogUnderPageSize(bytes, *filePageSize);
     return log.pageSize == 0 || SoundFrames(underFile) >= SoundFrames(log) ? underFile : log;
 }
 
@@ -140,9 +140,20 @@ struct Pages {
     /// Pages that hold no entries: those of the free list that no tree reaches, and the schema's.
     std::set<std::uint32_t> skippedPages;
 
-    /// The pages already read as part of an overflow chain: a page belongs to one chain at most, so a crafted file
+    /// The pages already read as part of an overflow chain. Two chains that meet are each read whole, as SQLite reads
+    /// them, but only for as long as the pages read again are fewer than the pages there are, so that a crafted file
     /// cannot make the same pages be read for every cell.
     std::vector<bool> claimed;
+    std::size_t readsAgainLeft = 0;
+    /// The chain that read each page last, by number, so that a chain that runs into itself ends.
+    std::vector<std::uint32_t> lastChain;
+    std::uint32_t chains = 0;
+
+    /// Forgets the chains read so far.
+    void Unclaim() {
+        std::fill(claimed.begin(), claimed.end(), false);
+        readsAgainLeft = pages.size();
+    }
 
     std::string_view At(std::uint64_t number) const {
         return number >= 1 && number < pages.size() + 1 ? pages[number - 1] : std::string_view();
@@ -195,6 +206,8 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
     // A commit of the log says how many pages the database has after it: those past that are left over.
     if (pageCount != 0 && pageCount < pages.pages.size()) pages.pages.resize(pageCount);
     pages.claimed.resize(pages.pages.size() + 1);
+    pages.lastChain.resize(pages.pages.size() + 1);
+    pages.readsAgainLeft = pages.pages.size();
 
     const std::string_view first = pages.At(1);
     const bool hasHeader = !first.empty() && first.starts_with(FileMagic);
@@ -226,18 +239,26 @@ std::uint64_t LocalSize(std::uint64_t usable, std::uint64_t size) {
 }
 
 /// The payload of a cell, its local part at `at` followed by its chain of overflow pages, each of which it claims and
-/// adds to `chain`; nothing when the chain breaks off or runs into a page that another chain claimed.
+/// adds to `chain` unless another chain claimed it; nothing when the chain breaks off, runs into itself, or runs into
+/// a page that another chain claimed once the pages read again have used up their share.
 std::optional<std::string> ReadPayload(Pages& pages, std::string_view page, std::size_t at, std::uint64_t local,
                                        std::uint64_t size, std::vector<std::uint32_t>& chain) {
     const std::uint64_t usable = pages.usableSize;
     std::string payload(page.substr(at, local));
     if (local == size) return payload;
     std::uint32_t next = BigEndian(page, at + local, 4);
+    const std::uint32_t number = ++pages.chains;
     while (payload.size() < size) {
         const std::string_view overflow = pages.At(next);
-        if (overflow.size() < usable || pages.claimed[next]) return std::nullopt;
-        pages.claimed[next] = true;
-        chain.push_back(next);
+        if (overflow.size() < usable || pages.lastChain[next] == number) return std::nullopt;
+        pages.lastChain[next] = number;
+        if (!pages.claimed[next]) {
+            pages.claimed[next] = true;
+            chain.push_back(next);
+        } else if (pages.readsAgainLeft-- == 0) {
+            pages.readsAgainLeft = 0;
+            return std::nullopt;
+        }
         const std::uint64_t count = std::min<std::uint64_t>(usable - 4, size - payload.size());
         payload.append(overflow.substr(4, count));
         next = BigEndian(overflow, 0, 4);
@@ -421,7 +442,7 @@ void FindSkippedPages(Pages& pages) {
         });
     }
     // The schema's overflow pages were claimed only to read it.
-    std::fill(pages.claimed.begin(), pages.claimed.end(), false);
+    pages.Unclaim();
     pages.skippedPages = schema;
 
     const std::string_view first = pages.At(1);
@@ -442,20 +463,73 @@ void FindSkippedPages(Pages& pages) {
     pages.skippedPages.insert(free.begin(), free.end());
 }
 
+/// Whether the bytes read as text in the encoding: whole characters, none of them NUL. Gives the count of characters
+/// of ASCII, or nothing where they do not read.
+std::optional<std::size_t> AsciiInText(std::string_view bytes, std::uint32_t encoding) {
+    const bool isUtf16 = encoding == 2 || encoding == 3;
+    if (isUtf16 && bytes.size() % 2 != 0) return std::nullopt;
+    std::size_t ascii = 0;
+    if (isUtf16) {
+        for (const char32_t code : DecodeUtf8(TextOf(bytes, encoding))) {
+            if (code == 0 || code == ReplacementCharacter) return std::nullopt;
+            ascii += code < 0x80 ? 1 : 0;
+        }
+        return ascii;
+    }
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t start = at;
+        const char32_t code = DecodeUtf8(bytes, at);
+        if (code == 0 || (code == ReplacementCharacter && bytes.substr(start, at - start) != "\xEF\xBF\xBD")) {
+            return std::nullopt;
+        }
+        ascii += code < 0x80 ? 1 : 0;
+    }
+    return ascii;
+}
+
+/// The encoding of the texts that the records hold: the one under which the most keys read as text, and of those the
+/// one with the most characters of ASCII, since a damaged header can name another than the one they were written in.
+/// On a tie, the header's.
+std::uint32_t EncodingOfKeys(const std::vector<std::pair<std::uint64_t, std::string>>& records, std::uint32_t header) {
+    const auto scoreOf = [&](std::uint32_t encoding) {
+        std::pair<std::size_t, std::size_t> score;
+        for (const auto& [row, payload] : records) {
+            const std::optional<std::vector<Column>> columns = ReadRecord(payload);
+            if (const std::optional<std::size_t> ascii = AsciiInText(columns->front().body, encoding)) {
+                ++score.first;
+                score.second += *ascii;
+            }
+        }
+        return score;
+    };
+    std::uint32_t best = header;
+    std::pair<std::size_t, std::size_t> bestScore = scoreOf(header);
+    for (const std::uint32_t encoding : {1u, 2u, 3u}) {
+        if (const auto score = scoreOf(encoding); score > bestScore) best = encoding, bestScore = score;
+    }
+    return best;
+}
+
 StoredEntries ReadEntries(Pages pages) {
-    std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>> found;
     if (pages.usableSize < 480) return {};
     FindSkippedPages(pages);
+    // The records that read as entries, whatever the encoding of their texts.
+    std::vector<std::pair<std::uint64_t, std::string>> records;
     for (std::uint32_t number = 1; number <= pages.pages.size(); ++number) {
         if (pages.skippedPages.contains(number)) continue;
         ForEachCell(pages, number, [&](std::uint64_t row, const std::string& payload) {
-            std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(payload, pages.textEncoding);
-            if (!entry) return false;
-            // A key that was written again took a higher row number than its older copies.
-            const auto [kept, isNew] = found.try_emplace(std::move(entry->first), row, entry->second);
-            if (!isNew && kept->second.first < row) kept->second = {row, std::move(entry->second)};
+            if (!ReadEntry(payload, 1)) return false;
+            records.emplace_back(row, payload);
             return true;
         });
+    }
+    const std::uint32_t encoding = EncodingOfKeys(records, pages.textEncoding);
+    std::map<std::string, std::pair<std::uint64_t, StoredValue>, std::less<>> found;
+    for (const auto& [row, payload] : records) {
+        std::optional<std::pair<std::string, StoredValue>> entry = ReadEntry(payload, encoding);
+        // A key that was written again took a higher row number than its older copies.
+        const auto [kept, isNew] = found.try_emplace(std::move(entry->first), row, entry->second);
+        if (!isNew && kept->second.first < row) kept->second = {row, std::move(entry->second)};
     }
     StoredEntries entries;
     for (auto& [key, value] : found) entries.emplace(key, std::move(value.second));
@@ -475,19 +549,24 @@ std::vector<std::uint32_t> PageSizesToTry(std::string_view file, std::string_vie
 }
 
 /// Restores each key that the check names to its value in `consistent`, or removes it where that lacks it, for as
-/// long as that changes anything. Each round restores at least one key for good, so the rounds end.
+/// long as the check names a key not yet restored. Each key is restored once at most, whatever its value, so the rounds
+/// are at most one more than the keys: a value that never equals itself, as NaN, cannot keep them going.
 void RestorePiecesThatFail(StoredEntries& entries, const StoredEntries& consistent, const SalvageCheck& check) {
+    std::set<std::string, std::less<>> restored;
     for (bool changed = true; changed && check;) {
         changed = false;
         for (const std::string& key : check(entries)) {
+            if (restored.contains(key)) continue;
             const auto older = consistent.find(key);
             const auto present = entries.find(key);
             if (older == consistent.end()) {
-                if (present != entries.end()) entries.erase(present), changed = true;
-            } else if (present == entries.end() || present->second != older->second) {
+                if (present == entries.end()) continue;
+                entries.erase(present);
+            } else {
                 entries.insert_or_assign(key, older->second);
-                changed = true;
             }
+            restored.insert(key);
+            changed = true;
         }
     }
 }
@@ -495,7 +574,7 @@ void RestorePiecesThatFail(StoredEntries& entries, const StoredEntries& consiste
 }  // namespace
 
 LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
-    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
+    const WriteAheadLog written = ReadLogBesideFile(log, FilePageSize(fileHeader));
     bool isCut = !written.isHeaderSound;
     for (const Frame& frame : written.frames) {
         if (!frame.isSound) {
@@ -508,7 +587,7 @@ LogDamage FindLogDamage(std::string_view log, std::string_view fileHeader) {
 }
 
 std::string NewestFileHeader(std::string_view fileHeader, std::string_view log) {
-    const WriteAheadLog written = ReadLog(log, FilePageSize(fileHeader));
+    const WriteAheadLog written = ReadLogBesideFile(log, FilePageSize(fileHeader));
     std::string header(fileHeader.substr(0, FileHeaderSize));
     if (!written.isHeaderSound) return header;
     std::optional<std::string_view> pending;
@@ -526,7 +605,7 @@ StoredEntries SalvageEntries(std::string_view file, std::string_view log, const 
     StoredEntries consistent;
     std::optional<std::size_t> most;
     for (const std::uint32_t size : PageSizesToTry(file, log)) {
-        const WriteAheadLog written = ReadLog(log, size);
+        const WriteAheadLog written = ReadLogUnderPageSize(log, size);
         StoredEntries entries = ReadEntries(LayPages(file, written, size, LogReading::EveryWholeCommit));
         StoredEntries asSqlite = ReadEntries(LayPages(file, written, size, LogReading::AsSqlite));
         const std::size_t count =

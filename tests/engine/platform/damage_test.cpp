@@ -1,4 +1,6 @@
+#include <cmath>
 #include <csignal>
+#include <limits>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -182,15 +184,21 @@ TEST_F(StoreDamageTest, ALogIsSalvagedBeforeSqliteCouldDeleteItOrDropItsLastComm
         const char* name;
         std::string_view damaged;
         std::function<void(std::string&)> damage;
+        /// Whether the file holds the same saves already, as those of a game played before, so that what a log cut
+        /// within its header lost is told but takes nothing away.
+        bool isInFileToo = false;
     };
     const Case cases[] = {
         {"file emptied beside its log", "", [](std::string& file) { file.clear(); }},
         {"a frame of the first save", "-wal",
          [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; }},
+        {"the log cut to one byte", "-wal", [](std::string& log) { log.resize(1); }, true},
+        {"the log cut to 31 bytes", "-wal", [](std::string& log) { log.resize(31); }, true},
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
         StartAnew();
+        if (damage.isInFileToo) PlayLevels(3);
         PlayLevelsAndCrash(3);
         Damage(damage.damaged, damage.damage);
         const std::string file = engine::ReadFile(File()).value();
@@ -404,6 +412,23 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
         {"the table made anew with other types", false,
          Sql("DROP TABLE entries; CREATE TABLE entries (key INTEGER PRIMARY KEY, value TEXT)"), "not a database", 0,
          false},
+        // SQLite takes a file of one byte for one to begin anew, and deletes the log; one of 2 or 8 it writes over.
+        {"the file cut to one byte beside its log", true,
+         [&] { Damage("", [](std::string& file) { file.resize(1); }); }, "no database beside its log", 3, true},
+        {"the file cut to two bytes beside its log", true,
+         [&] { Damage("", [](std::string& file) { file.resize(2); }); }, "no database beside its log", 3, true},
+        {"the file cut to eight bytes beside its log", true,
+         [&] { Damage("", [](std::string& file) { file.resize(8); }); }, "no database beside its log", 3, true},
+        {"the file overwritten with text beside its log", true,
+         [&] { Damage("", [](std::string& file) { file.assign(5000, 'x'); }); }, "no database beside its log", 3, true},
+        // The texts are UTF-8 all the same, and read as UTF-16 they would be other keys.
+        {"the log's first page with the text encoding at 2", true,
+         [&] {
+             Damage("-wal", [](std::string& log) {
+                 ChangeFirstPagesInLog(log, [](std::string& page) { PutBigEndian(page, 56, 2, 4); });
+             });
+         },
+         "set aside", 3, true},
     };
     for (const Case& damage : cases) {
         SCOPED_TRACE(damage.name);
@@ -476,6 +501,82 @@ TEST_F(StoreDamageTest, APieceOfTheNewerCommitsThatIsMissingOrDoesNotCheckOutIsK
         EXPECT_TRUE(KeyValueStore::GetString(Chunk) == ChunkOf(2));
         EXPECT_EQ(KeyValueStore::GetString(KeyList), Chunk);
     }
+}
+
+TEST_F(StoreDamageTest, ASalvageEndsWhateverTheValuesThatItTakesFromTheLastConsistentCommit) {
+    // A digest that never checks out, and that the last consistent commit holds as null, which reads as NaN: a value
+    // that equals no other, not even itself.
+    constexpr const char* Digest = "chunk_0_digest";
+    int rounds = 0;
+    KeyValueStore::SetSalvageCheck([&](const engine::StoredEntries&) {
+        if (++rounds > 100) throw std::runtime_error("the salvage goes round without end");
+        return std::vector<std::string>{Digest};
+    });
+    const std::shared_ptr<void> forget(nullptr, [](void*) { KeyValueStore::SetSalvageCheck({}); });
+    Stop();
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        KeyValueStore::SetFloat(Digest, std::numeric_limits<float>::quiet_NaN());
+        KeyValueStore::SetInt(Level, 1);
+        bool saved = KeyValueStore::Flush();
+        KeyValueStore::SetInt("UserSessions", 1);
+        saved = KeyValueStore::Flush() && saved;
+        KeyValueStore::SetString(Digest, "not the digest");
+        _exit(KeyValueStore::Flush() && saved ? 0 : 1);
+    }
+    wait(nullptr);
+    // A byte of the second commit's page.
+    Damage("-wal", [](std::string& log) {
+        std::size_t at = LogHeaderSize;
+        while (at + FrameSize <= log.size() && log.find("UserSessions", at + 24) >= at + FrameSize) at += FrameSize;
+        ASSERT_LT(at + FrameSize, log.size());
+        log[at + 24 + 1000] ^= 0x40;
+    });
+    const std::string file = engine::ReadFile(File()).value();
+    Restart();
+    ExpectError("damaged frames before later commits");
+    EXPECT_LE(rounds, 3);
+    EXPECT_EQ(OnlyDamage(file).entriesKept, 3);
+    EXPECT_EQ(KeyValueStore::KindOf(Digest), engine::StoredKind::Float);
+    EXPECT_TRUE(std::isnan(KeyValueStore::GetFloat(Digest)));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 1);
+}
+
+TEST_F(StoreDamageTest, TwoOverflowChainsThatMeetAreEachReadWhole) {
+    // An entry before the chunk whose overflow pointer is damaged to name the second page of the chunk's chain, in a
+    // file whose header is damaged too, so that SQLite refuses it: as SQLite reads each cell on its own, the chunk
+    // reads whole all the same.
+    constexpr const char* Before = "before";
+    KeyValueStore::SetString(Before, std::string(5000, 'b'));
+    ASSERT_TRUE(KeyValueStore::Flush());
+    PlayLevels(3);
+    Stop();
+    Damage("", [](std::string& file) {
+        const std::size_t leaf = PageSize;
+        ASSERT_EQ(file[leaf], '\x0D');
+        const auto pointerAfter = [&](const std::string& key, char letter) {
+            const std::size_t at = file.find(key, leaf);
+            EXPECT_LT(at, leaf + PageSize) << key;
+            return file.find_first_not_of(letter, file.find(letter, at + key.size()));
+        };
+        const std::size_t chunkPointer = pointerAfter(Chunk, 'D');
+        const std::uint32_t firstOverflow = BigEndianAt(file, chunkPointer);
+        const std::uint32_t secondOverflow = BigEndianAt(file, (firstOverflow - 1) * PageSize);
+        ASSERT_NE(secondOverflow, 0u);
+        PutBigEndian(file, pointerAfter(Before, 'b'), secondOverflow, 4);
+        std::fill_n(file.begin(), 100, '\0');
+    });
+    const std::string damaged = engine::ReadFile(File()).value();
+    Restart();
+    ExpectError("set aside");
+    EXPECT_EQ(OnlyDamage(damaged).entriesKept, 6);
+    EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+    // The damaged entry reads as SQLite reads it: its own letters, then the chunk's.
+    const std::string before = KeyValueStore::GetString(Before);
+    EXPECT_EQ(before.size(), 5000u);
+    EXPECT_EQ(before.front(), 'b');
+    EXPECT_EQ(before.back(), 'D');
 }
 
 TEST_F(StoreDamageTest, ACraftedFileCostsNoMoreThanItsSizeToSalvage) {
@@ -601,6 +702,27 @@ TEST_F(StoreDamageTest, ALogCutShortByACrashIsNoDamage) {
     EXPECT_FALSE(fs::exists(File(".unreadable-1")));
 }
 
+TEST_F(StoreDamageTest, DamageToldOnADiskWithNoRoomForTheOtherChangesIsNotToldAgain) {
+    PlayLevelsAndCrash(3);
+    Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        // The log of the new file holds the one page that the start wrote, and can grow no more.
+        const FullDisk disk(fs::file_size(File("-wal")));
+        KeyValueStore::ForgetDamage();
+        KeyValueStore::SetString("more", std::string(100'000, 'm'));
+        const bool hasFlushed = KeyValueStore::Flush();
+        _exit(KeyValueStore::Damage().empty() && !hasFlushed ? 0 : 1);
+    }
+    int status = 0;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_FALSE(KeyValueStore::HasKey("more"));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+}
+
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
     const std::string damaged = DamageTheKeyIndex();
     Restart();
@@ -721,6 +843,11 @@ TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsTol
         {"every entry deleted", true, Sql("DELETE FROM entries"), "lost every entry", true},
         {"every entry deleted and the file made small again", true, Sql("DELETE FROM entries; VACUUM"),
          "lost every entry", true},
+        // A build before the mark of a table that holds entries left it at 0.
+        {"every entry deleted from a save of an earlier build", true,
+         Sql("DELETE FROM entries; PRAGMA user_version = 0"), "lost every entry", true},
+        {"every entry deleted from a save of an earlier build, and no file of the game beside it", false,
+         Sql("DELETE FROM entries; PRAGMA user_version = 0"), "", false},
         {"every entry deleted by sqlite3 into the log", true,
          [&] {
              const engine::Folder folder(DataFolder());

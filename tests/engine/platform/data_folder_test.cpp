@@ -46,10 +46,12 @@ TEST_F(HeldFolderTest, APathMadeThroughItStillReachesItAfterTheApplicationHasEnd
 /// and a container may refuse even root.
 class SmallDisk {
 public:
-    explicit SmallDisk(std::size_t bytes) {
+    /// With room for that many files and folders, or as many as the system gives for 0.
+    explicit SmallDisk(std::size_t bytes, std::size_t files = 0) {
+        const std::string options = fmt::format("size={}", bytes) + (files ? fmt::format(",nr_inodes={}", files) : "");
         if (geteuid() != 0) {
             refusal = "only root may mount a file system";
-        } else if (mount("tmpfs", Path().c_str(), "tmpfs", 0, fmt::format("size={}", bytes).c_str()) != 0) {
+        } else if (mount("tmpfs", Path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
             refusal = fmt::format("mounting a file system was refused: {}", std::strerror(errno));
         }
     }
@@ -114,6 +116,22 @@ TEST_F(SmallDiskTest, TheStoreKeepsWhatAFullDiskRefusedAndWritesItOnceThereIsRoo
     Restart();
     EXPECT_EQ(KeyValueStore::GetInt("gold"), 50);
     EXPECT_EQ(KeyValueStore::GetString("save").size(), 100'000u);
+}
+
+TEST_F(SmallDiskTest, AStartOnADiskWithNoRoomForAnotherFileSaysSo) {
+    const SmallDisk few(1 << 20, 32);
+    if (!few.Refusal().empty()) GTEST_SKIP() << "No disk to fill: " << few.Refusal() << ".";
+    options.dataFolder = few.Path() / "data";
+    Restart();
+    KeyValueStore::SetInt("gold", 10);
+    Stop();
+    // The log, which SQLite makes anew at the start, is the file that finds no room.
+    for (int index = 0;
+         engine::WriteFileAtomically(few.Path() / fmt::format("taken-{}", index), "") == std::error_code(); ++index) {
+    }
+    EXPECT_THAT(RestartRefusal(),
+                testing::HasSubstr("saves.db' cannot be written: the disk has no room for another file"));
+    EXPECT_GT(fs::file_size(few.Path() / "data" / "saves.db"), 0u);
 }
 
 TEST_F(SmallDiskTest, AWriteThatDoesNotFitSaysSoAndLeavesTheFileAsItWas) {

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "core/config/config.h"
+#include "engine/canvas/text/text.h"
 #include "engine/input/input.h"
 #include "engine/platform/url.h"
 #include "engine/scene/scenes.h"
@@ -80,6 +81,22 @@ TEST_F(ServicesTest, TheFirstStartAsksOnceAndHoldsTheGameMeanwhile) {
         EXPECT_EQ(Consent().GetConsentStatus(ConsentType::Analytics), Granted);
         EXPECT_THAT(std::exchange(opened, {}), ElementsAre(EndsWith("/terms"), EndsWith("/privacy")));
     }
+    engine::SetUrlOpener({});
+}
+
+TEST_F(ServicesTest, AnAddressThatNoBrowserOpensIsShownWhereItWasAskedFor) {
+    engine::SetUrlOpener([](const std::string&) { return false; });
+    Start();
+    const auto reminder = [] {
+        const auto line = engine::Scenes::FindObject("Reminder");
+        return line && line->IsActiveInHierarchy() ? line->GetInChildren<engine::Text>()->GetText() : std::string();
+    };
+    EXPECT_EQ(reminder(), "");
+    Tap("PrivacyPolicy");
+    EXPECT_EQ(reminder(), "No browser could open " + PrivacyUrl());
+    engine::Input::PressKey(engine::Key::Escape);
+    RunFrames(2);
+    EXPECT_EQ(reminder(), "You need to accept the privacy policy first.");
     engine::SetUrlOpener({});
 }
 

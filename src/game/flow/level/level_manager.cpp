@@ -26,6 +26,8 @@ namespace {
 
 /// How many metres ahead a teleported car looks.
 constexpr int HeadingDistance = 5;
+/// The fuel gold was tuned as one share a frame at 60 frames a second, so that is what a second of driving pays.
+constexpr float FuelSharesPerSecond = 60;
 
 float AtLeastOneCoin(float value) {
     return value > 0 ? std::max(value, 1.0f) : value;
@@ -208,6 +210,8 @@ void LevelManager::UpdateCounter_Destroyable(float value) {
 }
 
 void LevelManager::UpdateCounter_Hit(float value) {
+    // The end screen is on its way with the run's gold, and a wreck that tumbles on has no part in it.
+    if (hasEnded) return;
     const float gold = AtLeastOneCoin(value) * Settings().DmgToCoin() * config->DmgToCoinLevel();
     counter_GoldFromHit += gold;
     UpdateCounter_Collected(gold);
@@ -219,8 +223,12 @@ void LevelManager::UpdateCounter_Collected(float value) {
     OnUpdateCounter.Raise();
 }
 
-void LevelManager::UpdateCounter_Fuel() {
-    counter_GoldFuel += Settings().FuelToCoin() * config->FuelToCoinLevel();
+void LevelManager::UpdateCounter_Fuel(float shares) {
+    counter_GoldFuel += Settings().FuelToCoin() * config->FuelToCoinLevel() * shares;
+}
+
+void LevelManager::UpdateCounter_FuelDriven(float realSeconds) {
+    UpdateCounter_Fuel(std::min(realSeconds, engine::Time::LongestFrame) * FuelSharesPerSecond);
 }
 
 int LevelManager::DrivenSoFar(float distanceOnPath) const {

@@ -105,7 +105,10 @@ public:
     void UpdateCounter_Destroyable(float value);
     void UpdateCounter_Hit(float value);
     void UpdateCounter_Collected(float value);
-    void UpdateCounter_Fuel();
+    /// The fuel gold: a share for each lane change, and shares for the time driven.
+    void UpdateCounter_Fuel(float shares = 1);
+    /// Real time, so that slow motion pays as much as any other second. A stalled frame counts as the longest one.
+    void UpdateCounter_FuelDriven(float realSeconds);
 
     /// Takes the distance along the player's path at which the run ended, in its last lap.
     void UpdateDrivenRecord(int value);

@@ -17,7 +17,6 @@
 #include "game/flow/traps/trap_meta.h"
 #include "game/flow/traps/vehicles_manager.h"
 #include "game/vehicles/camera/level_camera_manager.h"
-#include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 #include "game/vehicles/car/vehicle_spline_follow.h"
 #include "game/vehicles/path/routix_source.h"
@@ -104,7 +103,6 @@ void LevelManager::StartNextLap() {
     for (const auto& source : Owner().Root()->GetAllInChildren<Routix::RoutixSource>(engine::Inactive::Include)) {
         source->Path().ResetKDTree();
     }
-    InputManager::Instance->Reset();
     playerSplineFollow->UpdateDataKDTree(true);
     playerSplineFollow->ForceUpdateNextPoint();
     lapStartDistance = engine::ToInt(playerSplineFollow->GetDistOnPath());

@@ -15,6 +15,7 @@
 #include "game/screens/garage/pit_stop_config.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/windows/popups.h"
+#include "game/vehicles/car/input_manager.h"
 #include "game/vehicles/car/vehicle.h"
 
 namespace UI::Windows {
@@ -79,6 +80,8 @@ void MetaWindow::OnShown() {
 void MetaWindow::OnWillHide() {
     countdownRoutine.Stop();
     RepairWindow::OnWillHide();
+    // The next lap sets out from the middle lane, and a swipe while the window slides away is meant for it.
+    if (InputManager::Instance) InputManager::Instance->Reset();
 }
 
 void MetaWindow::OnHidden() {

@@ -93,7 +93,8 @@ bool UpgradeStatButton::UpdateButtonState() {
     hasShownState = true;
     // A video offer waits, and looks it, while another button's video is open, since the two would share one reward,
     // and for a moment after it has taken the place of a price, since a tap meant for the price would start a video.
-    const bool isWaiting = isVideo && ((awaitingVideo && awaitingVideo != this) || engine::Time::RealNow() < videoFrom);
+    const bool isWaiting =
+        isVideo && ((awaitingVideo && awaitingVideo != this) || isRevealPending || engine::Time::RealNow() < videoFrom);
     for (const auto& element : colorElements) element->ChangeColorTo(isUsable && !isWaiting ? 1 : 2);
     button->SetInteractable(isUsable && !isWaiting);
     UpdateTexts();
@@ -127,6 +128,11 @@ void UpgradeStatButton::OnUpgradePressed() {
 
 int UpgradeStatButton::GetLevelOfAttribute() {
     return EnsureBound() ? attribute->GetCurrLevel() : 0;
+}
+
+void UpgradeStatButton::OnEnable() {
+    StartChecking();
+    if (isRevealPending) StartReveal();
 }
 
 void UpgradeStatButton::OnDisable() {
@@ -169,11 +175,24 @@ bool UpgradeStatButton::IsVideoAvailable() const {
 }
 
 void UpgradeStatButton::RevealVideoOffer() {
-    videoFrom = engine::Time::RealNow() + OfferSettleSeconds;
-    Start(OfferVideoOnceSeen());
+    // A purchase in the garage changes the offers of the hidden main screen; they come up when it does.
+    isRevealPending = true;
+    if (Owner().IsActiveInHierarchy()) StartReveal();
+}
+
+void UpgradeStatButton::StartReveal() {
+    revealing.Stop();
+    revealing = Start(OfferVideoOnceSeen());
 }
 
 engine::Routine UpgradeStatButton::OfferVideoOnceSeen() {
+    const std::function<bool()> isOnScreen = [] {
+        const auto screen = Core::UI()->GetWindow<GeneralWindow>();
+        return !screen || screen->IsVisible();
+    };
+    co_await TaskUtils::WaitUntil(isOnScreen);
+    isRevealPending = false;
+    videoFrom = engine::Time::RealNow() + OfferSettleSeconds;
     co_await engine::RealSeconds(OfferSettleSeconds);
     UpdateButtonState();
 }

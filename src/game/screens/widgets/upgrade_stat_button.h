@@ -39,7 +39,7 @@ public:
     ButtonState State() const { return currButtonState; }
 
 private:
-    void OnEnable() override { StartChecking(); }
+    void OnEnable() override;
     void OnDisable() override;
 
     void Init();
@@ -55,6 +55,7 @@ private:
     /// Greys the video offer that has just taken the place of a price for as long as a tap may still be meant for the
     /// price.
     void RevealVideoOffer();
+    void StartReveal();
     engine::Routine OfferVideoOnceSeen();
     engine::Task<> TaskUpgradeAttribute(bool showVideo);
     void ApplyUpgrade(bool isFree);
@@ -89,6 +90,7 @@ private:
 
     engine::Ref<AttributeBasic> attribute;
     engine::RoutineHandle availabilityCheck;
+    engine::RoutineHandle revealing;
     /// The real time from which a video offer that took the place of a price takes taps.
     double videoFrom = 0;
     ButtonState currButtonState = ButtonState::Normal;
@@ -96,6 +98,8 @@ private:
     bool inited = false;
     /// Whether the player has seen a state of the button, so that a change of it can catch a tap meant for the last.
     bool hasShownState = false;
+    /// A video offer has taken the place of a price, and its grey time waits until the main screen is on show.
+    bool isRevealPending = false;
     bool videoWasWatched = false;
     bool duringPress = false;
     bool adviceShouldBeRunning = false;

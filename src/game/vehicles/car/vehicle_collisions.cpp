@@ -182,8 +182,10 @@ engine::Routine Vehicle::DropParts(Vec3 from, float hitForce) {
 
 void Vehicle::TakeDamage(float damage) {
     if (damage < 0 || isDestroyed) return;
+    // A blow pays for the health that it took, and a car cannot give more than it has.
+    const float taken = std::min(damage, std::max(GetHP(), 0.0f));
     SetHealth(GetHP() - damage);
-    LevelManager::Instance->UpdateCounter_Hit(damage);
+    LevelManager::Instance->UpdateCounter_Hit(taken);
     OnHpChange.Raise(GetHP());
     if (GetHP() <= 0) {
         DestroyCar(CauseOfWreck(isPlayer, collisionInfo.lastEnemy));

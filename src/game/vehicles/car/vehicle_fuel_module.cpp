@@ -55,7 +55,8 @@ void VehicleFuelModule::UpdateFuel() {
         }
     }
     CheckIf_Lose();
-    LevelManager::Instance->UpdateCounter_Fuel();
+    // A popup that holds the game still, such as the settings, pays nothing.
+    if (engine::Time::Delta() > 0) LevelManager::Instance->UpdateCounter_FuelDriven(engine::Time::RealDelta());
     ShowFuel();
 }
 

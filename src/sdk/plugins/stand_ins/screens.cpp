@@ -71,7 +71,7 @@ void PrivacyScreen::Fill(const PrivacyNotice& notice) {
     termsOfServiceLabel->SetText(notice.termsOfServiceLabel);
     privacyPolicyLabel->SetText(notice.privacyPolicyLabel);
     acceptLabel->SetText(notice.acceptLabel);
-    reminder->SetText(notice.cancelMessage);
+    cancelMessage = notice.cancelMessage;
     closeButton->SetActive(notice.cancelMessage.empty());
     termsOfServiceUrl = notice.termsOfServiceUrl;
     privacyPolicyUrl = notice.privacyPolicyUrl;
@@ -80,15 +80,25 @@ void PrivacyScreen::Fill(const PrivacyNotice& notice) {
 void PrivacyScreen::OnFrame() {
     if (!engine::Input::WasPressed(engine::Key::Escape)) return;
     if (closeButton->IsActive()) return Close();
-    reminder->Owner().SetActive(true);
+    Remind(cancelMessage);
 }
 
 void PrivacyScreen::OpenTermsOfService() {
-    engine::OpenUrl(termsOfServiceUrl);
+    Open(termsOfServiceUrl);
 }
 
 void PrivacyScreen::OpenPrivacyPolicy() {
-    engine::OpenUrl(privacyPolicyUrl);
+    Open(privacyPolicyUrl);
+}
+
+void PrivacyScreen::Open(const std::string& url) {
+    // Else the button would seem to do nothing. The address is there to be typed in elsewhere.
+    if (!engine::OpenUrl(url)) Remind(fmt::format("No browser could open {}", url));
+}
+
+void PrivacyScreen::Remind(std::string_view text) {
+    reminder->SetText(text);
+    reminder->Owner().SetActive(true);
 }
 
 }  // namespace plugins

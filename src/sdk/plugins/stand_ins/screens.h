@@ -63,6 +63,9 @@ private:
     void OnFrame() override;
     void OpenTermsOfService();
     void OpenPrivacyPolicy();
+    void Open(const std::string& url);
+    /// Shows a line above the popup.
+    void Remind(std::string_view text);
 
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> termsOfServiceLabel;
@@ -74,6 +77,7 @@ private:
 
     std::string termsOfServiceUrl;
     std::string privacyPolicyUrl;
+    std::string cancelMessage;
 };
 
 }  // namespace plugins
