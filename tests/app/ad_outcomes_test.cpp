@@ -64,9 +64,12 @@ TEST_F(PlayedAdOutcomesSlow, AnOfferThatTurnsFromAPriceIntoAVideoTakesNoTapMeant
     Play("settle; tap Play; drive careful; claim; report");
     const TemporaryFolder won;
     std::filesystem::copy(data.Path(), won.Path(), std::filesystem::copy_options::recursive);
-    // The bought button, pressed again while it turns into a video offer; and its neighbour, tapped on its price.
+    // The bought button, pressed again while it turns into a video offer; and its neighbour, tapped on its price at
+    // once and as a quick "buy, buy".
     const std::pair<const char*, const char*> hurries[] = {
-        {"double UpgradeFuel 0.3", "UpgradeFuel"}, {"try UpgradeFuel; wait 0; try UpgradeHealth", "UpgradeHealth"}};
+        {"double UpgradeFuel 0.3", "UpgradeFuel"},
+        {"try UpgradeFuel; wait 0; try UpgradeHealth", "UpgradeHealth"},
+        {"try UpgradeFuel; wait 0.75; try UpgradeHealth", "UpgradeHealth"}};
     for (const auto& [hurry, offer] : hurries) {
         SCOPED_TRACE(hurry);
         std::filesystem::remove_all(data.Path());

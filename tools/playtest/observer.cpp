@@ -243,11 +243,13 @@ std::string Observer::DescribeTally() {
     text +=
         fmt::format(R"("drawCalls": {}, "triangles": {}, "hits": {}, "damageDealt": {:.1f}, "damageTaken": {:.1f}, )",
                     past.drawn.drawCalls, past.drawn.triangles, past.hits, past.damageDealt, past.damageTaken);
+    std::vector<std::string> lost;
+    for (const std::string& control : past.lostPresses) lost.push_back(Quote(control));
     return text +
            fmt::format(R"("partsLost": {}, "teleports": {}, "fallen": {}, "maxTilt": {:.2f}, "minTimeScale": {:.3f}, )"
-                       R"("errors": {}, "heapKiB": {}, "residentKiB": {})",
+                       R"("lostPresses": [{}], "errors": {}, "heapKiB": {}, "residentKiB": {})",
                        past.partsLost, past.teleports, past.fallen, past.maxTilt,
-                       std::min(past.minTimeScale, engine::Time::Scale()),
+                       std::min(past.minTimeScale, engine::Time::Scale()), fmt::join(lost, ", "),
                        errors - std::exchange(reportedErrors, errors), HeapBytes() / 1024, PeakResidentKiB());
 }
 

@@ -29,6 +29,8 @@ public:
 
     void NoteFrame(double milliseconds, std::uint64_t allocationCount);
     void NoteDrawing();
+    /// A press that the game took for a quick tap meant for something else, and so dropped.
+    void NoteLostPress(std::string control) { tally.lostPresses.push_back(std::move(control)); }
     /// One line of JSON. The tallies start afresh.
     std::string TakeReport();
 
@@ -46,6 +48,7 @@ private:
         float damageTaken = 0;
         float maxTilt = 0;
         float minTimeScale = engine::Infinity;
+        std::vector<std::string> lostPresses;
     };
 
     void WatchCars();

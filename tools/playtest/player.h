@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "engine/audio/sound_device.h"
+#include "engine/canvas/pointer.h"
 #include "engine/math/random.h"
 #include "engine/runtime/clock.h"
 #include "playtest/lane_planner.h"
@@ -35,10 +36,15 @@ public:
     void Pause(double seconds);
     void WaitForWindow(const std::string& key, double seconds);
     void Tap(const std::string& control, double seconds);
+    /// Taps the control at a fast human pace: as soon as it can act, but no sooner than a moment after the last tap,
+    /// and where it came into sight or moved since that tap, no sooner than a player can have seen it. A press that
+    /// clicks nothing is noted as lost, and made again.
+    void Press(const std::string& control, double seconds);
     /// Taps the control if it can be tapped now, and answers whether it could.
     bool TryTap(std::string_view control);
-    /// Like `TryTap`, and then taps the same point again, `gap` seconds after the first tap came down.
-    void DoubleTap(std::string_view control, double gap);
+    /// Like `TryTap`, and then taps the same point again, `gap` seconds after the last tap came down, until it has
+    /// been tapped that many times.
+    void DoubleTap(std::string_view control, double gap, int taps);
     /// -1 to the left, 1 to the right.
     void Swipe(int direction);
     void PressBack();
@@ -94,6 +100,10 @@ private:
     std::vector<float> heard;
     engine::RandomStream whim;
     double nextGlance = 0;
+    /// In real time.
+    double lastLift = -engine::Infinity;
+    /// What could be seen as the last tap lifted.
+    std::vector<engine::PointerRouter::Sighting> inSightAtLift;
 };
 
 }  // namespace playtest

@@ -72,17 +72,19 @@ void PrintReport(Player& player) {
 
 Action ReadAction(Words& words) {
     const std::string verb = words.Next();
-    if (verb == "until" || verb == "tap") {
+    if (verb == "until" || verb == "tap" || verb == "press") {
         const std::string name = words.Next();
-        const double seconds = words.SecondsOr(verb == "tap" ? 15 : 30);
-        const auto method = verb == "tap" ? &Player::Tap : &Player::WaitForWindow;
+        const double seconds = words.SecondsOr(verb == "until" ? 30 : 15);
+        const auto method = verb == "tap" ? &Player::Tap : verb == "press" ? &Player::Press : &Player::WaitForWindow;
         return [=](Player& player) { (player.*method)(name, seconds); };
     }
     if (verb == "try") return [control = words.Next()](Player& player) { player.TryTap(control); };
     if (verb == "double") {
         std::string control = words.Next();
         const double gap = words.Seconds();
-        return [control = std::move(control), gap](Player& player) { player.DoubleTap(control, gap); };
+        const int taps = words.IsEmpty() ? 2 : words.Count();
+        if (taps < 2) throw UsageError("a double tap is two taps or more");
+        return [control = std::move(control), gap, taps](Player& player) { player.DoubleTap(control, gap, taps); };
     }
     if (verb == "swipe") {
         return [side = words.OneOf<int>({{"left", -1}, {"right", 1}})](Player& player) { player.Swipe(side); };

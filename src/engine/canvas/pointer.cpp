@@ -18,6 +18,9 @@ constexpr int RouterOrder = -1000;
 constexpr float DragThreshold = 0.02f;
 /// A control fainter than this does not count as visible.
 constexpr float FaintestAlpha = 0.05f;
+/// The share of the screen's shorter side within which a second tap falls on the spot of the first: a fingertip's
+/// play.
+constexpr float SameSpot = 0.05f;
 
 float ShorterSide() {
     return static_cast<float>(std::min(Screen::Size().x, Screen::Size().y));
@@ -37,6 +40,18 @@ Ref<Component> FindHandler(Ref<Object> object) {
         }
     }
     return nullptr;
+}
+
+/// The objects with a pointer handler on the canvases, each once, bottom first.
+std::vector<Ref<Object>> Controls() {
+    std::vector<Ref<Object>> controls;
+    for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
+        for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
+            const Ref<Object> object = &handler.As<Component>()->Owner();
+            if (std::ranges::find(controls, object) == controls.end()) controls.push_back(object);
+        }
+    }
+    return controls;
 }
 
 Ref<Object> PressedObject(Ref<Object> hit) {
@@ -73,15 +88,40 @@ Ref<Object> PointerRouter::HitAt(Vec2 pixel) {
     return nullptr;
 }
 
+bool PointerRouter::IsInSight(const Object& control) {
+    const Ref<Rectangle> rectangle = control.Get<Rectangle>();
+    if (!rectangle || !control.IsActiveInHierarchy() || GroupAlpha(control) < FaintestAlpha) return false;
+    const Rect area = rectangle->Area();
+    Rect onScreen{Vec2(Infinity), Vec2(-Infinity)};
+    for (const Vec2& corner : {area.min, area.max, Vec2(area.min.x, area.max.y), Vec2(area.max.x, area.min.y)}) {
+        const std::optional<Vec2> pixel = Canvas::PointToScreen(control, corner);
+        if (!pixel) return false;
+        onScreen = {glm::min(onScreen.min, *pixel), glm::max(onScreen.max, *pixel)};
+    }
+    const Vec2 screen(Screen::Size());
+    const Rect shown{glm::max(onScreen.min, Vec2(0)), glm::min(onScreen.max, screen)};
+    return shown.Width() > 0 && shown.Height() > 0;
+}
+
+std::vector<PointerRouter::Sighting> PointerRouter::ControlsInSight() {
+    std::vector<Sighting> controls;
+    for (const Ref<Object>& control : Controls()) {
+        const std::optional<Vec2> center = CenterOnScreen(*control);
+        if (center && IsInSight(*control)) controls.push_back({control, *center});
+    }
+    return controls;
+}
+
 std::optional<Vec2> PointerRouter::TapPoint(const Object& control) {
     const std::optional<Vec2> pixel = ReachablePoint(control);
-    return pixel && !(working && working->IsHeldBack(control)) ? pixel : std::nullopt;
+    return pixel && !(working && working->IsHeldBack(control, *pixel)) ? pixel : std::nullopt;
 }
 
 std::vector<Ref<Object>> PointerRouter::TappableControls() {
     std::vector<Ref<Object>> controls;
-    for (const Reachable& reachable : ReachableControls()) {
-        if (!(working && working->IsHeldBack(*reachable.control))) controls.push_back(reachable.control);
+    for (const Ref<Object>& control : Controls()) {
+        const std::optional<Vec2> pixel = ReachablePoint(*control);
+        if (pixel && !(working && working->IsHeldBack(*control, *pixel))) controls.push_back(control);
     }
     return controls;
 }
@@ -92,18 +132,6 @@ std::optional<Vec2> PointerRouter::ReachablePoint(const Object& control) {
     const std::optional<Vec2> pixel = CenterOnScreen(control);
     if (!pixel || !Rect{{}, Screen::Size()}.Contains(*pixel)) return std::nullopt;
     return PressedObject(HitAt(*pixel)) == &control ? pixel : std::nullopt;
-}
-
-std::vector<PointerRouter::Reachable> PointerRouter::ReachableControls() {
-    std::vector<Reachable> controls;
-    for (const Canvas* canvas : CanvasSystem::Current().SortedCanvases()) {
-        for (const Ref<PointerHandler>& handler : canvas->Owner().GetAllInChildren<PointerHandler>()) {
-            const Ref<Object> object = &handler.As<Component>()->Owner();
-            if (std::ranges::find(controls, object, &Reachable::control) != controls.end()) continue;
-            if (const std::optional<Vec2> pixel = ReachablePoint(*object)) controls.push_back({object, *pixel});
-        }
-    }
-    return controls;
 }
 
 void PointerRouter::OnFrame() {
@@ -137,18 +165,23 @@ void PointerRouter::OnPause(bool paused) {
     if (paused) lastTap.reset();
 }
 
-bool PointerRouter::IsHeldBack(const Object& pressed) const {
+bool PointerRouter::IsHeldBack(const Object& pressed, Vec2 pixel) const {
     if (!lastTap || Time::RealNow() - lastTap->liftedAt > QuickTapSeconds) return false;
+    // A second tap on the spot of one that pressed something else would fall through to what that uncovered or
+    // brought up there.
+    const bool isOnSameSpot = Distance(pixel, lastTap->pixel) < SameSpot * ShorterSide();
+    const bool isNowUnderThatSpot = PressedObject(HitAt(lastTap->pixel)) == &pressed;
+    if (isOnSameSpot && isNowUnderThatSpot && lastTap->pressed && lastTap->pressed->Get() != &pressed) return true;
     const std::optional<Vec2> center = CenterOnScreen(pressed);
-    const auto wasThere = [&](const Reachable& reachable) {
-        return reachable.control.Get() == &pressed && center && Distance(*center, reachable.pixel) < 1;
+    const auto wasThere = [&](const Sighting& seen) {
+        return seen.control.Get() == &pressed && center && Distance(*center, seen.center) < 1;
     };
-    return std::ranges::none_of(lastTap->reachable, wasThere);
+    return std::ranges::none_of(lastTap->inSight, wasThere);
 }
 
 PointerRouter::Aim PointerRouter::AimAt(Vec2 pixel, bool isHeld) const {
     const Ref<Object> pressed = PressedObject(HitAt(pixel));
-    if (pressed && IsHeldBack(*pressed)) return {.isHeldBack = true};
+    if (pressed && IsHeldBack(*pressed, pixel)) return {.isHeldBack = true};
     return {.pressed = isHeld ? std::optional(pressed) : std::nullopt};
 }
 
@@ -179,14 +212,15 @@ void PointerRouter::Route(const Touch& touch) {
     press.isSwipe = press.isSwipe || wandered >= DragThreshold * ShorterSide();
     if (press.pointer.delta != Vec2(0)) Move(press);
     if (touch.IsLifted() || !IsActiveAndEnabled()) {
-        if (touch.phase == TouchPhase::Ended && !press.isDragging && !press.isSwipe) NoteTap();
+        if (touch.phase == TouchPhase::Ended && !press.isDragging && !press.isSwipe) NoteTap(press);
         return End(std::move(press), touch.phase == TouchPhase::Ended);
     }
     presses.push_back(std::move(press));
 }
 
-void PointerRouter::NoteTap() {
-    lastTap = Tap{Time::RealNow(), ReachableControls()};
+void PointerRouter::NoteTap(const Press& press) {
+    const std::optional<Ref<Object>> pressed = press.pressed ? std::optional(press.pressed) : std::nullopt;
+    lastTap = Tap{Time::RealNow(), press.pointer.position, pressed, ControlsInSight()};
 }
 
 PointerRouter::Press PointerRouter::Begin(const Touch& touch) {
@@ -225,9 +259,13 @@ void PointerRouter::End(Press press, bool mayClick) {
     const bool isClick = mayClick && press.pressed && PressedObject(HitAt(press.pointer.position)) == press.pressed;
     const auto handlers = press.handlers;
     Release(press);
+    bool hasClicked = false;
     for (const auto& handler : handlers) {
-        if (isClick && IsListening(handler)) Tell(handler, &PointerHandler::OnClick, press.pointer);
+        if (!isClick || !IsListening(handler)) continue;
+        hasClicked = true;
+        Tell(handler, &PointerHandler::OnClick, press.pointer);
     }
+    if (hasClicked) ++clickCount;
     if (press.isDragging) Tell(press.dragHandler, &DragHandler::OnDragEnd, press.pointer);
 }
 

@@ -48,19 +48,33 @@ public:
 /// without one; of several, the first does the work.
 class PointerRouter final : public Component {
 public:
-    /// How soon after a tap a press on what was not there to be tapped as it lifted is held back: about the time a
+    /// How soon after a tap a press on what the player could not see as it lifted is held back: about the time a
     /// player needs to see that something changed.
     static constexpr double QuickTapSeconds = 0.5;
+
+    /// A control that a player can see, and where its centre lies.
+    struct Sighting {
+        Ref<Object> control;
+        Vec2 center;
+    };
 
     static void Describe(Type<PointerRouter>& type);
 
     /// The object of the topmost graphic that catches the pointer at this pixel.
     static Ref<Object> HitAt(Vec2 pixel);
-    /// The pixel at the control's centre, if that is visible, interactable and uncovered, and a tap there now would
-    /// not be held back as a quick tap on something that came up since the last tap.
+    /// Whether a player can see the control: drawn and at least partly on screen, however greyed, busy, dimmed or
+    /// partly covered it is.
+    static bool IsInSight(const Object& control);
+    /// The objects with a pointer handler that are in sight, bottom first.
+    static std::vector<Sighting> ControlsInSight();
+    /// The pixel at the control's centre, if that is visible, interactable and uncovered.
+    static std::optional<Vec2> ReachablePoint(const Object& control);
+    /// The reachable point, if a tap there now would not be held back as a quick tap after the last one.
     static std::optional<Vec2> TapPoint(const Object& control);
     /// The objects with a pointer handler that have a tap point, bottom first.
     static std::vector<Ref<Object>> TappableControls();
+    /// How many presses have clicked a handler since the start. A tap that adds none did nothing.
+    static std::uint64_t ClickCount() { return clickCount; }
     /// While `isHeld` answers true for its pixel, a touch that comes down waits, with all that follows it. Once it
     /// answers false, the touch goes on if it still reaches the handler that it came down on, and is dropped until it
     /// lifts if something else has come up over that meanwhile. Touches that were down before go on as usual.
@@ -89,33 +103,30 @@ private:
         Touch touch;
         Aim aim;
     };
-    /// A control that could be tapped, and where, as the last tap lifted.
-    struct Reachable {
-        Ref<Object> control;
-        Vec2 pixel;
-    };
     /// The last tap, against which a quick press after it is checked.
     struct Tap {
         double liftedAt = 0;
-        std::vector<Reachable> reachable;
+        Vec2 pixel;
+        /// What it pressed; none for a tap on nothing.
+        std::optional<Ref<Object>> pressed;
+        /// What the player could see as it lifted, before its click changed any of it.
+        std::vector<Sighting> inSight;
     };
 
     void OnFrame() override;
     void OnDisable() override;
     void OnPause(bool paused) override;
 
-    /// The pixel at the control's centre, if that is visible, interactable and uncovered.
-    static std::optional<Vec2> ReachablePoint(const Object& control);
-    static std::vector<Reachable> ReachableControls();
-    /// Whether a press on the object now comes so soon after the last tap that the player cannot have seen it come
-    /// up, move or turn tappable since that tap lifted.
-    bool IsHeldBack(const Object& pressed) const;
+    /// Whether a press at that pixel on the object now comes so soon after the last tap that it must be meant for
+    /// something else: the object came up or moved since that tap lifted, or the press falls on the spot of a tap
+    /// that pressed another object, which the object now lies under.
+    bool IsHeldBack(const Object& pressed, Vec2 pixel) const;
     Aim AimAt(Vec2 pixel, bool isHeld) const;
     /// Begins a press as its aim allows, and otherwise drops the touch until it lifts.
     void Pass(const Touch& touch, const Aim& aim);
     void Route(const Touch& touch);
-    /// Notes what could be tapped as a tap lifts, before its click changes any of it.
-    void NoteTap();
+    /// Notes what the player could see as a tap lifts, before its click changes any of it.
+    void NoteTap(const Press& press);
     static Press Begin(const Touch& touch);
     static void Move(Press& press);
     static void Release(Press& press);
@@ -125,6 +136,7 @@ private:
     static bool IsHeld(Vec2 pixel) { return holdsNewPresses && holdsNewPresses(pixel); }
 
     static inline std::function<bool(Vec2)> holdsNewPresses;
+    static inline std::uint64_t clickCount = 0;
     std::vector<Press> presses;
     /// In the order in which they came.
     std::vector<Held> waiting;

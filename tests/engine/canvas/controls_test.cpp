@@ -19,7 +19,8 @@ protected:
         ShowCanvas(R"([
             {"name": "Group", "components": {"Rectangle": {}, "CanvasGroup": {}}, "children": [
                 {"name": "Play", "template": "ui/kit/button", "children": [{"components": {"Image": {}}}]},
-                {"name": "Next", "template": "ui/kit/button", "with": {"position": [0, -188]}}]},
+                {"name": "Next", "template": "ui/kit/button", "with": {"position": [0, -188]}, "children": [
+                    {"name": "Badge", "active": false, "template": "ui/kit/button", "with": {"size": [100, 60]}}]}]},
             {"name": "Cover", "active": false, "template": "ui/kit/dimmer", "children": [
                 {"name": "Take", "template": "ui/kit/button", "with": {"size": [1000, 1000]}}]}])");
         button = At<Button>("Group/Play");
@@ -120,12 +121,13 @@ TEST_F(PointerTest, APressDuringAHoldGoesOnlyToWhatWasOnTopWhenItCameDown) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatCameUpSinceThatTapLifted) {
+TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatThePlayerCouldNotSeeAsItLifted) {
     const auto play = [this] { return CenterOf("Group/Play"); };
     // Beside the button, on nothing; and the button's edge that faces the next one.
     const auto besidePlay = [this] { return CenterOf("Group/Play") + Vec2(150, 0); };
     const auto underPlay = [this] { return Canvas::PointToScreen(*root->Find("Group/Play"), {0, -80}).value(); };
-    const auto overNext = [this] { return Canvas::PointToScreen(*root->Find("Group/Next"), {0, 80}).value(); };
+    const auto overNext = [this] { return Canvas::PointToScreen(*root->Find("Group/Next"), {0, 70}).value(); };
+    const auto abovePlay = [this] { return CenterOf("Group/Play") + Vec2(0, 300); };
     const auto tapAt = [this](Vec2 pixel) {
         Press(pixel);
         Release();
@@ -137,6 +139,8 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatCameUpSinceThatTapL
         Release();
     };
     const auto openCover = [this] { root->Find("Cover")->SetActive(true); };
+    const auto closeCover = [this] { root->Find("Cover")->SetActive(false); };
+    const Ref<Rectangle> next = At<Rectangle>("Group/Next");
     const struct {
         const char* what;
         std::function<void()> first;
@@ -174,10 +178,51 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatCameUpSinceThatTapL
          overNext,
          &nextClicks,
          true},
+        {"under a window that a tap elsewhere closed",
+         [&] {
+             openCover();
+             tapAt(abovePlay());
+         },
+         closeCover, 0.3, play, &clicks, true},
+        {"on the spot of the tap that closed the window over it",
+         [&] {
+             openCover();
+             tapAt(play());
+         },
+         closeCover, 0.3, play, &clicks, false},
+        {"that was busy as the tap lifted",
+         [&] {
+             button->SetInteractable(false);
+             tapAt(play());
+         },
+         [&] { button->SetInteractable(true); }, 0.1, play, &clicks, true},
+        {"whose centre something small covers",
+         [&] {
+             root->Find("Group/Next/Badge")->SetActive(true);
+             tapAt(play());
+         },
+         {},
+         0.25,
+         overNext,
+         &nextClicks,
+         true},
+        {"whose centre is off screen",
+         [&] {
+             next->SetAnchoredPosition({0, -1000});
+             tapAt(play());
+         },
+         {},
+         0.25,
+         overNext,
+         &nextClicks,
+         true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
-        root->Find("Cover")->SetActive(false);
+        closeCover();
+        button->SetInteractable(true);
+        root->Find("Group/Next/Badge")->SetActive(false);
+        next->SetAnchoredPosition({0, -188});
         Screen::SetSize({540, 960});
         RunFor(1);
         each.first();

@@ -122,6 +122,8 @@ TEST_F(WindowsTest, SettingsAreAppliedAndRemembered) {
 
 TEST_F(WindowsTest, WeakDeviceStartsLowUntilARunHasBeenPlayed) {
     BootGame();
+    // A first start measures the device until the measurement is done, and would write its own record over this one.
+    WaitFor("the first start's measurement", [] { return Benchmarking::ResultSaver::IsBenchmarkDone(); });
     Benchmarking::ResultSaver::SaveRecord("FPS", "Low");
     BootGame();
     EXPECT_EQ(Graphics::QualityLevel(), Quality::Low);

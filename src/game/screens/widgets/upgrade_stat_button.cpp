@@ -6,7 +6,6 @@
 #include "engine/animation/animation_player.h"
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
-#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
 #include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
@@ -31,6 +30,9 @@ using Managers::LevelManager;
 namespace {
 
 constexpr float CheckInterval = 1;
+/// How long a video offer that has taken the place of a price takes no tap: a player who buys on one button and then
+/// on the next taps within about a second, on the price that they saw.
+constexpr double OfferSettleSeconds = 1;
 
 const engine::SoundId& UpgradeSound(AttributeType type) {
     const SoundBankSO& bank = *GameManager::Instance->SoundBank();
@@ -190,8 +192,8 @@ engine::Routine UpgradeStatButton::OfferVideoOnceSeen() {
     };
     co_await TaskUtils::WaitUntil(isOnScreen);
     isRevealPending = false;
-    videoFrom = engine::Time::RealNow() + engine::PointerRouter::QuickTapSeconds;
-    co_await engine::RealSeconds(engine::PointerRouter::QuickTapSeconds);
+    videoFrom = engine::Time::RealNow() + OfferSettleSeconds;
+    co_await engine::RealSeconds(OfferSettleSeconds);
     UpdateButtonState();
 }
 

@@ -52,7 +52,8 @@ private:
     bool CanBeFree() const;
     bool IsVideoAvailable() const;
     engine::Routine CheckAvailability();
-    /// Greys the video offer that has just taken the place of a price until the player can have seen the change.
+    /// Greys the video offer that has just taken the place of a price for as long as a tap may still be meant for the
+    /// price.
     void RevealVideoOffer();
     void StartReveal();
     engine::Routine OfferVideoOnceSeen();
