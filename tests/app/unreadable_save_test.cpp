@@ -368,8 +368,9 @@ INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
 class HurriedPlayerSlow : public DamagedFileSlow {};
 
 TEST_P(HurriedPlayerSlow, IsToldBeforeTheMainScreenTakesATap) {
-    // A new game asks for consent and offers the cars first.
-    std::string script = GetParam().kept == Kept::Nothing ? "tap Accept; tap Close;" : "";
+    // A new game asks for consent and offers the cars first. A finger that has just lifted from the cars' Close needs
+    // a tenth of a second to come down again.
+    std::string script = GetParam().kept == Kept::Nothing ? "tap Accept; tap Close; wait 0.1;" : "";
     for (int tick = 0; tick < 50; ++tick) script += "report; try Play; wait 0.1;";
     const Outcome outcome = Playtest(script).Run();
     ASSERT_EQ(outcome.status, 0) << outcome.log;
