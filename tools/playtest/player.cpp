@@ -201,7 +201,7 @@ void Player::Press(const std::string& control, double seconds) {
             seenSince = std::ranges::any_of(inSightAtLift, wasThere) ? -engine::Infinity : Time::RealNow();
         }
         const double now = Time::RealNow() + Time::Tolerance;
-        return now >= lastLift + HurriedTapSeconds && now >= seenSince + PointerRouter::QuickTapSeconds;
+        return now >= lastLift + HurriedTapSeconds && now >= seenSince + PointerRouter::SightSeconds;
     };
     // A player whose tap did nothing taps again.
     for (const double end = Time::ClockNow() + seconds;;) {

@@ -137,6 +137,7 @@ std::optional<Vec2> PointerRouter::ReachablePoint(const Object& control) {
 void PointerRouter::OnFrame() {
     if (!working || !working->IsActiveAndEnabled()) working = this;
     if (working != this) return;
+    NoteArrivals();
     if (!waiting.empty() && !IsHeld(waiting.front().touch.position)) {
         for (const Held& held : std::exchange(waiting, {})) Pass(held.touch, held.aim);
     }
@@ -176,7 +177,23 @@ bool PointerRouter::IsHeldBack(const Object& pressed, Vec2 pixel) const {
     const auto wasThere = [&](const Sighting& seen) {
         return seen.control.Get() == &pressed && center && Distance(*center, seen.center) < 1;
     };
-    return std::ranges::none_of(lastTap->inSight, wasThere);
+    if (std::ranges::any_of(lastTap->inSight, wasThere)) return false;
+    const auto arrival =
+        std::ranges::find_if(lastTap->arrivals, [&](const Arrival& came) { return came.control.Get() == &pressed; });
+    return arrival == lastTap->arrivals.end() || Time::RealNow() - arrival->since < SightSeconds - Time::Tolerance;
+}
+
+void PointerRouter::NoteArrivals() {
+    if (!lastTap || Time::RealNow() - lastTap->liftedAt > QuickTapSeconds) return;
+    for (const Sighting& seen : ControlsInSight()) {
+        const auto isSame = [&](const Sighting& before) {
+            return before.control == seen.control && Distance(before.center, seen.center) < 1;
+        };
+        const auto isNoted = [&](const Arrival& came) { return came.control == seen.control; };
+        // A control that goes on moving is seen from where it first showed.
+        if (std::ranges::any_of(lastTap->inSight, isSame) || std::ranges::any_of(lastTap->arrivals, isNoted)) continue;
+        lastTap->arrivals.push_back({seen.control, Time::RealNow()});
+    }
 }
 
 PointerRouter::Aim PointerRouter::AimAt(Vec2 pixel, bool isHeld) const {

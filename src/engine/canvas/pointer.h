@@ -48,9 +48,12 @@ public:
 /// without one; of several, the first does the work.
 class PointerRouter final : public Component {
 public:
-    /// How soon after a tap a press on what the player could not see as it lifted is held back: about the time a
-    /// player needs to see that something changed.
+    /// How soon after a tap a press may still be meant for what lay there as it lifted: about the time a player needs
+    /// to see that something changed.
     static constexpr double QuickTapSeconds = 0.5;
+    /// How long a control that came up or moved since the last tap must have been in sight before a quick press on it
+    /// counts as meant for it: about the time a player needs to see it and to move the finger there.
+    static constexpr double SightSeconds = 0.3;
 
     /// A control that a player can see, and where its centre lies.
     struct Sighting {
@@ -103,6 +106,11 @@ private:
         Touch touch;
         Aim aim;
     };
+    /// A control that came into sight, or moved, after the last tap lifted, and when it was first seen so.
+    struct Arrival {
+        Ref<Object> control;
+        double since = 0;
+    };
     /// The last tap, against which a quick press after it is checked.
     struct Tap {
         double liftedAt = 0;
@@ -111,6 +119,8 @@ private:
         std::optional<Ref<Object>> pressed;
         /// What the player could see as it lifted, before its click changed any of it.
         std::vector<Sighting> inSight;
+        /// What has come up or moved since, noted each frame while a quick press may follow.
+        std::vector<Arrival> arrivals;
     };
 
     void OnFrame() override;
@@ -118,9 +128,11 @@ private:
     void OnPause(bool paused) override;
 
     /// Whether a press at that pixel on the object now comes so soon after the last tap that it must be meant for
-    /// something else: the object came up or moved since that tap lifted, or the press falls on the spot of a tap
-    /// that pressed another object, which the object now lies under.
+    /// something else: the object came up or moved since that tap lifted and has not been in sight long enough to be
+    /// aimed at, or the press falls on the spot of a tap that pressed another object, which the object now lies under.
     bool IsHeldBack(const Object& pressed, Vec2 pixel) const;
+    /// Notes what has come into sight or moved since the last tap, while a quick press may follow it.
+    void NoteArrivals();
     Aim AimAt(Vec2 pixel, bool isHeld) const;
     /// Begins a press as its aim allows, and otherwise drops the touch until it lifts.
     void Pass(const Touch& touch, const Aim& aim);

@@ -154,6 +154,10 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatThePlayerCouldNotSe
         {"on a button that stays put", [&] { tapAt(play()); }, {}, 0.1, play, &clicks, true},
         {"on a window that came up", [&] { tapAt(play()); }, openCover, 0.3, play, &coverClicks, false},
         {"on a window, once it can be seen", [&] { tapAt(play()); }, openCover, 0.6, play, &coverClicks, true},
+        {"on a window that came up away from the tap, too soon to be aimed at", [&] { tapAt(besidePlay()); }, openCover,
+         0.15, play, &coverClicks, false},
+        {"on a window that came up away from the tap, once it could be aimed at", [&] { tapAt(besidePlay()); },
+         openCover, 0.35, play, &coverClicks, true},
         {"after a near miss",
          [&] { tapAt(besidePlay()); },
          {},
@@ -234,7 +238,7 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatThePlayerCouldNotSe
     }
 }
 
-TEST_F(PointerTest, WhatCameUpSinceTheLastTapIsNotTappableUntilTheQuickTapGapHasPassed) {
+TEST_F(PointerTest, WhatCameUpSinceTheLastTapIsNotTappableUntilThePlayerCouldHaveSeenIt) {
     button->Clicked.AddUnowned([this] { root->Find("Cover")->SetActive(true); });
     Tap("Group/Play");
     // Neither at once, nor after a second press that was held back.
