@@ -73,6 +73,8 @@ public:
     void Bind(int index, int value);
     void Bind(int index, float value);
     void Bind(int index, const std::string& value);
+    /// The text is bound where it lies, so a temporary would be gone before the step.
+    void Bind(int index, std::string&& value) = delete;
 
     bool NextRow();
     /// Steps once, and makes the statement ready for the next binding.

@@ -80,7 +80,8 @@ void WriteInPlaceIfFull(void (*write)()) {
 void EmptyDamageRecord() {
     Execute("BEGIN IMMEDIATE");
     Statement empty(store.database, "UPDATE entries SET value = '' WHERE key = ?");
-    empty.Bind(1, std::string(DamageKey));
+    const std::string key(DamageKey);
+    empty.Bind(1, key);
     empty.Run();
     Execute("COMMIT");
 }
