@@ -244,6 +244,7 @@ std::string Observer::DescribeTally() {
         fmt::format(R"("drawCalls": {}, "triangles": {}, "hits": {}, "damageDealt": {:.1f}, "damageTaken": {:.1f}, )",
                     past.drawn.drawCalls, past.drawn.triangles, past.hits, past.damageDealt, past.damageTaken);
     std::vector<std::string> lost;
+    lost.reserve(past.lostPresses.size());
     for (const std::string& control : past.lostPresses) lost.push_back(Quote(control));
     return text +
            fmt::format(R"("partsLost": {}, "teleports": {}, "fallen": {}, "maxTilt": {:.2f}, "minTimeScale": {:.3f}, )"
