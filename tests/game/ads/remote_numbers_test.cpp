@@ -17,7 +17,7 @@ using Notifications::NotificationsConfig;
 
 class RemoteNumbersTest : public GameTest {
 protected:
-    /// Serves only this pair from now on, and waits until the game has read it.
+    /// Serves this pair beside the packaged ones from now on, and waits until the game has read them.
     void Fetch(std::string_view key, std::string_view text) {
         const std::string file = fmt::format(R"({{"{}": "{}"}})", key, text);
         ASSERT_FALSE(engine::WriteFileAtomically(DataFolder() / "remote_values.json", file));
