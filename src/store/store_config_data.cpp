@@ -4,7 +4,6 @@
 
 #include "core/config/config.h"
 #include "core/core.h"
-#include "core/json/json_scalars.h"
 #include "core/log.h"
 #include "core/plugins/plugins_service.h"
 #include "core/utility/remote_range.h"
@@ -45,8 +44,7 @@ constexpr Halvenir::Utility::RemoteRange AmountRange{0, 1e9};
 std::int64_t RemoteNumber(const std::string& key, std::int64_t configuredValue) {
     const std::string text = RemoteText(key);
     if (text.empty()) return configuredValue;
-    const auto number = Halvenir::Serialization::Json::TryParse<std::int64_t>(text);
-    return number && AmountRange.Admits(key, static_cast<double>(*number)) ? *number : configuredValue;
+    return AmountRange.Read<std::int64_t>(key, text).value_or(configuredValue);
 }
 
 }  // namespace

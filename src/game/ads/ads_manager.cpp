@@ -9,7 +9,6 @@
 #include "engine/scene/scenes.h"
 #include "game/flow/boot/game_manager.h"
 #include "game/flow/boot/global_config_so.h"
-#include "sdk/plugins/texts.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/services/analytics/analytics_service.h"
 #include "sdk/services/consent/consent_service.h"
@@ -26,6 +25,7 @@ using Halvenir::Log;
 using Halvenir::Firebase::IFirebaseRemoteConfigService;
 using Halvenir::Privacy::ConsentType;
 using Halvenir::Privacy::IConsentService;
+using Halvenir::Utility::RemoteRange;
 using Tarvex::Quenly::QNSDK;
 
 constexpr std::string_view PacingReferenceKey = "LAST_INTERSTITIAL_DATETIME";
@@ -35,10 +35,10 @@ constexpr std::string_view SessionsKey = "UserSessions";
 constexpr double ShortestShowSeconds = 1;
 constexpr double SettlingSeconds = 0.2;
 /// Seconds between interstitials: up to a day.
-constexpr Halvenir::Utility::RemoteRange IntervalRange{0, 86'400};
+constexpr RemoteRange IntervalRange{0, 86'400};
 
 template <class Number>
-Number RemoteNumber(const std::string& key, Number defaultValue) {
+Number RemoteNumber(const std::string& key, Number defaultValue, RemoteRange range) {
     if (!AdsManager::IsInitialized() && !AdsManager::RemoteConfigReady()) {
         Log::ErrorFormat("[ADS MANAGER] : QNSDK NOT INITIALIZED! Return default: {0}", defaultValue);
         return defaultValue;
@@ -49,12 +49,7 @@ Number RemoteNumber(const std::string& key, Number defaultValue) {
                          defaultValue);
         return defaultValue;
     }
-    const std::optional<Number> number = plugins::ParseNumber<Number>(text);
-    if (!number) {
-        Log::ErrorFormat("[ADS MANAGER] : Exception in type conversion : Key - {0} : \n'{1}' is no such number.", key,
-                         text);
-    }
-    return number.value_or(defaultValue);
+    return range.Read<Number>(key, text).value_or(defaultValue);
 }
 
 void CountSession() {
@@ -109,8 +104,7 @@ void AdsManager::HandleCoreInitialization() {
 void AdsManager::HandleRemoteConfigLoaded() {
     // The values are there whether or not ads have started, so they are ready before the first one is read.
     isRemoteConfigReady = true;
-    const float interval = TryGetFirebaseValue("INTERSTITIALS_MIN_TIME", interstitialInterval);
-    if (IntervalRange.Admits("INTERSTITIALS_MIN_TIME", interval)) interstitialInterval = interval;
+    interstitialInterval = TryGetFirebaseValue("INTERSTITIALS_MIN_TIME", interstitialInterval, IntervalRange);
     LoadPacingReference();
     RemoteConfigLoaded.Raise();
     CountSession();
@@ -129,12 +123,12 @@ void AdsManager::SendEvent(const std::string& name, const plugins::Parameters& p
     }
 }
 
-int AdsManager::TryGetFirebaseValue(const std::string& key, int defaultValue) {
-    return RemoteNumber(key, defaultValue);
+int AdsManager::TryGetFirebaseValue(const std::string& key, int defaultValue, RemoteRange range) {
+    return RemoteNumber(key, defaultValue, range);
 }
 
-float AdsManager::TryGetFirebaseValue(const std::string& key, float defaultValue) {
-    return RemoteNumber(key, defaultValue);
+float AdsManager::TryGetFirebaseValue(const std::string& key, float defaultValue, RemoteRange range) {
+    return RemoteNumber(key, defaultValue, range);
 }
 
 bool AdsManager::IsVideoPlacementReady(const std::string& placement) {

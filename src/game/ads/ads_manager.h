@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/utility/remote_range.h"
 #include "engine/runtime/date_time.h"
 #include "engine/scene/component.h"
 #include "sdk/plugins/parameters.h"
@@ -47,9 +48,11 @@ public:
     /// Sends an analytics event. Until `IsInitialized` it is dropped.
     static void SendEvent(const std::string& name, const plugins::Parameters& parameters = {});
 
-    /// A remote value; the default, after a logged error, when it is missing or no such number.
-    static int TryGetFirebaseValue(const std::string& key, int defaultValue);
-    static float TryGetFirebaseValue(const std::string& key, float defaultValue);
+    /// A remote value; the default, after a logged error, when it is missing, no such number or outside the range.
+    static int TryGetFirebaseValue(const std::string& key, int defaultValue,
+                                   Halvenir::Utility::RemoteRange range = Halvenir::Utility::AnyNumber);
+    static float TryGetFirebaseValue(const std::string& key, float defaultValue,
+                                     Halvenir::Utility::RemoteRange range = Halvenir::Utility::AnyNumber);
 
     static bool IsVideoPlacementReady(const std::string& placement);
     static bool IsInterstitialPlacementReady(const std::string& placement);

@@ -9,7 +9,6 @@
 #include "game/flow/boot/global_config_so.h"
 #include "game/flow/enums.h"
 #include "game/flow/progress/levels_helper.h"
-#include "sdk/plugins/texts.h"
 #include "sdk/services/remote/remote_config_service.h"
 
 namespace {
@@ -59,19 +58,19 @@ void SendReasonEvents(EndReason reason) {
     }
 }
 
-/// Null when it is missing, no number, or out of its range.
+/// Null when it is missing, no number, or out of its range; the last two are logged.
 template <class Number>
 std::optional<Number> RemoteSwitch(std::string_view key, RemoteRange range) {
-    const auto number = plugins::ParseNumber<Number>(IFirebaseRemoteConfigService::Find(key).value_or(""));
-    return number && range.Admits(key, *number) ? number : std::nullopt;
+    const auto text = IFirebaseRemoteConfigService::Find(key);
+    return text ? range.Read<Number>(key, *text) : std::nullopt;
 }
 
 }  // namespace
 
 bool QNSDKWrapper::IsInterstitialsAvailable() {
-    const int level = AdsManager::TryGetFirebaseValue("INTERSTITIALS_START_LEVEL", DefaultInterstitialsStartLevel);
-    const bool isSound = StartLevelRange.Admits("INTERSTITIALS_START_LEVEL", level);
-    return LevelsHelper::Instance().GetCurrentIndex() + 1 >= (isSound ? level : DefaultInterstitialsStartLevel);
+    const int level =
+        AdsManager::TryGetFirebaseValue("INTERSTITIALS_START_LEVEL", DefaultInterstitialsStartLevel, StartLevelRange);
+    return LevelsHelper::Instance().GetCurrentIndex() + 1 >= level;
 }
 
 void QNSDKWrapper::SendStartEvent() {

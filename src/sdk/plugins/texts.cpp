@@ -7,12 +7,6 @@ namespace plugins {
 using Halvenir::Utility::TextCaseFormat;
 using Halvenir::Utility::TextUtility;
 
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n";
-    text.remove_prefix(std::min(text.find_first_not_of(Blanks), text.size()));
-    return text.substr(0, text.find_last_not_of(Blanks) + 1);
-}
-
 std::string ToUpper(std::string_view text) {
     return TextUtility::ToCase(text, TextCaseFormat::UpperCase);
 }

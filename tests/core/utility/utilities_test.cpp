@@ -7,6 +7,7 @@
 #include "core/utility/extension_methods.h"
 #include "core/utility/file_utility.h"
 #include "core/utility/native_proxy_utility.h"
+#include "core/utility/remote_range.h"
 #include "core/utility/simple_guid.h"
 #include "core/utility/text_utility.h"
 #include "engine/support/full_disk.h"
@@ -103,6 +104,40 @@ TEST_F(UtilityTest, GuidsCountInBase62AndDoNotCollide) {
     std::set<std::string> guids;
     for (int i = 0; i < 1000; ++i) guids.insert(SimpleGuid::NewGuid(8));
     EXPECT_EQ(guids.size(), 1000U);
+}
+
+// One place reads every remote number: whole or real, with blanks and a plus sign allowed, without the locale, and
+// refusing what is no finite number of the type or lies outside the range; each refusal names the key and the text.
+TEST_F(UtilityTest, ARemoteNumberIsReadWithinItsRangeOrRefusedWithItsKey) {
+    constexpr RemoteRange Hours{0, 23};
+    const std::tuple<const char*, std::optional<int>, const char*> whole[] = {
+        {"7", 7, nullptr},
+        {" +23\n", 23, nullptr},
+        {"0", 0, nullptr},
+        {"24", std::nullopt, "The remote value HOUR is 24, which is not from 0 to 23; it is not used."},
+        {"-1", std::nullopt, "The remote value HOUR is -1, which is not from 0 to 23"},
+        {"early", std::nullopt, R"(The remote value HOUR is "early", which is no number; it is not used.)"},
+        {"", std::nullopt, R"(The remote value HOUR is "", which is no number)"},
+        {"7.5", std::nullopt, R"(HOUR is "7.5", which is no number)"},
+        {"0x2", std::nullopt, R"(HOUR is "0x2", which is no number)"},
+        {"99999999999", std::nullopt, R"(HOUR is "99999999999", which is no number)"},
+    };
+    for (const auto& [text, expected, error] : whole) {
+        EXPECT_EQ(Hours.Read<int>("HOUR", text), expected) << text;
+        if (error) ExpectError(error);
+    }
+
+    constexpr RemoteRange Scales{0.5, 3};
+    const std::tuple<const char*, std::optional<float>, bool> real[] = {
+        {"1.25", 1.25f, false},        {"3", 3.0f, false},           {"1e0", 1.0f, false},
+        {"1,5", std::nullopt, true},   {"NaN", std::nullopt, true},  {"inf", std::nullopt, true},
+        {"1e400", std::nullopt, true}, {"3.01", std::nullopt, true}, {"abc", std::nullopt, true},
+    };
+    for (const auto& [text, expected, isRefused] : real) {
+        EXPECT_EQ(Scales.Read<float>("TIME_SCALE", text), expected) << text;
+        if (isRefused) ExpectError("The remote value TIME_SCALE is ");
+    }
+    EXPECT_EQ(AnyNumber.Read<std::int64_t>("AMOUNT", "-9000000000"), -9'000'000'000);
 }
 
 TEST_F(UtilityTest, ListsAreShuffledAndThinned) {

@@ -187,7 +187,7 @@ TEST_F(FacadeTest, TypedRemoteValuesFallBackOnTheirDefaults) {
     StartFacade();
     EXPECT_EQ(AdsManager::TryGetFirebaseValue("THREE", 2), 3);
     EXPECT_EQ(AdsManager::TryGetFirebaseValue("WORD", 2), 2);
-    ExpectError("Exception in type conversion : Key - WORD");
+    ExpectError(R"(The remote value WORD is "abc", which is no number)");
     EXPECT_EQ(AdsManager::TryGetFirebaseValue("ABSENT", 0.5f), 0.5f);
     ExpectError("Key(ABSENT) is Null or Empty! Return default: 0.5");
 }
@@ -203,13 +203,13 @@ TEST_F(FacadeTest, OnlyAUsableRemoteTimeScaleReplacesTheSavedOne) {
     EXPECT_TRUE(FireBaseWrapper::InitedTimeScale);
     EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
 
-    for (const char* text : {"", "fast", "1,5", "-1", "0", "nan", "inf", "1e99"}) {
+    for (const char* text : {"", "fast", "1,5", "-1", "0", "nan", "inf", "1e99", "0x2"}) {
         WriteRemoteValues(fmt::format(R"({{"TIME_SCALE": "{}"}})", text));
         StartFacade();
         EXPECT_EQ(FireBaseWrapper::GetTimeScale(), 1.2f) << text;
         EXPECT_FALSE(FireBaseWrapper::InitedTimeScale);
+        ExpectError("The remote value TIME_SCALE is ");
     }
-    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("TIME_SCALE is -1,"), HasSubstr("TIME_SCALE is 0,")));
     EXPECT_FALSE(FireBaseWrapper::CheckIf_EnableRedBlocks());
 }
 

@@ -228,8 +228,9 @@ TEST_F(ExtrasTest, NotificationsAreCancelledAndTheirHoursSetRemotely) {
     const auto node = Core::Config()->GetDeserializedPropertyTree<NotificationsConfig>(NotificationsConfig::ConfigKey);
     Halvenir::Firebase::IRemoteValueSource::RemoteConfigLoadingSucceeded.Raise(
         {{"NOTIFICATIONS_MORNING_HOUR", "early"}, {"NOTIFICATIONS_NIGHT_HOUR", "21"}});
-    EXPECT_EQ(node->MorningHour(), 0);
+    EXPECT_EQ(node->MorningHour(), 10) << "The configured hour stays.";
     EXPECT_EQ(node->NightHour(), 21);
+    ExpectError(R"(The remote value NOTIFICATIONS_MORNING_HOUR is "early", which is no number; it is not used.)");
     Halvenir::Firebase::IRemoteValueSource::RemoteConfigLoadingSucceeded.Raise(
         {{"NOTIFICATIONS_MORNING_HOUR", "7"}, {"NOTIFICATIONS_NIGHT_HOUR", "25"}});
     EXPECT_EQ(node->MorningHour(), 7);

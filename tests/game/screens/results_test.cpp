@@ -320,6 +320,10 @@ TEST_F(ResultsSlow, RateUsGoesByTheRemoteValues) {
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(true), each.afterWin) << each.values;
         EXPECT_EQ(RatePopup().CheckIf_ShowRateUs(false), each.afterLoss) << each.values;
     }
+    // What is no 16-bit number was named on its way.
+    EXPECT_THAT(log.TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr(R"(RATE_US_SHOW_AFTER_X_GAMES is "soon", which is no number)"),
+                                     testing::HasSubstr(R"(RATE_US_SHOW_AFTER_X_GAMES is "-70000")")));
 }
 
 /// What the screens show of the player's progress.

@@ -5,6 +5,7 @@
 #include "sdk/publisher/ads/mediation_provider.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/publisher/support/publisher_test.h"
+#include "sdk/services/remote/remote_config_service.h"
 
 namespace {
 
@@ -190,7 +191,9 @@ TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
                                                       {"1", "Shows", "cccccc"},
                                                       {"oops", "Shows", "mmmmmm"},
                                                       {"0", "NoFill", "cccccc"},
-                                                      {"-1", "NoFill", "------"}}) {
+                                                      {"-1", "NoFill", "------"},
+                                                      // Below its range, so the interval of 0 stays.
+                                                      {"-2", "NoFill", "cccccc"}}) {
         WriteData(
             "stand_ins.json",
             fmt::format(R"({{"rewarded": {{"outcome": "{0}"}}, "interstitial": {{"outcome": "{0}"}}}})", outcome));
@@ -210,6 +213,57 @@ TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
             }
             EXPECT_EQ(turns, expected) << interval;
         }
+        if (interval == std::string_view("oops")) ExpectError(R"(OvraRewardedInterval is "oops", which is no number)");
+        if (interval == std::string_view("-2")) ExpectError("OvraInterstitialInterval is -2, which is not from -1");
+    }
+}
+
+TEST_F(CrossPromotionTest, AnIntervalThatIsNoNumberLeavesTheOneInForce) {
+    Campaigns& campaigns = StartCampaigns(R"({"BannerRefreshTime": "2", "OvraBannerInterval": "1",
+                                              "OvraInterstitialInterval": "1", "OvraRewardedInterval": "1"})");
+    RunFor(engine::PointerRouter::QuickTapSeconds);
+    QNSDK::ShowBanner();
+    RunFor(0.5);
+    EXPECT_TRUE(campaigns.Showing());
+
+    WriteRemoteValues(R"({"BannerRefreshTime": "2", "OvraBannerInterval": "every third",
+                          "OvraInterstitialInterval": "", "OvraRewardedInterval": "1 or 2"})");
+    Core::GetService<Halvenir::Firebase::IFirebaseRemoteConfigService>()->FetchRemoteConfig();
+    // Past the end of the banner's period, whose successor reads the interval again.
+    RunFor(2);
+    EXPECT_TRUE(campaigns.Showing()) << "The banner's turns stay with cross-promotion.";
+    EXPECT_THAT(log.TakeErrors(),
+                IsSupersetOf({HasSubstr(R"(OvraBannerInterval is "every third", which is no number; it is not used.)"),
+                              HasSubstr(R"(OvraRewardedInterval is "1 or 2", which is no number)")}));
+    QNSDK::HideBanner();
+    for (const auto show : {&QNSDK::ShowInterstitial, &QNSDK::ShowRewarded}) {
+        show("ANY");
+        const auto campaign = campaigns.Showing();
+        ASSERT_TRUE(campaign) << "Every show stays with cross-promotion.";
+        campaign->Hide();
+        RunFor(0.6);
+    }
+}
+
+// A period of 0, none that is a number, or one outside its range gives 20 s; an interval of 2 shows the turns.
+TEST_F(CrossPromotionTest, TheBannersPeriodIsItsRemoteRefreshTimeWithinItsRangeElseTwentySeconds) {
+    for (const auto& [refresh, isUsed, turns] : {std::tuple{"3600", true, "ccc"},
+                                                 {"20", true, "ccm"},
+                                                 {"0", true, "ccm"},
+                                                 {"abc", false, "ccm"},
+                                                 {"-5", false, "ccm"},
+                                                 {"3601", false, "ccm"}}) {
+        Campaigns& campaigns =
+            StartCampaigns(fmt::format(R"({{"BannerRefreshTime": "{}", "OvraBannerInterval": "2"}})", refresh));
+        RunFor(engine::PointerRouter::QuickTapSeconds);
+        QNSDK::ShowBanner();
+        std::string seen;
+        for (const double wait : {0.5, 19.0, 1.5}) {
+            RunFor(wait);
+            seen += campaigns.Showing() ? 'c' : CanTap("BannerClick") ? 'm' : '-';
+        }
+        EXPECT_EQ(seen, turns) << refresh;
+        if (!isUsed) ExpectError("The remote value BannerRefreshTime is ");
     }
 }
 

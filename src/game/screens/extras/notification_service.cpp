@@ -12,7 +12,6 @@
 #include "engine/math/random.h"
 #include "engine/runtime/time.h"
 #include "sdk/plugins/phone.h"
-#include "sdk/plugins/texts.h"
 #include "sdk/services/remote/remote_config_service.h"
 #include "ui/localization/localization.h"
 
@@ -36,8 +35,7 @@ void ReadHour(const plugins::TextMap& values, const std::string& key, int& hour)
     constexpr Halvenir::Utility::RemoteRange HourRange{0, 23};
     const auto found = values.find(key);
     if (found == values.end()) return;
-    const int remote = plugins::ParseNumber<int>(found->second).value_or(0);
-    if (HourRange.Admits(key, remote)) hour = remote;
+    hour = HourRange.Read<int>(key, found->second).value_or(hour);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/screens/results/rate_me_window.h"
 
-#include "core/json/json_scalars.h"
 #include "core/utility/remote_range.h"
 #include "data/data.h"
 #include "engine/animation/animator.h"
@@ -23,10 +22,10 @@ auto Rated() {
 
 int FailsToAsk() {
     const auto text = IFirebaseRemoteConfigService::Find("RATE_US_SHOW_AFTER_X_GAMES");
-    const auto fails = Halvenir::Serialization::Json::TryParse<std::int16_t>(text.value_or(""));
+    if (!text || text->empty()) return DefaultFailsToAsk;
     // Fewer than none would ask after every loss.
     constexpr Halvenir::Utility::RemoteRange FailsRange{0, DefaultFailsToAsk * 10};
-    return fails && FailsRange.Admits("RATE_US_SHOW_AFTER_X_GAMES", *fails) ? *fails : DefaultFailsToAsk;
+    return FailsRange.Read<std::int16_t>("RATE_US_SHOW_AFTER_X_GAMES", *text).value_or(DefaultFailsToAsk);
 }
 
 }  // namespace

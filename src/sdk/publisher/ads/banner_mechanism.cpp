@@ -1,9 +1,7 @@
 #include "sdk/publisher/ads/banner_mechanism.h"
 
 #include "core/core.h"
-#include "core/log.h"
 #include "sdk/crosspromo/ad_source.h"
-#include "sdk/plugins/texts.h"
 #include "sdk/publisher/qnsdk.h"
 
 namespace Tarvex::Quenly {
@@ -54,18 +52,14 @@ void BannerMechanism::ShowBanner() {
 
 void BannerMechanism::StartPeriod() {
     const std::string refreshTime = QNSDK::GetParameter("BannerRefreshTime");
-    if (refreshTime.empty()) {
-        refreshTimer = DefaultRefreshSeconds;
-    } else if (const auto seconds = plugins::ParseNumber<double>(refreshTime)) {
-        if (RefreshRange.Admits("BannerRefreshTime", *seconds)) refreshTimer = *seconds;
-    } else {
-        Halvenir::Log::WarningFormat("ovra banner time refresh parse error: '{0}' is not a number.", refreshTime);
-    }
+    refreshTimer = refreshTime.empty()
+                       ? DefaultRefreshSeconds
+                       : RefreshRange.Read<double>("BannerRefreshTime", refreshTime).value_or(refreshTimer);
     if (refreshTimer == 0) refreshTimer = DefaultRefreshSeconds;
     timerRunning = true;
     timer = engine::Time::RealNow();
-    const int remote = plugins::ParseNumber<int>(QNSDK::GetParameter("OvraBannerInterval")).value_or(0);
-    if (ShareRange.Admits("OvraBannerInterval", remote)) interval = remote;
+    const std::string share = QNSDK::GetParameter("OvraBannerInterval");
+    interval = share.empty() ? 0 : ShareRange.Read<int>("OvraBannerInterval", share).value_or(interval);
 }
 
 // A turn without a campaign leaves the strip empty for its period.

@@ -2,7 +2,6 @@
 
 #include "core/core.h"
 #include "sdk/crosspromo/ad_source.h"
-#include "sdk/plugins/texts.h"
 #include "sdk/publisher/ads/banner_mechanism.h"
 #include "sdk/publisher/qnsdk.h"
 #include "sdk/services/remote/remote_config_service.h"
@@ -25,8 +24,7 @@ void FullscreenMechanism::GetConfiguration() {
     if (QNSDK::GetParameter(format.possibleFirstKey) == "TRUE") firstNonCPFired = true;
     const std::string interval = QNSDK::GetParameter(format.intervalKey);
     if (interval.empty()) return;
-    const int remote = plugins::ParseNumber<int>(interval).value_or(0);
-    if (ShareRange.Admits(format.intervalKey, remote)) crossPromoInterval = remote;
+    crossPromoInterval = ShareRange.Read<int>(format.intervalKey, interval).value_or(crossPromoInterval);
     if (crossPromoInterval > 0 && firstNonCPFired) HoldCrossPromo();
 }
 
