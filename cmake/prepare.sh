@@ -26,9 +26,16 @@ install_packages() {
     [ ${#missing[@]} -gt 0 ] || return 0
 
     if [ "$(id -u)" != 0 ]; then
+        # Sudo may ask for a password at a terminal; elsewhere, and where it refuses, root is told what to run.
+        local refusal=
         if ! command -v sudo >/dev/null; then
+            refusal="sudo, which is not here"
+        elif ! sudo -n true 2>/dev/null && ! { [ -t 0 ] && sudo -v; }; then
+            refusal="sudo, which this user may not use here"
+        fi
+        if [ -n "$refusal" ]; then
             echo "These packages are missing: ${missing[*]}" >&2
-            echo "Installing them needs root, or sudo, which is not here. As root, run:" >&2
+            echo "Installing them needs root, or $refusal. As root, run:" >&2
             echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
             return 1
         fi

@@ -29,12 +29,17 @@ std::shared_ptr<const T> FindEntry(const Config::Entries<T>& entries, std::strin
     return found == entries->end() ? nullptr : *found;
 }
 
-/// Empty when there is none.
-std::string RemoteText(const std::string& key) {
+/// Remote values are kept under keys in upper case, whatever the case of the ids in them.
+std::string RemoteKey(const std::string& key) {
     using namespace Halvenir::Utility;
+    return TextUtility::ToCase(key, TextCaseFormat::UpperCase);
+}
+
+/// Empty when there is none.
+std::string RemoteText(const std::string& remoteKey) {
     const auto plugins = Core::Plugins();
     const auto* config = plugins ? plugins->Config() : nullptr;
-    return config ? config->GetParameter(TextUtility::ToCase(key, TextCaseFormat::UpperCase), {}) : "";
+    return config ? config->GetParameter(remoteKey, {}) : "";
 }
 
 /// A price or an amount of currency. A negative price would pay the buyer, and one beyond a billion passes what a
@@ -42,9 +47,10 @@ std::string RemoteText(const std::string& key) {
 constexpr Halvenir::Utility::RemoteRange AmountRange{0, 1e9};
 
 std::int64_t RemoteNumber(const std::string& key, std::int64_t configuredValue) {
-    const std::string text = RemoteText(key);
+    const std::string remoteKey = RemoteKey(key);
+    const std::string text = RemoteText(remoteKey);
     if (text.empty()) return configuredValue;
-    return AmountRange.Read<std::int64_t>(key, text).value_or(configuredValue);
+    return AmountRange.Read<std::int64_t>(remoteKey, text).value_or(configuredValue);
 }
 
 }  // namespace
@@ -98,7 +104,7 @@ std::int64_t RemoteValues::InitialAmount(const Currency& currency) {
 
 std::string RemoteValues::Parameter(const StoreItem& item, const std::string& name,
                                     const std::string& configuredValue) {
-    const std::string text = RemoteText(fmt::format("STORE_ITEM_PARAMETER_{0}_{1}", item.itemID, name));
+    const std::string text = RemoteText(RemoteKey(fmt::format("STORE_ITEM_PARAMETER_{0}_{1}", item.itemID, name)));
     return text.empty() ? configuredValue : text;
 }
 

@@ -40,6 +40,8 @@ TEST_F(CommandLineSlow, BadInputGetsAClearAnswer) {
         {{"scrapline", {"--headless", "--data-dir", data.Path() / "file/below"}}, 1, "file/below"},
         {{"playtest"}, 2, "--data-dir is missing"},
         {Playtest("wait 1", {"--size", "wide"}), 2, "--size takes"},
+        {Playtest("report", {"--content", data.Path() / "nowhere"}), 2, "nowhere is no folder"},
+        {Playtest("report", {"--content", data.Path() / "file"}), 2, "file is no folder"},
         {Playtest("wait 1;dance"), 2, "line 2 (dance)"},
         {Playtest("wait -1"), 2, "no number"},
         {Playtest("tap Nothing 0.1"), 1, "the control Nothing did not come"},

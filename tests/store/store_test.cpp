@@ -330,7 +330,7 @@ TEST_F(StoreTest, TakesRemoteValuesAndExtensions) {
     // A price below nothing would pay the buyer.
     hub->values = {{"STORE_ITEM_COST_HAT_COINS", "-250"}};
     EXPECT_EQ(Shop()->GetItemCurrencyCost("hat"), 30);
-    ExpectError("The remote value STORE_ITEM_COST_hat_coins is -250");
+    ExpectError("The remote value STORE_ITEM_COST_HAT_COINS is -250");
 }
 
 TEST_F(StoreTest, InitializesItsItemsAtStartAndWhenTheContainerLoads) {

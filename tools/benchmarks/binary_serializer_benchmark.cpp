@@ -37,14 +37,13 @@ Container MakeContainer(std::int64_t size) {
 }
 
 void BySize(benchmark::internal::Benchmark* run) {
-    run->RangeMultiplier(10)->Range(1'000, 100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    run->RangeMultiplier(10)->Range(1'000, 100'000)->Unit(benchmark::kMillisecond);
 }
 
 /// The target is under 1 ms for 1,000 properties.
 void SerializeContainer(benchmark::State& state) {
     const Container container = MakeContainer(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(BinarySerializer::SerializeToString(engine::ValueOf(container)));
-    state.SetComplexityN(state.range(0));
 }
 GUARDED_BENCHMARK(SerializeContainer)->Apply(BySize);
 
@@ -60,7 +59,6 @@ void DeserializeContainer(benchmark::State& state) {
         WarmUpAllocator();
         state.ResumeTiming();
     }
-    state.SetComplexityN(state.range(0));
 }
 GUARDED_BENCHMARK(DeserializeContainer)->Apply(BySize);
 

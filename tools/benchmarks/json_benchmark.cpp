@@ -40,12 +40,10 @@ void ReadJsonConfiguration(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * std::ssize(text));
-    state.SetComplexityN(std::ssize(text));
 }
 GUARDED_BENCHMARK(ReadJsonConfiguration)
     ->RangeMultiplier(4)
     ->Range(Megabyte / 16, 4 * Megabyte)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,18 +105,21 @@ bool IsShortRun() {
     return isShortRun;
 }
 
+std::vector<benchmark::internal::Benchmark*>& GuardedBenchmarks() {
+    static std::vector<benchmark::internal::Benchmark*> benchmarks;
+    return benchmarks;
+}
+
 int main(int count, char** values) {
     app::RegisterTypes();
     isShortRun = TakeShortOption(count, values);
     const std::string filter = FilterOption(count, values);
-    // One iteration of each benchmark that chooses its own count, unless the options ask for more.
-    std::string once = "--benchmark_min_time=0";
-    std::vector<char*> arguments(values, values + count);
-    if (isShortRun) arguments.insert(arguments.begin() + 1, once.data());
-    count = static_cast<int>(arguments.size());
-    arguments.push_back(nullptr);
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 2;
+    benchmark::Initialize(&count, values);
+    if (benchmark::ReportUnrecognizedArguments(count, values)) return 2;
+    // One iteration and one repetition of each, those that set their own counts too.
+    if (isShortRun) {
+        for (benchmark::internal::Benchmark* guarded : GuardedBenchmarks()) guarded->Iterations(1)->Repetitions(1);
+    }
     TableReporter table;
     if (isShortRun) {
         benchmark::RunSpecifiedBenchmarks(&table, SmallestOfEachFamily(ListNames(values[0], filter)));

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +25,22 @@ void RunGuarded(benchmark::State& state, std::string_view name, Body&& body) {
     }
 }
 
-/// BENCHMARK and BENCHMARK_CAPTURE, guarded as above.
+/// The benchmarks that the macros below registered, so that a short run can cut each to one iteration.
+std::vector<benchmark::internal::Benchmark*>& GuardedBenchmarks();
+
+inline benchmark::internal::Benchmark* Guarded(benchmark::internal::Benchmark* benchmark) {
+    GuardedBenchmarks().push_back(benchmark);
+    return benchmark;
+}
+
+/// BENCHMARK and BENCHMARK_CAPTURE, guarded as above. None asks for a complexity fit: the library's fit reads past the
+/// end of a family whose every size failed, and the table compares the sizes itself.
 #define GUARDED_BENCHMARK(Function)                                                        \
     [[maybe_unused]] static benchmark::internal::Benchmark* const Function##Registration = \
-        benchmark::RegisterBenchmark(                                                      \
-            #Function, [](benchmark::State& state) { RunGuarded(state, #Function, [&] { Function(state); }); })
+        Guarded(benchmark::RegisterBenchmark(                                              \
+            #Function, [](benchmark::State& state) { RunGuarded(state, #Function, [&] { Function(state); }); }))
 #define GUARDED_BENCHMARK_CAPTURE(Function, Label, ...)                                           \
     [[maybe_unused]] static benchmark::internal::Benchmark* const Function##Label##Registration = \
-        benchmark::RegisterBenchmark(#Function "/" #Label, [](benchmark::State& state) {          \
+        Guarded(benchmark::RegisterBenchmark(#Function "/" #Label, [](benchmark::State& state) {  \
             RunGuarded(state, #Function "/" #Label, [&] { Function(state, __VA_ARGS__); });       \
-        })
+        }))

@@ -209,14 +209,17 @@ void TableReporter::Finalize() {
         if (run == runs.end()) continue;
         shown.insert({run->first, run->second.run_name.function_name});
         if (figure.baseline) shown.insert(figure.baseline);
-        if (run->second.error_occurred) {
-            out << fmt::format(Row, figure.label, "failed", "", run->second.error_message);
+        const auto baseline = figure.baseline ? runs.find(figure.baseline) : runs.end();
+        // A figure that compares with a baseline that failed has nothing to compare with.
+        const bool hasBaselineFailed = baseline != runs.end() && baseline->second.error_occurred;
+        if (run->second.error_occurred || hasBaselineFailed) {
+            const Run& failed = run->second.error_occurred ? run->second : baseline->second;
+            out << fmt::format(Row, figure.label, "failed", "", failed.error_message);
             ++missed;
             continue;
         }
         std::optional<double> value = Measure(run->second, figure.measure);
         if (value && figure.baseline) {
-            const auto baseline = runs.find(figure.baseline);
             const std::optional<double> base =
                 baseline == runs.end() ? std::nullopt : Measure(baseline->second, figure.measure);
             if (!base) continue;
@@ -224,12 +227,17 @@ void TableReporter::Finalize() {
         }
         if (!value) continue;
         const double scaled = *value * figure.scale;
+        const std::string measured = (figure.baseline && figure.sizeRatio == 0 && scaled >= 0 ? "+" : "") +
+                                     Format(scaled) + (*figure.unit ? " " : "") + figure.unit;
+        // A short run measures nothing, so it judges nothing either.
+        if (IsShortRun()) {
+            out << fmt::format(Row, figure.label, measured, " " + TargetText(figure), "");
+            continue;
+        }
         const bool meets = Meets(figure, scaled);
         const bool isExpected = !meets && figure.expectedMiss;
         missed += meets || isExpected ? 0 : 1;
         expected += isExpected ? 1 : 0;
-        const std::string measured = (figure.baseline && figure.sizeRatio == 0 && scaled >= 0 ? "+" : "") +
-                                     Format(scaled) + (*figure.unit ? " " : "") + figure.unit;
         const std::string verdict = meets        ? "ok"
                                     : isExpected ? fmt::format("missed, as expected: {}", figure.expectedMiss)
                                                  : "MISSED";
@@ -241,12 +249,13 @@ void TableReporter::Finalize() {
         const std::string measured = run.error_occurred ? "failed" : Format(Seconds(run) * Milliseconds) + " ms";
         out << fmt::format(Row, name, measured, "", run.error_message);
     }
-    out << fmt::format("\n{} of the figures missed their targets{}. \"Nothing\" between two runs is within {}%.\n",
-                       missed, expected > 0 ? fmt::format(", and {} more as expected", expected) : "", Noise);
-    if (const int failed = FailedCount(); failed > 0) out << fmt::format("{} of the benchmarks failed.\n", failed);
+    out << '\n';
     if (IsShortRun()) {
-        out << "This was a short run, each benchmark once at its smallest size: it shows that they run, and its "
-               "figures "
-               "measure nothing.\n";
+        out << "This was a short run, one iteration of each benchmark at its smallest size: it shows that they run, "
+               "and its figures measure nothing, so none is held to its target.\n";
+    } else {
+        out << fmt::format("{} of the figures missed their targets{}. \"Nothing\" between two runs is within {}%.\n",
+                           missed, expected > 0 ? fmt::format(", and {} more as expected", expected) : "", Noise);
     }
+    if (const int failed = FailedCount(); failed > 0) out << fmt::format("{} of the benchmarks failed.\n", failed);
 }

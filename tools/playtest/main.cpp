@@ -38,7 +38,12 @@ Options Parse(app::Arguments arguments) {
         if (arguments.Take("--data-dir")) {
             options.dataFolder = arguments.Text();
         } else if (arguments.Take("--content")) {
-            options.contentFolders = {std::filesystem::path(arguments.Text())};
+            const std::filesystem::path folder = arguments.Text();
+            std::error_code error;
+            if (!std::filesystem::is_directory(folder, error)) {
+                throw app::UsageError(fmt::format("--content {} is no folder.", folder.string()));
+            }
+            options.contentFolders = {folder};
         } else if (arguments.Take("--seed")) {
             options.seed = arguments.Number(0, std::numeric_limits<std::int64_t>::max());
         } else if (arguments.Take("--fps")) {
