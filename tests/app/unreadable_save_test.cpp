@@ -134,6 +134,33 @@ TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
     EXPECT_EQ(Report::AllIn(next.output).at(0)["upgrades/Fuel"], 12);
 }
 
+/// The gold that an end screen offered, changed in the store after the claim: to more than was offered, or to a value
+/// of a kind that no save writes. Each is told at the next start alone, and none is paid.
+TEST_F(DamagedSaveSlow, AnOfferThatNoEndScreenMadeIsToldOnceAndNotPaid) {
+    constexpr const char* Offer = "user unclaimedReward";
+    const std::pair<const char*, std::function<void()>> offers[] = {
+        {"100,000", [] { KeyValueStore::SetInt(Offer, 100'000); }},
+        {"the largest integer", [] { KeyValueStore::SetInt(Offer, std::numeric_limits<int>::max()); }},
+        {"the text '0'", [] { KeyValueStore::SetString(Offer, "0"); }},
+        {"the text 'abc'", [] { KeyValueStore::SetString(Offer, "abc"); }},
+        {"the fraction 0.0", [] { KeyValueStore::SetFloat(Offer, 0); }},
+        {"-5", [] { KeyValueStore::SetInt(Offer, -5); }},
+    };
+    const double balance = Play("settle; report").front()["balance"];
+    ASSERT_GT(balance, 0);
+    for (const auto& [name, change] : offers) {
+        SCOPED_TRACE(name);
+        Damage(change);
+        for (int start = 0; start < 3; ++start) {
+            const Outcome outcome = Playtest("settle; wait 3; report").Run();
+            ASSERT_EQ(outcome.status, 0) << outcome.log;
+            const Report report = Report::AllIn(outcome.output).at(0);
+            EXPECT_EQ(report["balance"], balance) << start;
+            EXPECT_EQ(outcome.log.find("the player was told") != std::string::npos, start == 0) << start;
+        }
+    }
+}
+
 /// A save that nothing could be read of, where the player would tap Play as soon as the popups of a new game have gone.
 class NewGameSlow : public PlayTest {};
 
