@@ -161,6 +161,25 @@ TEST_F(DamagedSaveSlow, AnOfferThatNoEndScreenMadeIsToldOnceAndNotPaid) {
     }
 }
 
+/// A game of three wins whose last load was the practice, from the map: once the reset of its unreadable gold has
+/// wiped the wins, only the furthest level reached keeps the map open.
+TEST_F(DamagedSaveSlow, AResetOfTheGoldLeavesTheMapOpenAsFarAsTheLevelsReached) {
+    constexpr const char* ToTheMap = "settle; tap Map; wait 1; report";
+    const std::vector<std::string> levels = {"fresh_paint", "market_day", "timber", "loose_rocks"};
+    const Report reached = Play(fmt::format("tap Play; drive careful; claim; tap Play; drive careful; claim; {0}; "
+                                            "tap practice; wait 1; tap Play; wait 3",
+                                            ToTheMap))
+                               .front();
+    Damage([] { KeyValueStore::SetString(Chunk, KeyValueStore::GetString(Chunk).substr(0, 400)); });
+    const auto reports = PlayDamaged(fmt::format("tap First; {0}", ToTheMap));
+    ASSERT_EQ(reports.size(), 1u);
+    for (const std::string& level : levels) {
+        EXPECT_EQ(reports[0].Lists("controls", level), reached.Lists("controls", level)) << level;
+    }
+    EXPECT_TRUE(reached.Lists("controls", "timber"));
+    EXPECT_FALSE(reached.Lists("controls", "loose_rocks"));
+}
+
 /// A save that nothing could be read of, where the player would tap Play as soon as the popups of a new game have gone.
 class NewGameSlow : public PlayTest {};
 
