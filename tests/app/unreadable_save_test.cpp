@@ -134,6 +134,52 @@ TEST_F(DamagedSaveSlow, ProgressThatDoesNotReadIsToldOnceWithWhatWasKept) {
     EXPECT_EQ(Report::AllIn(next.output).at(0)["upgrades/Fuel"], 12);
 }
 
+/// The gold that an end screen offered, changed in the store after the claim: to more than was offered, or to a value
+/// of a kind that no save writes. Each is told at the next start alone, and none is paid.
+TEST_F(DamagedSaveSlow, AnOfferThatNoEndScreenMadeIsToldOnceAndNotPaid) {
+    constexpr const char* Offer = "user unclaimedReward";
+    const std::pair<const char*, std::function<void()>> offers[] = {
+        {"100,000", [] { KeyValueStore::SetInt(Offer, 100'000); }},
+        {"the largest integer", [] { KeyValueStore::SetInt(Offer, std::numeric_limits<int>::max()); }},
+        {"the text '0'", [] { KeyValueStore::SetString(Offer, "0"); }},
+        {"the text 'abc'", [] { KeyValueStore::SetString(Offer, "abc"); }},
+        {"the fraction 0.0", [] { KeyValueStore::SetFloat(Offer, 0); }},
+        {"-5", [] { KeyValueStore::SetInt(Offer, -5); }},
+    };
+    const double balance = Play("settle; report").front()["balance"];
+    ASSERT_GT(balance, 0);
+    for (const auto& [name, change] : offers) {
+        SCOPED_TRACE(name);
+        Damage(change);
+        for (int start = 0; start < 3; ++start) {
+            const Outcome outcome = Playtest("settle; wait 3; report").Run();
+            ASSERT_EQ(outcome.status, 0) << outcome.log;
+            const Report report = Report::AllIn(outcome.output).at(0);
+            EXPECT_EQ(report["balance"], balance) << start;
+            EXPECT_EQ(outcome.log.find("the player was told") != std::string::npos, start == 0) << start;
+        }
+    }
+}
+
+/// A game of three wins whose last load was the practice, from the map: once the reset of its unreadable gold has
+/// wiped the wins, only the furthest level reached keeps the map open.
+TEST_F(DamagedSaveSlow, AResetOfTheGoldLeavesTheMapOpenAsFarAsTheLevelsReached) {
+    constexpr const char* ToTheMap = "settle; tap Map; wait 1; report";
+    const std::vector<std::string> levels = {"fresh_paint", "market_day", "timber", "loose_rocks"};
+    const Report reached = Play(fmt::format("tap Play; drive careful; claim; tap Play; drive careful; claim; {0}; "
+                                            "tap practice; wait 1; tap Play; wait 3",
+                                            ToTheMap))
+                               .front();
+    Damage([] { KeyValueStore::SetString(Chunk, KeyValueStore::GetString(Chunk).substr(0, 400)); });
+    const auto reports = PlayDamaged(fmt::format("tap First; {0}", ToTheMap));
+    ASSERT_EQ(reports.size(), 1u);
+    for (const std::string& level : levels) {
+        EXPECT_EQ(reports[0].Lists("controls", level), reached.Lists("controls", level)) << level;
+    }
+    EXPECT_TRUE(reached.Lists("controls", "timber"));
+    EXPECT_FALSE(reached.Lists("controls", "loose_rocks"));
+}
+
 /// A save that nothing could be read of, where the player would tap Play as soon as the popups of a new game have gone.
 class NewGameSlow : public PlayTest {};
 

@@ -17,6 +17,7 @@
 #include "game/flow/level/single_task.h"
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/stored_progress.h"
 #include "game/flow/progress/unclaimed_reward.h"
 #include "game/screens/hub/hud_manager.h"
 #include "game/screens/windows/tutorial_window.h"
@@ -103,6 +104,58 @@ TEST_F(LevelFlowTest, AnOfferedRewardIsPaidOnceWhateverPointAKillComesAt) {
         BootGameAfterKill();
         EXPECT_EQ(Core::Store()->GetCurrencyCount(), 80) << start;
     }
+}
+
+// An offer that no end screen made, or one that a salvage put beside the balance that its payout left: the last
+// game's payout, on 50 gold, of an offer of 30.
+TEST_F(LevelFlowTest, AnOfferThatDoesNotCheckOutIsToldOnceMendedAndNotPaid) {
+    using engine::KeyValueStore;
+    const std::string key = GlobalString::user_unclaimedReward;
+    const std::pair<const char*, std::function<void()>> offers[] = {
+        {"edited to 100,000", [&] { KeyValueStore::SetInt(key, 100'000); }},
+        {"edited to the largest integer", [&] { KeyValueStore::SetInt(key, std::numeric_limits<int>::max()); }},
+        {"beside the balance of its payout",
+         [&] {
+             const std::string check = KeyValueStore::GetString("user unclaimedReward check");
+             UnclaimedReward::Pay(30);
+             KeyValueStore::SetInt(key, 30);
+             KeyValueStore::SetString("user unclaimedReward check", check);
+         }},
+        {"the text '0'", [&] { KeyValueStore::SetString(key, "0"); }},
+        {"the text 'abc'", [&] { KeyValueStore::SetString(key, "abc"); }},
+        {"the fraction 0.0", [&] { KeyValueStore::SetFloat(key, 0); }},
+        {"-5", [&] { KeyValueStore::SetInt(key, -5); }},
+    };
+    BootGame();
+    for (const auto& [name, damage] : offers) {
+        SCOPED_TRACE(name);
+        Core::Store()->SetCurrencyCount(50);
+        UnclaimedReward::Offer(30);
+        damage();
+        KeyValueStore::Flush();
+        const std::int64_t balance = Core::Store()->GetCurrencyCount();
+        BootGameAfterKill();
+        EXPECT_EQ(Core::Store()->GetCurrencyCount(), balance);
+        ExpectError(fmt::format("The stored progress '{0}'", key));
+        WaitFor("the notice", [] { return !StoredProgress::HasUntoldDamage(); });
+
+        // A game killed as soon as the notice is up has forgotten the damage, and stored 0 in the offer's place.
+        RestartAfterKill();
+        EXPECT_FALSE(StoredProgress::HasUntoldDamage());
+        EXPECT_EQ(KeyValueStore::KindOf(key), engine::StoredKind::Int);
+        EXPECT_EQ(KeyValueStore::GetInt(key), 0);
+        BootGameAfterKill();
+        EXPECT_EQ(Core::Store()->GetCurrencyCount(), balance);
+        EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+    }
+
+    // An offer from a game that kept no check is paid as it was.
+    UnclaimedReward::Offer(30);
+    KeyValueStore::DeleteKey("user unclaimedReward check");
+    KeyValueStore::DeleteKey(StoredProgress::WrittenKeysKey);
+    KeyValueStore::Flush();
+    BootGameAfterKill();
+    EXPECT_EQ(Core::Store()->GetCurrencyCount(), 80);
 }
 
 TEST_F(LevelFlowTest, CoastingThroughTheFinishWithAnEmptyTankIsOneLoss) {

@@ -77,7 +77,8 @@ TEST_F(ProgressTest, AnUpgradeSurvivesAKillAndAWildLevelIsBroughtIntoTheTable) {
     EXPECT_TRUE(Health().IsMaxLvl());
 }
 
-// The level reached and an upgrade's level: both lie in the store, from 0 to 12, and 0 stands for the first.
+// The level reached, the furthest level and an upgrade's level: all lie in the store, up to 12. Only the level
+// reached is ever stored as 0, after the practice was played from the map, and that stands for the first.
 TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietReset) {
     using engine::KeyValueStore;
     struct Stored {
@@ -99,7 +100,7 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
              KeyValueStore::DeleteKey(key);
          },
          1, true},
-        {"0", [](const std::string& key) { KeyValueStore::SetInt(key, 0); }, 1, false},
+        {"0", [](const std::string& key) { KeyValueStore::SetInt(key, 0); }, 1, true},
         {"7", [](const std::string& key) { KeyValueStore::SetInt(key, 7); }, 7, false},
         {"the top", [](const std::string& key) { KeyValueStore::SetInt(key, 12); }, 12, false},
         {"above the top", [](const std::string& key) { KeyValueStore::SetInt(key, 13); }, 12, true},
@@ -120,19 +121,34 @@ TEST_F(ProgressTest, AStoredLevelThatNoSaveWritesIsDamageToTellAndNeverAQuietRes
         LevelLoader::Instance->LoadData();
         return std::stoi(LevelLoader::Instance->GetLevelNumber()) - 1;
     };
+    const auto readFurthest = [] {
+        LevelLoader::Instance->LoadData();
+        return LevelLoader::Instance->GetFurthestLevelID();
+    };
     const auto readUpgrade = [] {
         Health().LoadData();
         return Health().GetCurrLevel();
     };
-    for (const auto& [key, read] :
-         {std::pair<std::string, std::function<int()>>{GlobalString::user_lastPlayedLevelIndex, readLevel},
-          {"user car Scrapper Health currentLvl", readUpgrade}}) {
+    struct Number {
+        std::string key;
+        std::function<int()> read;
+        bool isZeroWritten;
+    };
+    for (const auto& [key, read, isZeroWritten] : {Number{GlobalString::user_lastPlayedLevelIndex, readLevel, true},
+                                                   Number{GlobalString::user_furthestLevelIndex, readFurthest, false},
+                                                   Number{"user car Scrapper Health currentLvl", readUpgrade, false}}) {
         for (const Stored& value : values) {
             SCOPED_TRACE(key + " holds " + value.name);
+            const bool isDamage = value.isDamage && !(isZeroWritten && std::string_view(value.name) == "0");
             value.write(key);
             EXPECT_EQ(read(), value.read);
-            EXPECT_EQ(StoredProgress::HasUntoldDamage(), value.isDamage);
-            if (value.isDamage) ExpectError(fmt::format("The stored progress '{0}'", key));
+            EXPECT_EQ(StoredProgress::HasUntoldDamage(), isDamage);
+            if (isDamage) {
+                ExpectError(fmt::format("The stored progress '{0}'", key));
+                // What is used in its place is stored too, so that the next start finds nothing to tell.
+                EXPECT_EQ(KeyValueStore::KindOf(key), engine::StoredKind::Int);
+                EXPECT_EQ(KeyValueStore::GetInt(key), value.read);
+            }
             StoredProgress::ForgetDamage();
         }
         values[0].write(key);

@@ -209,6 +209,20 @@ TEST_F(MapTest, LevelsOpenAsFarAsTheyWereReachedAndStartFromTheirPopup) {
     EXPECT_FALSE(IsShown("LevelPopup"));
 }
 
+// Levels reached but never won, as a reset of damaged saved data leaves them: only the furthest level opens them.
+TEST_F(MapTest, TheFurthestLevelReachedStaysOpenWithoutItsWinsAfterAReplayAndAKill) {
+    BootGame();
+    LevelLoader::Instance->LoadLevel(3);
+    AwaitLevel();
+    LevelLoader::Instance->LoadLevel(1);
+    AwaitLevel();
+    ASSERT_EQ(LevelsHelper::Instance().CompletionCount("market_day"), 0);
+    BootGameAfterKill();
+    OpenMap();
+    EXPECT_TRUE(CanTap("timber"));
+    EXPECT_FALSE(CanTap("loose_rocks"));
+}
+
 class MapPiecesTest : public EngineTest {
 protected:
     MapPiecesTest() { RegisterMapTypes(); }

@@ -16,6 +16,7 @@
 #include "game/flow/progress/attribute_holder.h"
 #include "game/flow/progress/level_data.h"
 #include "game/flow/progress/levels_helper.h"
+#include "game/flow/progress/run_reward.h"
 #include "game/screens/results/end_window.h"
 #include "game/screens/results/final_run_stats.h"
 #include "game/screens/results/rate_me_window.h"
@@ -302,6 +303,21 @@ TEST_F(ResultsTest, RateUsHoldsTheCountBackAndAsksUntilRated) {
     LoadLevel(0);
     EXPECT_FALSE(RatePopup().CheckIf_ShowRateUs(true)) << "on another level";
     engine::SetUrlOpener({});
+}
+
+TEST_F(ResultsTest, TheRewardOfAScreenThatRateUsHoldsBackIsPaidAfterAKill) {
+    Boot(R"("RATE_US_SUCCESS": "TRUE")");
+    StartRun();
+    WaitFor("the run", [] { return Level().HasStarted(); });
+    Level().UpdateCounter_Collected(40);
+    Level().FinishLevel_End(EndReason::Win);
+    WaitFor("the rate-us popup", [] { return !RatePopup().IsHidden(); });
+    EXPECT_EQ(TextAt("Stats/Card/Collected/Value"), "0");
+    const float reward = RunReward::OfLastRun().Total();
+    ASSERT_GT(reward, 0);
+
+    BootGameAfterKill();
+    EXPECT_EQ(Balance(), reward);
 }
 
 TEST_F(ResultsSlow, RateUsGoesByTheRemoteValues) {

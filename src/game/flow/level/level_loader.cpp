@@ -79,9 +79,10 @@ void LevelLoader::LoadData() {
     // The practice level, once played from the map, is stored as 0; a start goes on with the first level.
     const int stored = StoredProgress::Read(GlobalString::user_lastPlayedLevelIndex, FirstLevel, 0, LastIndex());
     currentLvlID = std::max(stored, FirstLevel);
-    // A save from before the furthest level was kept has only the level loaded last.
-    furthestLvlID = std::max(StoredProgress::Read(GlobalString::user_furthestLevelIndex, currentLvlID, 0, LastIndex()),
-                             currentLvlID);
+    // A save from before the furthest level was kept has only the level loaded last. No save holds the practice there.
+    furthestLvlID =
+        std::max(StoredProgress::Read(GlobalString::user_furthestLevelIndex, currentLvlID, FirstLevel, LastIndex()),
+                 currentLvlID);
 }
 
 void LevelLoader::SaveData() {

@@ -34,8 +34,7 @@ std::string AttributeBasic::StorageKey() const {
 }
 
 void AttributeBasic::LoadData() {
-    // A stored 0 is taken for the first level.
-    currentLvl = std::max(StoredProgress::Read(StorageKey(), 1, 0, GetMaxLvl()), 1);
+    currentLvl = StoredProgress::Read(StorageKey(), 1, 1, GetMaxLvl());
 }
 
 void AttributeBasic::SaveData() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -44,12 +45,18 @@ std::string Describe(std::string_view key) {
     return holding("a value of an unknown kind");
 }
 
-/// Once for each key, though it is read again before the game has written over it.
-int NoteDamage(std::string_view key, int kept) {
-    if (Names(KeyValueStore::GetString(UntoldDamageKey), key)) return kept;
-    Halvenir::Log::ErrorFormat("The stored progress '{0}' {1}; {2} is used in its place.", key, Describe(key), kept);
-    AddTo(UntoldDamageKey, key);
+/// Once for each key until it is told, though damage that a kill left untold is found again at the next start.
+int NoteDamage(std::string_view key, int kept, std::string_view description) {
+    if (!Names(KeyValueStore::GetString(UntoldDamageKey), key)) {
+        Halvenir::Log::ErrorFormat("The stored progress '{0}' {1}; {2} is used in its place.", key, description, kept);
+        AddTo(UntoldDamageKey, key);
+    }
+    Write(key, kept);
     return kept;
+}
+
+int NoteDamage(std::string_view key, int kept) {
+    return NoteDamage(key, kept, Describe(key));
 }
 
 }  // namespace
@@ -58,7 +65,7 @@ int Read(std::string_view key, int fallback, int lowest, int most) {
     switch (KeyValueStore::KindOf(key)) {
         case engine::StoredKind::Nothing:
             // A save from before the keys were noted has no list.
-            return Names(KeyValueStore::GetString(WrittenKeysKey), key) ? NoteDamage(key, fallback) : fallback;
+            return WasWritten(key) ? NoteDamage(key, fallback) : fallback;
         case engine::StoredKind::Int: {
             const int stored = KeyValueStore::GetInt(key);
             if (stored > most) return NoteDamage(key, most);
@@ -72,7 +79,20 @@ int Read(std::string_view key, int fallback, int lowest, int most) {
 
 void Write(std::string_view key, int value) {
     KeyValueStore::SetInt(key, value);
-    if (!Names(KeyValueStore::GetString(WrittenKeysKey), key)) AddTo(WrittenKeysKey, key);
+    if (!WasWritten(key)) AddTo(WrittenKeysKey, key);
+}
+
+void WriteText(std::string_view key, std::string text) {
+    KeyValueStore::SetString(key, std::move(text));
+    if (!WasWritten(key)) AddTo(WrittenKeysKey, key);
+}
+
+bool WasWritten(std::string_view key) {
+    return Names(KeyValueStore::GetString(WrittenKeysKey), key);
+}
+
+void Refuse(std::string_view key, int kept, std::string_view reason) {
+    NoteDamage(key, kept, fmt::format("holds the number {0}, which {1}", KeyValueStore::GetInt(key), reason));
 }
 
 bool HasUntoldDamage() {
@@ -81,6 +101,8 @@ bool HasUntoldDamage() {
 
 void ForgetDamage() {
     KeyValueStore::DeleteKey(UntoldDamageKey);
+    // With the numbers put in place of the damaged ones, so that a game closed at once does not tell it again.
+    KeyValueStore::Flush();
 }
 
 }  // namespace StoredProgress
