@@ -43,16 +43,16 @@ bool IsLevel(std::string_view path) {
 }
 
 /// The fields' own check has made sure that the identifier, the type and the template are texts that are not empty.
-/// `types` is null where the catalogue names none.
-void CheckLevel(const ContentNode& level, const std::vector<std::string>* types, Identifiers& identifiers) {
+/// Any type will do where the catalogue names none.
+void CheckLevel(const ContentNode& level, const std::vector<std::string>& types, Identifiers& identifiers) {
     const ContentNode& id = level.At("id");
     if (const auto [first, isNew] = identifiers.try_emplace(id.Text(), &id); !isNew)
         id.Fail(fmt::format("the id \"{}\" is that of the level at {} too", id.Text(), first->second->Place()));
 
     const ContentNode& type = level.At("type");
-    if (types && std::ranges::find(*types, type.Text()) == types->end()) {
+    if (!types.empty() && std::ranges::find(types, type.Text()) == types.end()) {
         type.Fail(fmt::format("\"type\" is \"{}\", which is none of the \"levelTypes\": {}", type.Text(),
-                              fmt::join(*types, ", ")));
+                              fmt::join(types, ", ")));
     }
 
     const ContentNode& path = level.At("levelTemplatePath");
@@ -72,10 +72,11 @@ void CheckScene(const ContentNode& level) {
 }  // namespace
 
 void CheckCatalogue(const ContentNode& catalogue) {
-    const ContentNode* typeList = catalogue.Find("levelTypes");
     std::vector<std::string> types;
-    for (const ContentNode& type : typeList && typeList->IsList() ? typeList->Items() : std::vector<ContentNode>()) {
-        if (type.IsText()) types.push_back(type.Text());
+    if (const ContentNode* typeList = catalogue.Find("levelTypes"); typeList && typeList->IsList()) {
+        for (const ContentNode& type : typeList->Items()) {
+            if (type.IsText()) types.push_back(type.Text());
+        }
     }
     Identifiers identifiers;
     for (const std::string_view list : {"levels", "specialLevels"}) {
@@ -83,7 +84,7 @@ void CheckCatalogue(const ContentNode& catalogue) {
         if (!levels || !levels->IsList()) continue;
         for (const ContentNode& level : levels->Items()) {
             if (!level.IsRecord()) continue;
-            CheckLevel(level, typeList ? &types : nullptr, identifiers);
+            CheckLevel(level, types, identifiers);
             if (list == "levels") CheckScene(level);
         }
     }
