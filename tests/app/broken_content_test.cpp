@@ -1,4 +1,5 @@
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -98,8 +99,6 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
         {"Core/config.json", config.substr(0, 3000),
          "Core/config.json ends at line " + lineAt(3000) + " before its last bracket"},
         {"Core/config.json", config.substr(0, config.size() - 30), "Core/config.json ends at line"},
-        {"Core/config.json", std::regex_replace(config, std::regex(R"("amount": 100)"), R"("amount": "lots")"),
-         "with value 'lots' (Core/config.json, at LevelsConfig/levels/0/rewards/0/amount)", true},
         {"Core/config.json",
          std::regex_replace(config, std::regex(R"("referenceResolutionWidth": 1080)"),
                             R"("referenceResolutionWidth": -1)"),
@@ -245,6 +244,82 @@ TEST_F(BrokenContentSlow, AFileBrokenAtTheStartEitherLetsThePlayerPlayOrEndsTheP
     EXPECT_EQ(missing.status, 1);
     EXPECT_THAT(missing.log, HasSubstr("There is no content file \"Core/config.json\"."));
     EXPECT_THAT(missing.log, testing::Not(HasSubstr("error: ")));
+}
+
+// Each fault of the level catalogue is named where it was written, before a level is played, whichever level it is.
+TEST_F(BrokenContentSlow, AFaultInTheCatalogueEndsTheStartNamingTheLineAndTheWord) {
+    const std::string config = Read("Core/config.json");
+    const auto lineOf = [&](const std::string& pattern) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(config, match, std::regex(pattern))) << pattern;
+        return std::to_string(1 + std::count(config.begin(), config.begin() + match.position(), '\n'));
+    };
+    struct Case {
+        std::string file;
+        std::string pattern;
+        /// Null deletes the file.
+        std::optional<std::string> replacement;
+        std::string named;
+    };
+    const auto inConfig = [&](std::string pattern, std::string replacement, std::string problem) {
+        const std::string line = lineOf(pattern);
+        return Case{"Core/config.json", std::move(pattern), std::move(replacement),
+                    "Core/config.json:" + line + ": " + std::move(problem)};
+    };
+    const auto deleted = [&](const std::string& level) {
+        return Case{"levels/" + level + ".json", "", std::nullopt,
+                    "Core/config.json:" + lineOf("\"levels/" + level + "\"") + ": there is no template \"levels/" +
+                        level + "\""};
+    };
+    const Case cases[] = {
+        inConfig(R"("amount": 100)", R"("amount": [80])", R"(expected a number for "amount", found a list)"),
+        inConfig(R"("rewards": \[(\{[^\]]*\})\])", R"("rewards": $1)",
+                 R"(expected a list for "rewards", found a record)"),
+        inConfig(R"("amount": 150)", R"("amount": "eighty")", R"(expected a number for "amount", found "eighty")"),
+        inConfig(R"("type": "Run")", R"("type": "Rnu")",
+                 R"("type" is "Rnu", which is none of the "levelTypes": Run, AtoB, Tutorial, GetScore, Special)"),
+        inConfig(R"("levelScenePath": "Canyon")", R"("levelScenePath": "Canyn")", R"(there is no scene "Canyn")"),
+        deleted("market_day"),
+        deleted("fresh_paint"),
+        inConfig(R"("levels/fresh_paint")", R"("ui/windows/chapter")", R"("ui/windows/chapter" is no level)"),
+        inConfig(R"("levels/timber")", R"("cars/sedan")", R"("cars/sedan" is no level)"),
+        inConfig(R"("levels/gold_rush")", R"("roads/canyon")", R"("roads/canyon" is no level)"),
+        inConfig(R"("levels/the_scrapline")", R"("game/manager")", R"("game/manager" is no level)"),
+        inConfig(R"("id": "market_day")", R"("id": false)", R"(expected a text for "id", found false)"),
+        inConfig(R"("id": "market_day")", R"("id": null)", R"("id" is missing)"),
+        inConfig(R"("id": "market_day")", R"("id": 5)", R"(expected a text for "id", found 5)"),
+        inConfig(R"("type": "AtoB")", R"("type": -1)", R"(expected a text for "type", found -1)"),
+        inConfig(R"("levelScenePath": "Town")", R"("levelScenePath": null)", R"("levelScenePath" is missing)"),
+        inConfig(R"("levelTemplatePath": "levels/timber")", R"("levelTemplatePath": true)",
+                 R"(expected a text for "levelTemplatePath", found true)"),
+        inConfig(R"("id": "timber")", R"("id": "market_day")",
+                 R"(the id "market_day" is that of the level at Core/config.json:)" + lineOf(R"("id": "market_day")") +
+                     " too"),
+        inConfig(R"("title": "Market Day",)", R"("title": "Market Day")", R"(a comma is missing before "type")"),
+        {"levels/fresh_paint.json", R"("road": "roads/countryside",)", R"("road": "roads/countryside")",
+         R"(levels/fresh_paint.json:7: a comma is missing before "ambience")"},
+        {"cars/coupe.json", R"("cars/kit/player",)", R"("cars/kit/player")",
+         R"(cars/coupe.json:4: a comma is missing before "name")"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.named);
+        const std::string original = Read(broken.file);
+        if (broken.replacement) {
+            Edit(broken.file, broken.pattern, *broken.replacement);
+        } else {
+            fs::remove(copy.Path() / broken.file);
+        }
+        const TemporaryFolder newPlayer;
+        const Outcome outcome = PlayCopy("settle; report", newPlayer.Path());
+        EXPECT_EQ(outcome.status, 1) << outcome.log;
+        EXPECT_THAT(outcome.log, HasSubstr(broken.named));
+        copy.Write(broken.file, original);
+    }
+
+    // The catalogue as it is packaged starts without a word.
+    const Outcome packaged = PlayCopy("settle; report");
+    EXPECT_TRUE(CanPlay(packaged)) << packaged.log;
+    EXPECT_THAT(packaged.log, testing::Not(HasSubstr("error: ")));
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ std::size_t LineAt(std::string_view text, std::size_t offset) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
 }
 
+/// Whether the strict reader's message says more than the framework's reader would.
+bool IsToldPlainly(std::string_view fault) {
+    return fault.ends_with(" is given twice") || fault.find(": a comma is missing before ") != std::string_view::npos;
+}
+
 bool HasStoredPatch() {
     return FileUtility::FileExists(ConfigTools::LastPatchFilename, PatchDirectory);
 }
@@ -142,8 +147,9 @@ std::shared_ptr<Config> ConfigTools::LoadConfigFromText(const std::optional<std:
     }
     std::shared_ptr<Config> config;
     bool endsEarly = false;
-    // A member given twice would only be logged by the lenient reader, without a place.
-    if (!fault || !fault->ends_with(" is given twice")) {
+    // A member given twice would only be logged by the lenient reader, without a place, and a missing comma told as a
+    // quotation mark out of place.
+    if (!fault || !IsToldPlainly(*fault)) {
         try {
             config = std::make_shared<Config>(*Json::GetPropertyTreeFromJson(*text, endsEarly));
         } catch (const Json::InvalidJsonFormatException& error) {

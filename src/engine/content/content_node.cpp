@@ -91,8 +91,12 @@ void ContentNode::FailAtKey(std::string_view problem) const {
 void ContentNode::Expect(Shape expected) const {
     if (shape == expected) return;
     const std::string subject = WrittenKey().empty() ? "" : fmt::format(" for \"{}\"", WrittenKey());
-    Fail(fmt::format("expected {}{}, found {}", NameOf(expected), subject,
-                     IsText() ? '"' + *text + '"' : NameOf(shape)));
+    // A single value is shown as it was written.
+    std::string found = NameOf(shape);
+    if (IsText()) found = '"' + *text + '"';
+    if (IsNumber()) found = fmt::format("{}", number);
+    if (IsBool()) found = number != 0 ? "true" : "false";
+    Fail(fmt::format("expected {}{}, found {}", NameOf(expected), subject, found));
 }
 
 void ContentNode::CheckRange(const NumberRange& range, std::string_view field) const {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,22 @@ struct LineCountingCursor {
     int* tokenLine;
     int line = 1;
 };
+
+/// The library tells a missing comma as the next member or item standing where the closing bracket should. Gives what
+/// stands there; the library's last token is only that for a literal.
+std::optional<std::string> AfterMissingComma(std::string_view message, const std::string& lastToken) {
+    if (message.ends_with("while parsing object - unexpected string literal; expected '}'")) return lastToken;
+    constexpr std::string_view Array = "while parsing array - unexpected ";
+    const std::size_t start = message.find(Array);
+    if (start == std::string_view::npos || !message.ends_with("; expected ']'")) return std::nullopt;
+    const std::string_view found = message.substr(start + Array.size());
+    if (found.starts_with("'['") || found.starts_with("'{'")) return std::string(found.substr(1, 1));
+    constexpr std::string_view Literals[] = {"string", "number", "true", "false", "null"};
+    const bool isLiteral = std::ranges::any_of(Literals, [found](std::string_view kind) {
+        return found.starts_with(kind) && found.substr(kind.size()).starts_with(" literal;");
+    });
+    return isLiteral ? std::optional(lastToken) : std::nullopt;
+}
 
 }  // namespace
 
@@ -76,8 +95,10 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
+    bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::json::exception& error) override {
         const std::string_view message = error.what();
+        if (const auto next = AfterMissingComma(message, lastToken))
+            Fail(fmt::format("a comma is missing before {}", *next));
         Fail(message.substr(message.find(' ') + 1));
     }
 

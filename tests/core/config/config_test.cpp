@@ -5,6 +5,7 @@
 #include "core/config/config_tools.h"
 #include "core/json/json.h"
 #include "core/support/core_test.h"
+#include "engine/content/content_node.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/paths.h"
 #include "engine/support/full_disk.h"
@@ -17,7 +18,7 @@ using testing::ElementsAre;
 
 struct Reward {
     static void Describe(engine::Type<Reward>& type) {
-        type.Field("coins", &Reward::coins);
+        type.Field("coins", &Reward::coins).Attribute(engine::Required{});
         type.Field("item", &Reward::item);
     }
     int coins = 0;
@@ -112,17 +113,20 @@ TEST_F(ConfigTest, ANodeIsSharedWhileSomebodyHoldsIt) {
     ExpectError("Unable to retrieve config node key");
 }
 
-TEST_F(ConfigTest, BadConfigurationsAreReported) {
-    EXPECT_EQ(ConfigTools::LoadConfigFromText(R"({"ads":{"interval":1,"list":"x"}})")
-                  ->GetConfigNode<AdsNode>("ads")
-                  ->interval,
-              -1);
+// A tree that is not the packaged file, such as a patch, is read leniently.
+TEST_F(ConfigTest, BadValuesOfAnyOtherTreeAreReported) {
+    const auto configOf = [](const std::string& text) {
+        auto config = std::make_shared<Config>(*Serialization::Json::GetPropertyTreeFromJson(text));
+        config->SetSource(std::string(ConfigTools::RelativeConfigPath));
+        return config;
+    };
+    EXPECT_EQ(configOf(R"({"ads":{"interval":1,"list":"x"}})")->GetConfigNode<AdsNode>("ads")->interval, -1);
     ExpectError("Error while deserializing config for key ads");
     EXPECT_THROW(ConfigTools::LoadConfigFromText("oops"), Serialization::Json::InvalidJsonFormatException);
     ExpectError("Corrupted config file");
 
     // A value of the wrong type is named with the file and the place.
-    const auto typos = ConfigTools::LoadConfigFromText(R"({"ads":{"reward":{"coins":"lots"},"list":[1,"x"]}})");
+    const auto typos = configOf(R"({"ads":{"reward":{"coins":"lots"},"list":[1,"x"]}})");
     EXPECT_EQ(typos->GetConfigNode<AdsNode>("ads")->reward->coins, 0);
     EXPECT_THAT(
         log.TakeErrors(),
@@ -162,7 +166,23 @@ TEST_F(ConfigTest, AFaultOfThePackagedFileIsNamedWithItsLineAndItsWord) {
          "Core/config.json:3: Reward has no field \"iten\""},
         {"{\"ads\": {\"caps\": {\"1\": {\n\n\"coin\": 1}}}}", "Core/config.json:3: Reward has no field \"coin\""},
         {"{\"ads\": {\"interval\": 1,\n\n\"interval\": 2}}", "Core/config.json:3: \"interval\" is given twice"},
-        {"{\"ads\": {\"interval\": 1\n\n\"enabled\": true}}", "Core/config.json, line 3: "},
+        {"{\"ads\": {\"interval\": 1\n\n\"enabled\": true}}",
+         "Core/config.json:3: a comma is missing before \"enabled\""},
+        {"{\"ads\": {\"list\": [1,\n2 3]}}", "Core/config.json:2: a comma is missing before 3"},
+        // A value that the field cannot hold, which would be read as zero or lose the whole node.
+        {"{\"ads\": {\"reward\": {\n\"coins\": \"lots\"}}}",
+         "Core/config.json:2: expected a number for \"coins\", found \"lots\""},
+        {"{\"ads\": {\"interval\": [30]}}", "Core/config.json:1: expected a number for \"interval\", found a list"},
+        {"{\"ads\": {\"interval\": 1.5}}", "Core/config.json:1: \"interval\" cannot be 1.5"},
+        {"{\"ads\": {\"list\": [1,\n\"x\"]}}", "Core/config.json:2: expected a number, found \"x\""},
+        {"{\"ads\": {\"list\": \"x\"}}", "Core/config.json:1: expected a list for \"list\", found \"x\""},
+        {"{\"ads\": {\"list\": {\"0\": 1}}}", "Core/config.json:1: expected a list for \"list\", found a record"},
+        {"{\"ads\": {\"reward\": [5]}}", "Core/config.json:1: expected a record for \"reward\", found a list"},
+        {"{\"ads\": {\"caps\": {\"1\": 5}}}", "Core/config.json:1: expected a record for \"1\", found 5"},
+        {"{\"ads\": {\"enabled\": 1}}", "Core/config.json:1: expected true or false for \"enabled\", found 1"},
+        {"{\"ads\": {\"label\": false}}", "Core/config.json:1: expected a text for \"label\", found false"},
+        {"{\"ads\": {\"reward\": {\"item\": \"hat\"}}}", "Core/config.json:1: \"coins\" is missing"},
+        {"{\"ads\": {\"reward\": {\"coins\":\nnull}}}", "Core/config.json:2: \"coins\" is missing"},
     };
     for (const auto& [text, message] : cases) {
         WriteContent("Core/config.json", text);
@@ -173,10 +193,15 @@ TEST_F(ConfigTest, AFaultOfThePackagedFileIsNamedWithItsLineAndItsWord) {
         EXPECT_THAT(log.TakeErrors(), ElementsAre("Corrupted config file. Check config.json.")) << text;
     }
 
-    // A node that no class claims is free-form.
-    WriteContent("Core/config.json", R"({"ads": {"interval": 2}, "notes": {"anything": [1, {"goes": true}]}})");
+    // A node that no class claims is free-form. A text that converts is read as the framework reads it, and null
+    // keeps the default.
+    WriteContent("Core/config.json", R"({"ads": {"interval": "2", "enabled": "true", "label": null, "reward": null},)"
+                                     R"( "notes": {"anything": [1, {"goes": true}]}})");
     RestartProgram();
-    EXPECT_EQ(ConfigTools::LoadConfig()->GetConfigNode<AdsNode>("ads")->interval, 2);
+    ads = ConfigTools::LoadConfig()->GetConfigNode<AdsNode>("ads");
+    EXPECT_EQ(ads->interval, 2);
+    EXPECT_TRUE(ads->enabled);
+    EXPECT_EQ(ads->label, "");
 }
 
 TEST_F(ConfigTest, NodesAreUpgradedAndExtendedWhenRead) {

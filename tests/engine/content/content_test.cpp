@@ -134,6 +134,10 @@ TEST_F(Content, FaultsNameTheFileAndTheLine) {
         {R"("postion": [0, 0, 0])", "has no \"postion\""},
         {R"("name": "a", "name": "b")", "given twice"},
         {R"("name": )", "syntax error"},
+        {R"("name": "a" "tag": "b")", "a comma is missing before \"tag\""},
+        {R"("position": [0, 1 2])", "a comma is missing before 2"},
+        {R"("children": [{} {}])", "a comma is missing before {"},
+        {R"("name": 5)", "expected a text for \"name\", found 5"},
     };
     for (const auto& [members, problem] : cases) {
         WriteContent("faulty.json", fmt::format("{{\n\n{}}}", members));

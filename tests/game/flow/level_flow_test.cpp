@@ -318,7 +318,7 @@ TEST_F(LevelFlowSlow, TheLoaderStaysInsideTheCatalogue) {
     }
 
     Tune(const_cast<Levels::LevelsConfig&>(LevelsHelper::Instance().Config()),
-         R"({"specialLevels": [{"id": "extra", "levelTemplatePath": "levels/practice"}]})");
+         R"({"specialLevels": [{"id": "extra", "type": "Special", "levelTemplatePath": "levels/practice"}]})");
     Loader().LoadLevel("extra");
     ExpectError("Can't find level 'extra'. Check config!");
     EXPECT_FALSE(Loader().IsBusy());

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "core/config/config_check.h"
 #include "engine/content/assets.h"
+#include "engine/content/content_node.h"
+#include "game/flow/progress/catalogue_check.h"
 #include "game/flow/progress/level_presentation.h"
 #include "game/flow/progress/levels_helper.h"
 
@@ -24,11 +27,11 @@ LevelsConfig::Item At(const Items& items, int index) {
 }  // namespace
 
 void LevelItem::Describe(engine::Type<LevelItem>& type) {
-    type.Field("id", &LevelItem::id);
+    type.Field("id", &LevelItem::id).Attribute(engine::Required{});
     type.Field("title", &LevelItem::title);
-    type.Field("type", &LevelItem::type);
+    type.Field("type", &LevelItem::type).Attribute(engine::Required{});
     type.Field("levelScenePath", &LevelItem::levelScenePath);
-    type.Field("levelTemplatePath", &LevelItem::levelTemplatePath);
+    type.Field("levelTemplatePath", &LevelItem::levelTemplatePath).Attribute(engine::Required{});
     type.Field("starsToCollect", &LevelItem::starsToCollect);
     type.Field("rewards", &LevelItem::rewards);
 }
@@ -43,7 +46,7 @@ std::string LevelItem::ToString() {
 }
 
 void LevelsConfig::Describe(engine::Type<LevelsConfig>& type) {
-    type.Base<SerializedConfigNode>();
+    type.Base<SerializedConfigNode>().Attribute(Halvenir::Config::PackagedCheck{&CheckCatalogue});
     type.Field("levels", &LevelsConfig::levels);
     type.Field("levelTypes", &LevelsConfig::levelTypes);
     type.Field("tutorialLevels", &LevelsConfig::tutorialLevels);
