@@ -178,6 +178,9 @@ struct FileDamage {
     Kept kept;
     /// Whether a write finds the damage, not the open.
     bool isFoundWriting = false;
+    /// Whether SQLite reads the file alone, past damage that comes before the log's commits, so that what those
+    /// changed of the file's entries is lost.
+    bool readsTheFileAlone = false;
 };
 
 void PrintTo(const FileDamage& damage, std::ostream* out) {
@@ -225,18 +228,20 @@ protected:
         ExpectSameProgress(Report::AllIn(quit.output).at(0), *made);
         ASSERT_GT((*made)["upgrades/Health"], 1);
 
-        // The last upgrade is in the log alone, so that a reading which stops at its first frame would lose it.
+        // The last upgrade is in the log alone, so that a reading which stops at its first frame loses it.
         const TemporaryFolder fileAlone;
         std::filesystem::copy(leftByCrash->Path() / "saves.db", fileAlone.Path());
-        KeyValueStore::Open(fileAlone.Path() / "saves.db");
-        EXPECT_LT(KeyValueStore::GetInt("user car Scrapper Health currentLvl"), (*made)["upgrades/Health"]);
-        KeyValueStore::Close();
+        const Outcome alone = PlaytestIn(fileAlone.Path(), "settle; report", {}).Run();
+        ASSERT_EQ(alone.status, 0) << alone.log;
+        inFile.emplace(Report::AllIn(alone.output).at(0));
+        EXPECT_LT((*inFile)["upgrades/Health"], (*made)["upgrades/Health"]);
         isMade = true;
     }
 
     static void TearDownTestSuite() {
         isMade = false;
         made.reset();
+        inFile.reset();
         leftByCrash.reset();
         leftByQuit.reset();
     }
@@ -279,8 +284,9 @@ protected:
     static inline bool isMade = false;
     static inline std::optional<TemporaryFolder> leftByCrash;
     static inline std::optional<TemporaryFolder> leftByQuit;
-    /// The progress in the made save.
+    /// The progress in the made save, and in its file without the log.
     static inline std::optional<Report> made;
+    static inline std::optional<Report> inFile;
     /// The damaged save and its log, as the game found them.
     std::string file;
     std::string log;
@@ -315,7 +321,7 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
     }
 
     switch (damage.kept) {
-        case Kept::Everything: ExpectSameProgress(afterMessage, *made); break;
+        case Kept::Everything: ExpectSameProgress(afterMessage, damage.readsTheFileAlone ? *inFile : *made); break;
         case Kept::LevelAndUpgrades:
             // Gold that did not read was offered for a reset, which was taken.
             EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
@@ -352,11 +358,12 @@ const FileDamage fileDamage[] = {
      // A new game asks for consent and offers the cars first.
      "tap Accept; tap Close; until CoreMessage", Kept::Nothing},
     {"EmptiedBesideItsLog", true, "", [](std::string& file) { file.clear(); }, "until CoreMessage", Kept::Everything},
-    // The first frame of the log, which later commits follow, and which SQLite would stop its reading at.
+    // The first frame of the log, which later commits follow, and which SQLite stops its reading at.
     {"LogFrame", true, "-wal", [](std::string& log) { log.at(32 + 24 + 1000) ^= 0x40; }, "until CoreMessage",
-     Kept::Everything},
+     Kept::Everything, false, true},
     // A salt of the log's header, after which SQLite takes the log for empty.
-    {"LogHeader", true, "-wal", [](std::string& log) { log.at(17) ^= 0x01; }, "until CoreMessage", Kept::Everything},
+    {"LogHeader", true, "-wal", [](std::string& log) { log.at(17) ^= 0x01; }, "until CoreMessage", Kept::Everything,
+     false, true},
     // A schema format that SQLite does not know, which it refuses the file for.
     {"SchemaFormat", false, "", [](std::string& file) { file.at(47) = 5; }, "until CoreMessage", Kept::Everything},
 };
