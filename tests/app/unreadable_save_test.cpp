@@ -417,4 +417,22 @@ TEST_P(UntoldDamageSlow, IsToldAtTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(, UntoldDamageSlow, testing::Values(fileDamage[0], fileDamage[1]),
                          [](const auto& info) { return info.param.name; });
 
+/// The same damage, told, where the game is then killed before it saves again, as a phone kills an app that waits in
+/// the background.
+class ToldDamageSlow : public DamagedFileSlow {};
+
+TEST_P(ToldDamageSlow, IsNotToldAgainAfterAKill) {
+    const Outcome first = Playtest(std::string(GetParam().toMessage) + "; tap First; wait 12; crash").Run();
+    ASSERT_EQ(first.status, 0) << first.log;
+    EXPECT_THAT(first.log, HasSubstr("the player was told"));
+    for (int start = 0; start < 2; ++start) {
+        const Outcome next = Playtest("settle; wait 3; crash").Run();
+        ASSERT_EQ(next.status, 0) << next.log;
+        EXPECT_THAT(next.log, Not(HasSubstr("the player was told"))) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToldDamageSlow, testing::Values(fileDamage[1]),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

@@ -122,9 +122,11 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     Close();
     store.file = file;
     store.folder = Folder(file.parent_path());
+    bool isLogNew = false;
     try {
         if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
         RefuseOtherThanFiles();
+        isLogNew = !HasLog();
         LoadOrBeginAnew();
         if (const std::string* untold = Find<std::string>(DamageKey)) store.damage = Decode(*untold);
         WriteInPlaceIfFull(ProveWritable);
@@ -138,6 +140,7 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
                                 : dynamic_cast<const Refusal*>(&error) ? error.what()
                                                                        : WhyRefused(error);
         if (store.database) store.database.CloseLeavingLog();
+        if (isLogNew) RemoveLogOfRefusedStart();
         store = {};
         throw std::runtime_error(fmt::format("The saved data {}.", why));
     }
@@ -235,9 +238,7 @@ const std::vector<StoreDamage>& KeyValueStore::Damage() {
 }
 
 void KeyValueStore::ForgetDamage() {
-    store.damage.clear();
-    // Emptied rather than deleted, so that writing it changes one page, and not the key's index too.
-    if (HasKey(DamageKey)) Set(DamageKey, std::string());
+    ForgetToldDamage();
 }
 
 }  // namespace engine

@@ -47,4 +47,40 @@ void RecordDamage(StoreDamage damage) {
     Set(DamageKey, Encode(store.damage));
 }
 
+namespace {
+
+/// Empties the record of the damage in place: that changes its leaf alone, one page of the log, for which any log that
+/// the store opened has room, since the start wrote one page.
+void EmptyDamageRecord() {
+    Execute("BEGIN IMMEDIATE");
+    Statement empty(store.database, "UPDATE entries SET value = '' WHERE key = ?");
+    const std::string key(DamageKey);
+    empty.Bind(1, key);
+    empty.Run();
+    Execute("COMMIT");
+}
+
+}  // namespace
+
+void WriteForgottenDamageAlone() {
+    const std::string* record = Find<std::string>(DamageKey);
+    if (!store.database || !record || !record->empty() || !store.changedKeys.contains(DamageKey)) return;
+    try {
+        WriteInPlaceIfFull(EmptyDamageRecord);
+        store.changedKeys.erase(store.changedKeys.find(DamageKey));
+    } catch (const DatabaseError&) {
+        // It waits with the other changes for the next flush.
+    }
+}
+
+/// Forgets the damage that was told, in memory and at once in the file, so that a kill before the next save does not
+/// have it told again. The record is emptied rather than deleted, so that writing it changes one page, and not the
+/// key's index too.
+void ForgetToldDamage() {
+    store.damage.clear();
+    if (!Find<std::string>(DamageKey)) return;
+    Set(DamageKey, std::string());
+    WriteForgottenDamageAlone();
+}
+
 }  // namespace engine::store_file

@@ -81,6 +81,10 @@ struct Refusal : std::runtime_error {
 void RefuseOtherThanFiles();
 /// What keeps the store from being used, naming the one of its files that the system refuses, if any.
 std::string WhyRefused(const std::exception& error);
+/// Whether the folder holds a log of the store with anything in it.
+bool HasLog();
+/// Removes the log that a refused start began where there was none, so that the start leaves the files as they were.
+void RemoveLogOfRefusedStart();
 
 // The checks of the log and the header before SQLite opens the file: each names the damage found, or is null.
 
@@ -107,9 +111,6 @@ void WriteChanges();
 void WriteInPlaceIfFull(void (*write)());
 /// Writes the changes, and where that finds the file damaged, writes them once more to a new one.
 void WriteChangesOrBeginAnew();
-/// Where the changes found no room, writes the forgetting of the damage that was told on its own, so that the next
-/// start does not tell it again.
-void WriteForgottenDamageAlone();
 /// Logs a trouble when it begins or changes.
 void SetTrouble(StoreTrouble trouble, const DatabaseError* error);
 
@@ -118,5 +119,10 @@ void SetTrouble(StoreTrouble trouble, const DatabaseError* error);
 std::vector<StoreDamage> Decode(std::string_view text);
 /// Adds to the damage yet to be told, in memory, and in the file with the next write.
 void RecordDamage(StoreDamage damage);
+/// Forgets the damage that was told, and writes that at once on its own.
+void ForgetToldDamage();
+/// Writes the forgetting of the damage that was told on its own, so that the next start does not tell it again, where
+/// it waits to be written; where that fails too, it waits with the other changes.
+void WriteForgottenDamageAlone();
 
 }  // namespace engine::store_file

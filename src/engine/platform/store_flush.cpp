@@ -75,28 +75,6 @@ void WriteInPlaceIfFull(void (*write)()) {
     }
 }
 
-/// Empties the record of the damage in place: that changes its leaf alone, one page of the log, for which any log that
-/// the store opened has room, since the start wrote one page.
-void EmptyDamageRecord() {
-    Execute("BEGIN IMMEDIATE");
-    Statement empty(store.database, "UPDATE entries SET value = '' WHERE key = ?");
-    const std::string key(DamageKey);
-    empty.Bind(1, key);
-    empty.Run();
-    Execute("COMMIT");
-}
-
-void WriteForgottenDamageAlone() {
-    const std::string* record = Find<std::string>(DamageKey);
-    if (!record || !record->empty() || !store.changedKeys.contains(DamageKey)) return;
-    try {
-        WriteInPlaceIfFull(EmptyDamageRecord);
-        store.changedKeys.erase(store.changedKeys.find(DamageKey));
-    } catch (const DatabaseError&) {
-        // It waits with the other changes for the next flush.
-    }
-}
-
 /// Logs a trouble when it begins or changes, so that retries on a full disk do not fill the log.
 void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
     if (trouble == store.trouble) return;

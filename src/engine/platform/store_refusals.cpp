@@ -31,6 +31,18 @@ void RefuseOtherThanFiles() {
     }
 }
 
+bool HasLog() {
+    struct stat log {};
+    return fstatat(store.folder.Descriptor(), (FileName() + "-wal").c_str(), &log, AT_SYMLINK_NOFOLLOW) == 0 &&
+           log.st_size > 0;
+}
+
+/// What the start wrote of a log that it began holds nothing that was there before it: a header cut short by a limit
+/// on the size of files would be taken for a log that lost its commits.
+void RemoveLogOfRefusedStart() {
+    unlinkat(store.folder.Descriptor(), (FileName() + "-wal").c_str(), 0);
+}
+
 /// What keeps the store from being used, naming the one of its files that the system refuses, if any.
 std::string WhyRefused(const std::exception& error) {
     const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);

@@ -840,6 +840,25 @@ TEST_F(StoreDamageTest, DamageToldOnADiskWithNoRoomForTheOtherChangesIsNotToldAg
     EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
 }
 
+TEST_F(StoreDamageTest, DamageToldAndForgottenIsNotToldAgainAfterAKillBeforeTheNextSave) {
+    PlayLevelsAndCrash(3);
+    Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+    Stop();
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        const bool isTold = KeyValueStore::Damage().size() == 1;
+        KeyValueStore::ForgetDamage();
+        _exit(isTold ? 0 : 1);
+    }
+    int status = 0;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+    EXPECT_FALSE(fs::exists(File(".unreadable-2")));
+}
+
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
     const std::string damaged = DamageTheKeyIndex();
     Restart();
@@ -939,6 +958,36 @@ TEST_F(StoreDamageTest, AFirstStartCutShortAtAnyWriteLeavesNothingToTell) {
         }
     }
     KeyValueStore::SetPlayedGameFiles({});
+}
+
+TEST_F(StoreDamageTest, AStartRefusedUnderASizeLimitLeavesTheFilesAsTheyWere) {
+    PlayLevels(3);
+    Stop();
+    const std::string file = engine::ReadFile(File()).value();
+    // Within the log's header, and within its first frame.
+    for (const rlim_t limit : {1, 2, 8, 16, 31, 100}) {
+        SCOPED_TRACE(limit);
+        if (fork() == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limited = {limit, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limited);
+            try {
+                KeyValueStore::Open(File());
+            } catch (const std::exception& error) {
+                _exit(std::string_view(error.what()).find("the disk is full") != std::string_view::npos ? 0 : 2);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        wait(&status);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(engine::ReadFile(File()), file);
+        EXPECT_FALSE(fs::exists(File("-wal")));
+    }
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
 }
 
 TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsToldAndNoOtherFolderIs) {
