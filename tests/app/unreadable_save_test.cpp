@@ -181,6 +181,8 @@ struct FileDamage {
     /// Whether SQLite reads the file alone, past damage that comes before the log's commits, so that what those
     /// changed of the file's entries is lost.
     bool readsTheFileAlone = false;
+    /// Whether a write of the next run finds the damage, so that the new file keeps what that run added.
+    bool isFoundByARun = false;
 };
 
 void PrintTo(const FileDamage& damage, std::ostream* out) {
@@ -191,17 +193,18 @@ constexpr std::size_t PageSize = 4096;
 
 /// Damages the record of a key in the key index, so that the table still reads and only a save that looks the key up
 /// finds it: the type of the key, 0x33 for a text of 19 bytes, becomes 0xE7.
-void DamageIndexedKey(std::string& file) {
-    constexpr std::string_view Key = "QN_LIFETIME_REVENUE";
-    constexpr char IndexLeafPage = 0x0A;
-    for (std::size_t page = 0; page < file.size(); page += PageSize) {
-        const std::size_t key = file.find(Key, page);
-        if (file[page] != IndexLeafPage || key >= page + PageSize) continue;
-        ASSERT_EQ(file.at(key - 2), '\x33');
-        file[key - 2] = '\xE7';
-        return;
-    }
-    FAIL() << "No page of the key index holds " << Key;
+std::function<void(std::string&)> DamageIndexedKey(std::string_view key) {
+    return [key](std::string& file) {
+        constexpr char IndexLeafPage = 0x0A;
+        for (std::size_t page = 0; page < file.size(); page += PageSize) {
+            const std::size_t at = file.find(key, page);
+            if (file[page] != IndexLeafPage || at >= page + PageSize) continue;
+            ASSERT_EQ(file.at(at - 2), static_cast<char>(13 + 2 * key.size()));
+            file[at - 2] = '\xE7';
+            return;
+        }
+        FAIL() << "No page of the key index holds " << key;
+    };
 }
 
 /// The game as a player finds it whose save, of three runs won and upgrades bought, was damaged on disk in one way.
@@ -321,7 +324,22 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
     }
 
     switch (damage.kept) {
-        case Kept::Everything: ExpectSameProgress(afterMessage, damage.readsTheFileAlone ? *inFile : *made); break;
+        case Kept::Everything: {
+            if (!damage.isFoundByARun) {
+                ExpectSameProgress(afterMessage, damage.readsTheFileAlone ? *inFile : *made);
+                break;
+            }
+            // Found by the save of the next run, told once it is over, and kept with what that run added.
+            EXPECT_TRUE(reports.front().Lists("windows", "HudWindow"));
+            EXPECT_LT(outcome.log.find(fmt::format("level_{}_start", (*made)["level"])),
+                      outcome.log.find("found damaged by a write"));
+            EXPECT_EQ(afterMessage["level"], (*made)["level"] + 1);
+            EXPECT_GT(afterMessage["balance"], (*made)["balance"]);
+            for (const char* upgrade : {"upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
+                EXPECT_EQ(afterMessage[upgrade], (*made)[upgrade]) << upgrade;
+            }
+            break;
+        }
         case Kept::LevelAndUpgrades:
             // Gold that did not read was offered for a reset, which was taken.
             EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
@@ -345,7 +363,7 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
 
 const FileDamage fileDamage[] = {
     // Found by the first write of the start, as the main screen comes up.
-    {"IndexByte", false, "", DamageIndexedKey, "until CoreMessage", Kept::Everything, true},
+    {"IndexByte", false, "", DamageIndexedKey("QN_LIFETIME_REVENUE"), "until CoreMessage", Kept::Everything, true},
     {"HeaderZeroed", false, "", [](std::string& file) { std::fill_n(file.begin(), 100, '\0'); }, "until CoreMessage",
      Kept::Everything},
     {"CutAtHalf", false, "", [](std::string& file) { file.resize(file.size() / 2); },
@@ -366,6 +384,10 @@ const FileDamage fileDamage[] = {
      false, true},
     // A schema format that SQLite does not know, which it refuses the file for.
     {"SchemaFormat", false, "", [](std::string& file) { file.at(47) = 5; }, "until CoreMessage", Kept::Everything},
+    // A key that the start does not write, and a run does.
+    {"IndexByteOfTheLevel", false, "", DamageIndexedKey("user lastPlayedLevelIndex"),
+     "settle; tap Play; drive careful 5; report; drive careful; reach Claim; tap Claim; until CoreMessage",
+     Kept::Everything, true, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
