@@ -709,6 +709,28 @@ TEST_F(StoreDamageTest, ASalvageHoldsEveryEntryThatSqliteReadsOfAFrameWithABitFl
     EXPECT_THAT(lost, testing::IsEmpty());
 }
 
+TEST_F(StoreDamageTest, FramesOfOlderSavesPastTheEndOfTheLogAreNotLaidOverItsNewerPages) {
+    PlayLevelsAndCrash(6);
+    // The frames of the log up to a commit in its middle once more past its end, as an older log under the same salts
+    // leaves them: their checksums chain from one another, but the first does not chain from the log's last frame.
+    Damage("-wal", [](std::string& log) {
+        std::vector<std::size_t> commitsEnd;
+        for (std::size_t at = LogHeaderSize; at + FrameSize <= log.size(); at += FrameSize) {
+            if (BigEndianAt(log, at + 4) != 0) commitsEnd.push_back(at + FrameSize);
+        }
+        ASSERT_GE(commitsEnd.size(), 6u);
+        log += log.substr(LogHeaderSize, commitsEnd[commitsEnd.size() / 2] - LogHeaderSize);
+    });
+    const std::string file = engine::ReadFile(File()).value();
+    Restart();
+    ExpectError("damaged frames before later commits");
+    EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 6);
+    EXPECT_EQ(KeyValueStore::GetInt(Upgrade), 4);
+    EXPECT_TRUE(KeyValueStore::GetString(Chunk) == ChunkOf(6));
+    ExpectSavedAgain();
+}
+
 TEST_F(StoreDamageTest, ASalvageThatCannotBeWrittenLeavesTheFilesAsTheyWereForTheNextStart) {
     PlayLevelsAndCrash(3);
     Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
