@@ -550,16 +550,6 @@ std::string WholePages(std::string_view file, std::uint32_t pageSize) {
     return whole;
 }
 
-/// Whether the schema's text makes a table of its rows, rather than a view or a virtual table, which would run what the
-/// file says.
-bool IsTableOfRows(std::string_view sql) {
-    constexpr std::string_view Table = "create table ";
-    return sql.size() > Table.size() &&
-           std::equal(Table.begin(), Table.end(), sql.begin(), [](char wanted, char found) {
-               return wanted == (found >= 'A' && found <= 'Z' ? found - 'A' + 'a' : found);
-           });
-}
-
 /// What SQLite itself reads of the store's table, where the file and its log hold it: the file's pages, the last read
 /// as far as it goes, with the log's commits before its first damaged frame, as SQLite takes them, read by SQLite up to
 /// the first row that it finds damaged, and the first row of each key, as the store reads them. What it reads of a
@@ -585,8 +575,6 @@ StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
     StoredEntries entries;
     try {
         const Database database = Database::ReadOnlyImage(image);
-        Statement layout(database, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
-        if (!layout.NextRow() || !IsTableOfRows(layout.TextAt(0))) return {};
         Statement rows(database, "SELECT key, value FROM entries");
         // Pointers that name the same cell would read it again for each: no more than the image's worth is read, each
         // row counted as at least the four bytes that a cell and its pointer take.
