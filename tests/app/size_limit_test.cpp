@@ -30,6 +30,26 @@ TEST_F(SizeLimitSlow, IsAFullDiskAndNoKill) {
     }
 }
 
+/// A start of a game that was played, refused under a limit too small for the header of the log that it would begin,
+/// leaves the files as they were: the next start tells of nothing.
+TEST_F(SizeLimitSlow, RefusingAPlayedGameLeavesItsFilesAsTheyWere) {
+    const std::string playtest = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "playtest";
+    Play("settle; tap Play; drive careful; claim");
+    for (const char* limit : {"1", "31"}) {
+        Launch launch = Playtest("settle");
+        launch.arguments.insert(launch.arguments.begin(), {fmt::format("--fsize={}", limit), playtest});
+        launch.program = "/usr/bin/prlimit";
+        const Outcome refused = launch.Run();
+        // The limit holds for the log of messages too, so the status alone tells of the refusal.
+        EXPECT_EQ(refused.status, 1) << limit;
+        EXPECT_FALSE(fs::exists(data.Path() / "saves.db-wal")) << limit;
+    }
+    const Outcome next = Playtest("settle; wait 3").Run();
+    EXPECT_EQ(next.status, 0) << next.log;
+    EXPECT_THAT(next.log, testing::Not(HasSubstr("the player was told")));
+    EXPECT_FALSE(fs::exists(data.Path() / "saves.db.unreadable-1"));
+}
+
 /// With no room for one byte, not even the refusal can be written to a log that is a file: the start ends with its
 /// status all the same.
 TEST_F(SizeLimitSlow, WithNoRoomForALogLineStillEndsWithTheRefusalsStatus) {

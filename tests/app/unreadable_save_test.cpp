@@ -224,6 +224,11 @@ struct FileDamage {
     Kept kept;
     /// Whether a write finds the damage, not the open.
     bool isFoundWriting = false;
+    /// Whether SQLite reads the file alone, past damage that comes before the log's commits, so that what those
+    /// changed of the file's entries is lost.
+    bool readsTheFileAlone = false;
+    /// Whether a write of the next run finds the damage, so that the new file keeps what that run added.
+    bool isFoundByARun = false;
 };
 
 void PrintTo(const FileDamage& damage, std::ostream* out) {
@@ -234,17 +239,18 @@ constexpr std::size_t PageSize = 4096;
 
 /// Damages the record of a key in the key index, so that the table still reads and only a save that looks the key up
 /// finds it: the type of the key, 0x33 for a text of 19 bytes, becomes 0xE7.
-void DamageIndexedKey(std::string& file) {
-    constexpr std::string_view Key = "QN_LIFETIME_REVENUE";
-    constexpr char IndexLeafPage = 0x0A;
-    for (std::size_t page = 0; page < file.size(); page += PageSize) {
-        const std::size_t key = file.find(Key, page);
-        if (file[page] != IndexLeafPage || key >= page + PageSize) continue;
-        ASSERT_EQ(file.at(key - 2), '\x33');
-        file[key - 2] = '\xE7';
-        return;
-    }
-    FAIL() << "No page of the key index holds " << Key;
+std::function<void(std::string&)> DamageIndexedKey(std::string_view key) {
+    return [key](std::string& file) {
+        constexpr char IndexLeafPage = 0x0A;
+        for (std::size_t page = 0; page < file.size(); page += PageSize) {
+            const std::size_t at = file.find(key, page);
+            if (file[page] != IndexLeafPage || at >= page + PageSize) continue;
+            ASSERT_EQ(file.at(at - 2), static_cast<char>(13 + 2 * key.size()));
+            file[at - 2] = '\xE7';
+            return;
+        }
+        FAIL() << "No page of the key index holds " << key;
+    };
 }
 
 /// The game as a player finds it whose save, of three runs won and upgrades bought, was damaged on disk in one way.
@@ -271,18 +277,20 @@ protected:
         ExpectSameProgress(Report::AllIn(quit.output).at(0), *made);
         ASSERT_GT((*made)["upgrades/Health"], 1);
 
-        // The last upgrade is in the log alone, so that a reading which stops at its first frame would lose it.
+        // The last upgrade is in the log alone, so that a reading which stops at its first frame loses it.
         const TemporaryFolder fileAlone;
         std::filesystem::copy(leftByCrash->Path() / "saves.db", fileAlone.Path());
-        KeyValueStore::Open(fileAlone.Path() / "saves.db");
-        EXPECT_LT(KeyValueStore::GetInt("user car Scrapper Health currentLvl"), (*made)["upgrades/Health"]);
-        KeyValueStore::Close();
+        const Outcome alone = PlaytestIn(fileAlone.Path(), "settle; report", {}).Run();
+        ASSERT_EQ(alone.status, 0) << alone.log;
+        inFile.emplace(Report::AllIn(alone.output).at(0));
+        EXPECT_LT((*inFile)["upgrades/Health"], (*made)["upgrades/Health"]);
         isMade = true;
     }
 
     static void TearDownTestSuite() {
         isMade = false;
         made.reset();
+        inFile.reset();
         leftByCrash.reset();
         leftByQuit.reset();
     }
@@ -325,8 +333,9 @@ protected:
     static inline bool isMade = false;
     static inline std::optional<TemporaryFolder> leftByCrash;
     static inline std::optional<TemporaryFolder> leftByQuit;
-    /// The progress in the made save.
+    /// The progress in the made save, and in its file without the log.
     static inline std::optional<Report> made;
+    static inline std::optional<Report> inFile;
     /// The damaged save and its log, as the game found them.
     std::string file;
     std::string log;
@@ -361,7 +370,22 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
     }
 
     switch (damage.kept) {
-        case Kept::Everything: ExpectSameProgress(afterMessage, *made); break;
+        case Kept::Everything: {
+            if (!damage.isFoundByARun) {
+                ExpectSameProgress(afterMessage, damage.readsTheFileAlone ? *inFile : *made);
+                break;
+            }
+            // Found by the save of the next run, told once it is over, and kept with what that run added.
+            EXPECT_TRUE(reports.front().Lists("windows", "HudWindow"));
+            EXPECT_LT(outcome.log.find(fmt::format("level_{}_start", (*made)["level"])),
+                      outcome.log.find("found damaged by a write"));
+            EXPECT_EQ(afterMessage["level"], (*made)["level"] + 1);
+            EXPECT_GT(afterMessage["balance"], (*made)["balance"]);
+            for (const char* upgrade : {"upgrades/Fuel", "upgrades/Health", "upgrades/GoldMult"}) {
+                EXPECT_EQ(afterMessage[upgrade], (*made)[upgrade]) << upgrade;
+            }
+            break;
+        }
         case Kept::LevelAndUpgrades:
             // Gold that did not read was offered for a reset, which was taken.
             EXPECT_THAT(outcome.log, HasSubstr("Saved invalid data dump"));
@@ -385,7 +409,7 @@ TEST_P(DamagedFileSlow, KeepsWhatStillReadsSaysSoOnceAndSavesAgain) {
 
 const FileDamage fileDamage[] = {
     // Found by the first write of the start, as the main screen comes up.
-    {"IndexByte", false, "", DamageIndexedKey, "until CoreMessage", Kept::Everything, true},
+    {"IndexByte", false, "", DamageIndexedKey("QN_LIFETIME_REVENUE"), "until CoreMessage", Kept::Everything, true},
     {"HeaderZeroed", false, "", [](std::string& file) { std::fill_n(file.begin(), 100, '\0'); }, "until CoreMessage",
      Kept::Everything},
     {"CutAtHalf", false, "", [](std::string& file) { file.resize(file.size() / 2); },
@@ -398,13 +422,18 @@ const FileDamage fileDamage[] = {
      // A new game asks for consent and offers the cars first.
      "tap Accept; tap Close; until CoreMessage", Kept::Nothing},
     {"EmptiedBesideItsLog", true, "", [](std::string& file) { file.clear(); }, "until CoreMessage", Kept::Everything},
-    // The first frame of the log, which later commits follow, and which SQLite would stop its reading at.
+    // The first frame of the log, which later commits follow, and which SQLite stops its reading at.
     {"LogFrame", true, "-wal", [](std::string& log) { log.at(32 + 24 + 1000) ^= 0x40; }, "until CoreMessage",
-     Kept::Everything},
+     Kept::Everything, false, true},
     // A salt of the log's header, after which SQLite takes the log for empty.
-    {"LogHeader", true, "-wal", [](std::string& log) { log.at(17) ^= 0x01; }, "until CoreMessage", Kept::Everything},
+    {"LogHeader", true, "-wal", [](std::string& log) { log.at(17) ^= 0x01; }, "until CoreMessage", Kept::Everything,
+     false, true},
     // A schema format that SQLite does not know, which it refuses the file for.
     {"SchemaFormat", false, "", [](std::string& file) { file.at(47) = 5; }, "until CoreMessage", Kept::Everything},
+    // A key that the start does not write, and a run does.
+    {"IndexByteOfTheLevel", false, "", DamageIndexedKey("user lastPlayedLevelIndex"),
+     "settle; tap Play; drive careful 5; report; drive careful; reach Claim; tap Claim; until CoreMessage",
+     Kept::Everything, true, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(, DamagedFileSlow, testing::ValuesIn(fileDamage),
@@ -454,6 +483,24 @@ TEST_P(UntoldDamageSlow, IsToldAtTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, UntoldDamageSlow, testing::Values(fileDamage[0], fileDamage[1]),
+                         [](const auto& info) { return info.param.name; });
+
+/// The same damage, told, where the game is then killed before it saves again, as a phone kills an app that waits in
+/// the background.
+class ToldDamageSlow : public DamagedFileSlow {};
+
+TEST_P(ToldDamageSlow, IsNotToldAgainAfterAKill) {
+    const Outcome first = Playtest(std::string(GetParam().toMessage) + "; tap First; wait 12; crash").Run();
+    ASSERT_EQ(first.status, 0) << first.log;
+    EXPECT_THAT(first.log, HasSubstr("the player was told"));
+    for (int start = 0; start < 2; ++start) {
+        const Outcome next = Playtest("settle; wait 3; crash").Run();
+        ASSERT_EQ(next.status, 0) << next.log;
+        EXPECT_THAT(next.log, Not(HasSubstr("the player was told"))) << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ToldDamageSlow, testing::Values(fileDamage[1]),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

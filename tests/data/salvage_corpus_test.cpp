@@ -33,8 +33,11 @@ TEST(SalvageCorpus, EachInputEndsWithinItsBoundAndKeepsTheSameEachTime) {
         SCOPED_TRACE(path.filename().string());
         const std::string input = engine::ReadFile(path).value();
         salvage_input::Salvaged first;
-        ASSERT_NO_THROW(first = salvage_input::Salvage(input));
-        EXPECT_TRUE(first.EndedInItsBound()) << first.rounds << " rounds for " << first.named.size() << " keys";
+        try {
+            first = salvage_input::Salvage(input);
+        } catch (const salvage_input::PastItsBound& error) {
+            FAIL() << error.what();
+        }
         EXPECT_LE(first.Bytes(), salvage_input::MostBytes(input.size()));
         EXPECT_TRUE(AreSame(salvage_input::Salvage(input).entries, first.entries));
     }

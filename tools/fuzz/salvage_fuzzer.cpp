@@ -12,7 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const salvage_input::Salvaged salvaged = salvage_input::Salvage(input);
-    if (!salvaged.EndedInItsBound() || salvaged.Bytes() > salvage_input::MostBytes(size)) std::abort();
+    try {
+        if (salvage_input::Salvage(input).Bytes() > salvage_input::MostBytes(size)) std::abort();
+    } catch (const salvage_input::PastItsBound&) {
+        std::abort();
+    }
     return 0;
 }

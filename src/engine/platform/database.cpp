@@ -68,11 +68,12 @@ bool DatabaseError::IsDiskFull() const {
     return code == SQLITE_FULL || engine::IsDiskFull(std::error_code(systemError, std::generic_category()));
 }
 
-Database::Database(const Folder& folder, const std::filesystem::path& file) {
+Database::Database(const Folder& folder, const std::filesystem::path& file, DatabaseAccess access) {
     const std::optional<std::string> shortPath = folder.ShortPathOf(file.filename().string());
-    const int result =
-        sqlite3_open_v2(shortPath.value_or(file.string()).c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        shortPath ? ShortNameFiles() : nullptr);
+    const int flags =
+        access == DatabaseAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int result = sqlite3_open_v2(shortPath.value_or(file.string()).c_str(), &handle, flags,
+                                       shortPath ? ShortNameFiles() : nullptr);
     try {
         Check(result);
     } catch (...) {
@@ -81,10 +82,40 @@ Database::Database(const Folder& folder, const std::filesystem::path& file) {
     }
 }
 
-Database::Database(Database&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+Database Database::ReadOnlyImage(std::string_view bytes) {
+    Database database;
+    database.Check(sqlite3_open_v2(":memory:", &database.handle, SQLITE_OPEN_READWRITE, nullptr));
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(std::max<std::size_t>(bytes.size(), 1)));
+    if (!image) throw DatabaseError(SQLITE_NOMEM);
+    std::memcpy(image, bytes.data(), bytes.size());
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    database.Check(sqlite3_deserialize(database.handle, "main", image, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY));
+    sqlite3_limit(database.handle, SQLITE_LIMIT_LENGTH,
+                  static_cast<int>(std::clamp<std::size_t>(bytes.size(), 1, std::numeric_limits<int>::max())));
+    // What the schema names may not run functions of its own choosing.
+    sqlite3_db_config(database.handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // About sixteen steps a byte, which a reading of every row takes a fraction of.
+    constexpr int StepsAtOnce = 1000;
+    database.stepsLeft = std::make_unique<std::size_t>(bytes.size() / 64 + 100);
+    sqlite3_progress_handler(
+        database.handle, StepsAtOnce,
+        +[](void* left) {
+            std::size_t& steps = *static_cast<std::size_t*>(left);
+            if (steps == 0) return 1;
+            --steps;
+            return 0;
+        },
+        database.stepsLeft.get());
+    return database;
+}
+
+Database::Database(Database&& other) noexcept
+    : handle(std::exchange(other.handle, nullptr)), stepsLeft(std::move(other.stepsLeft)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     std::swap(handle, other.handle);
+    std::swap(stepsLeft, other.stepsLeft);
     return *this;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,12 +34,26 @@ struct DatabaseError : std::runtime_error {
     int systemError;
 };
 
+/// What a connection may do with its file.
+enum class DatabaseAccess {
+    /// Read and write it, creating it where it is missing.
+    ReadWrite,
+    /// Read it alone, as it stands with its log.
+    ReadOnly,
+};
+
 /// A connection to one file, which keeps its log in exclusive mode. For the thread that made it.
 class Database {
 public:
     Database() = default;
-    /// Opens or creates the file, through the folder that holds it. Throws a `DatabaseError`.
-    Database(const Folder& folder, const std::filesystem::path& file);
+    /// Opens the file, through the folder that holds it, creating it where it may be written. Throws a
+    /// `DatabaseError`.
+    Database(const Folder& folder, const std::filesystem::path& file,
+             DatabaseAccess access = DatabaseAccess::ReadWrite);
+    /// The database that a file of these bytes holds, with no log, to be read alone. Reading it costs in proportion to
+    /// the bytes however they were made: no value is longer than they are, and statements fail once they have taken a
+    /// few steps for each byte.
+    static Database ReadOnlyImage(std::string_view bytes);
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
     ~Database();
@@ -60,6 +76,8 @@ public:
 
 private:
     sqlite3* handle = nullptr;
+    /// The thousands of steps that the statements of an image may still take.
+    std::unique_ptr<std::size_t> stepsLeft;
 };
 
 /// A prepared statement. What is bound to it must outlive its next step.

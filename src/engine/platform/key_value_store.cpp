@@ -12,10 +12,6 @@ namespace engine {
 
 namespace store_file {
 
-Store store;
-SalvageCheck salvageCheck;
-std::vector<std::string> playedGameFiles;
-
 namespace {
 
 /// Pages of the log past which a flush copies it into the file, so that the log is begun again. Each copy costs three
@@ -24,14 +20,14 @@ constexpr int LogPagesBeforeCopy = 32;
 /// What the log is cut back to when one large save has made it longer.
 constexpr int LogBytesKept = 256 << 10;
 
-void CheckIntegrity() {
+void CheckIntegrity(const Store& store) {
     Statement check(store.database, "PRAGMA quick_check(1)");
     if (!check.NextRow() || check.TextAt(0) != "ok") throw DatabaseError(SQLITE_CORRUPT);
 }
 
 /// The store's table, as the store made it. Without it, or with other columns, the file is another program's or lost
 /// its saves.
-void CheckLayout() {
+void CheckLayout(const Store& store) {
     Statement columns(store.database, "SELECT name, lower(type), pk FROM pragma_table_info('entries')");
     std::vector<std::string> found;
     while (columns.NextRow())
@@ -39,44 +35,32 @@ void CheckLayout() {
     if (found != std::vector<std::string>{"key text 1", "value  0"}) throw DatabaseError(SQLITE_NOTADB);
 }
 
-bool HasTable() {
+bool HasTable(const Store& store) {
     Statement table(store.database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'");
     return table.NextRow();
 }
 
-int ReadPragma(const char* name) {
+int ReadPragma(const Store& store, const char* name) {
     Statement read(store.database, fmt::format("PRAGMA {}", name).c_str());
     return read.NextRow() ? read.IntAt(0) : 0;
 }
 
 }  // namespace
 
-std::string FileName() {
-    return store.file.filename().string();
-}
-
-std::string PathOf(const std::string& name) {
-    return (store.file.parent_path() / name).string();
-}
-
-void Execute(const std::string& sql) {
-    store.database.Execute(sql);
-}
-
-void Set(std::string_view key, StoredValue value) {
-    const auto [entry, isNew] = store.values.try_emplace(std::string(key));
+void Store::Set(std::string_view key, StoredValue value) {
+    const auto [entry, isNew] = values.try_emplace(std::string(key));
     if (isNew || entry->second != value) {
         entry->second = std::move(value);
-        store.changedKeys.emplace(key);
+        changedKeys.emplace(key);
     }
 }
 
 /// Sets the connection up for the store, and refuses a file that SQLite could open only for reading.
-void Configure() {
+void Configure(Store& store) {
     if (store.database.IsReadOnly()) throw DatabaseError(SQLITE_READONLY);
     // Only this process uses the file, so the log's index can live in memory rather than in a third file. With a
     // log a flush costs one sync, and a full sync means that it survives a power cut.
-    Execute(
+    store.Execute(
         fmt::format("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
                     "PRAGMA wal_autocheckpoint = {}; PRAGMA journal_size_limit = {}",
                     LogPagesBeforeCopy, LogBytesKept));
@@ -85,16 +69,16 @@ void Configure() {
 /// Reads the file's entries into memory. Only a file that held nothing yet may lack the store's table, which is then
 /// made: one of its first page alone, as a first start that was cut short before its first commit leaves it. A table
 /// takes pages of its own, which stay in the file when it is dropped. Says whether the table was made.
-bool Read() {
-    Configure();
-    CheckIntegrity();
-    const bool isNew = !HasTable();
+bool Read(Store& store) {
+    Configure(store);
+    CheckIntegrity(store);
+    const bool isNew = !HasTable(store);
     if (isNew) {
-        if (ReadPragma("page_count") > 1) throw DatabaseError(SQLITE_NOTADB);
-        Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
+        if (ReadPragma(store, "page_count") > 1) throw DatabaseError(SQLITE_NOTADB);
+        store.Execute("CREATE TABLE entries (key TEXT PRIMARY KEY, value)");
     }
-    CheckLayout();
-    const int version = ReadPragma("user_version");
+    CheckLayout(store);
+    const int version = ReadPragma(store, "user_version");
     store.holdsEntries = version == HoldsEntriesVersion;
     store.isUnmarked = version == 0;
     store.values.clear();
@@ -106,10 +90,10 @@ bool Read() {
 namespace {
 
 /// Writes to the file and its log once, so that a start on a file that cannot take saves is refused at once.
-void ProveWritable() {
-    Execute("BEGIN IMMEDIATE");
-    Execute(fmt::format("PRAGMA user_version = {}", ReadPragma("user_version")));
-    Execute("COMMIT");
+void ProveWritable(Store& store) {
+    store.Execute("BEGIN IMMEDIATE");
+    store.Execute(fmt::format("PRAGMA user_version = {}", ReadPragma(store, "user_version")));
+    store.Execute("COMMIT");
 }
 
 }  // namespace
@@ -118,26 +102,41 @@ void ProveWritable() {
 
 using namespace store_file;
 
+namespace {
+
+/// The one store of the program.
+Store store;
+/// What every later open is given, since they are set before the first.
+SalvageCheck salvageCheck;
+std::vector<std::string> playedGameFiles;
+
+}  // namespace
+
 void KeyValueStore::Open(const std::filesystem::path& file) {
     Close();
     store.file = file;
     store.folder = Folder(file.parent_path());
+    store.salvageCheck = salvageCheck;
+    store.playedGameFiles = playedGameFiles;
+    bool isLogNew = false;
     try {
         if (!store.folder.IsOpen()) throw std::system_error(errno, std::generic_category());
-        RefuseOtherThanFiles();
-        LoadOrBeginAnew();
-        if (const std::string* untold = Find<std::string>(DamageKey)) store.damage = Decode(*untold);
-        WriteInPlaceIfFull(ProveWritable);
+        RefuseOtherThanFiles(store);
+        isLogNew = !HasLog(store);
+        LoadOrBeginAnew(store);
+        if (const std::string* untold = store.Find<std::string>(DamageKey)) store.damage = Decode(*untold);
+        WriteInPlaceIfFull(store, ProveWritable);
         // A save found missing is written at once, so that it is still told after a kill.
-        if (!store.changedKeys.empty()) WriteInPlaceIfFull(WriteChanges);
+        if (!store.changedKeys.empty()) WriteInPlaceIfFull(store, WriteChanges);
         store.changedKeys.clear();
     } catch (const std::exception& error) {
         // A damaged file that could not be replaced is left as it was found, so that the next start tries again.
         const std::string why = !store.folder.IsOpen()
                                     ? fmt::format("'{}' cannot be opened: {}", file.string(), error.what())
                                 : dynamic_cast<const Refusal*>(&error) ? error.what()
-                                                                       : WhyRefused(error);
+                                                                       : WhyRefused(store, error);
         if (store.database) store.database.CloseLeavingLog();
+        if (isLogNew) RemoveLogOfRefusedStart(store);
         store = {};
         throw std::runtime_error(fmt::format("The saved data {}.", why));
     }
@@ -157,30 +156,30 @@ void KeyValueStore::Close() {
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) {
-    const int* value = Find<int>(key);
+    const int* value = store.Find<int>(key);
     return value ? *value : fallback;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float fallback) {
-    const float* value = Find<float>(key);
+    const float* value = store.Find<float>(key);
     return value ? *value : fallback;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) {
-    const std::string* value = Find<std::string>(key);
+    const std::string* value = store.Find<std::string>(key);
     return value ? *value : std::string(fallback);
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) {
-    Set(key, value);
+    store.Set(key, value);
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
-    Set(key, value);
+    store.Set(key, value);
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string value) {
-    Set(key, std::move(value));
+    store.Set(key, std::move(value));
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
@@ -214,15 +213,15 @@ bool KeyValueStore::Flush() {
     if (!store.database) return store.changedKeys.empty();
     if (!store.changedKeys.empty()) {
         try {
-            WriteChangesOrBeginAnew();
+            WriteChangesOrBeginAnew(store);
         } catch (const DatabaseError& error) {
-            if (error.IsDiskFull()) WriteForgottenDamageAlone();
-            SetTrouble(error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
+            if (error.IsDiskFull()) WriteForgottenDamageAlone(store);
+            SetTrouble(store, error.IsDiskFull() ? StoreTrouble::DiskFull : StoreTrouble::WriteFailed, &error);
             return false;
         }
         store.changedKeys.clear();
     }
-    SetTrouble(StoreTrouble::None, nullptr);
+    SetTrouble(store, StoreTrouble::None, nullptr);
     return true;
 }
 
@@ -235,9 +234,7 @@ const std::vector<StoreDamage>& KeyValueStore::Damage() {
 }
 
 void KeyValueStore::ForgetDamage() {
-    store.damage.clear();
-    // Emptied rather than deleted, so that writing it changes one page, and not the key's index too.
-    if (HasKey(DamageKey)) Set(DamageKey, std::string());
+    ForgetToldDamage(store);
 }
 
 }  // namespace engine

@@ -78,7 +78,8 @@ public:
     /// The damage handled and not yet told, oldest first; empty when the file was sound. It is kept in the file itself,
     /// so that damage found just before the program ended is still there at the next start.
     static const std::vector<StoreDamage>& Damage();
-    /// Once the damage has been told: it is forgotten at the next flush.
+    /// Once the damage has been told: it is forgotten, and that is written at once on its own, so that a kill before
+    /// the next flush does not have it told again.
     static void ForgetDamage();
 };
 

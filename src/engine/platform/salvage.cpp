@@ -187,20 +187,25 @@ Pages LayPages(std::string_view file, const WriteAheadLog& log, std::uint32_t pa
 
     if (log.pageSize == pageSize && (reading == LogReading::EveryWholeCommit || log.isHeaderSound)) {
         std::vector<const Frame*> pending;
+        bool isCommitSound = true;
         for (const Frame& frame : log.frames) {
             const bool isSound = frame.isSound && frame.pageNumber <= mostPages;
             if (!isSound && reading == LogReading::AsSqlite) break;
-            // The sound frames of a commit with a damaged one are newer copies of their pages all the same: what they
-            // hold that does not check out against the rest is taken from SQLite's own reading.
-            if (!isSound) continue;
-            pending.push_back(&frame);
-            if (frame.pagesAfterCommit == 0) continue;
-            for (const Frame* written : pending) {
-                if (written->pageNumber > pages.pages.size()) pages.pages.resize(written->pageNumber);
-                pages.pages[written->pageNumber - 1] = written->page;
+            // A commit is laid whole or not at all: its sound frames hold pages that its damaged one was written with.
+            // A damaged frame that ends a commit says nothing true of where it ends, so the commit runs on to the next
+            // one that ends, and both are left out.
+            isCommitSound = isCommitSound && isSound;
+            if (isSound) pending.push_back(&frame);
+            if (!isSound || frame.pagesAfterCommit == 0) continue;
+            if (isCommitSound) {
+                for (const Frame* written : pending) {
+                    if (written->pageNumber > pages.pages.size()) pages.pages.resize(written->pageNumber);
+                    pages.pages[written->pageNumber - 1] = written->page;
+                }
+                pageCount = frame.pagesAfterCommit;
             }
             pending.clear();
-            pageCount = frame.pagesAfterCommit;
+            isCommitSound = true;
         }
     }
     // A commit of the log says how many pages the database has after it: those past that are left over.
@@ -379,7 +384,8 @@ void ForEachCell(Pages& pages, std::uint32_t number, const Read& read) {
     std::map<std::size_t, std::size_t> cells;
     std::size_t refused = 0;
     for (std::uint32_t index = 0; index < cellCount && header + 8 + 2 * (index + 1) <= page.size(); ++index) {
-        const std::size_t start = BigEndian(page, header + 8 + 2 * index, 2);
+        // SQLite reads a pointer within the page, whatever its bits above the page's size.
+        const std::size_t start = BigEndian(page, header + 8 + 2 * index, 2) & (page.size() - 1);
         std::size_t at = start;
         const std::optional<std::uint64_t> size = ReadVarint(page, at);
         const std::optional<std::uint64_t> row = ReadVarint(page, at);
@@ -536,6 +542,56 @@ StoredEntries ReadEntries(Pages pages) {
     return entries;
 }
 
+/// The file with its last page, where it is cut short, read as far as it goes and the rest as zeros, as SQLite reads
+/// it.
+std::string WholePages(std::string_view file, std::uint32_t pageSize) {
+    std::string whole(file);
+    whole.resize((file.size() + pageSize - 1) / pageSize * pageSize, '\0');
+    return whole;
+}
+
+/// What SQLite itself reads of the store's table, where the file and its log hold it: the file's pages, the last read
+/// as far as it goes, with the log's commits before its first damaged frame, as SQLite takes them, read by SQLite up to
+/// the first row that it finds damaged, and the first row of each key, as the store reads them. What it reads of a
+/// crafted file is bounded by the file's size.
+StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
+    const WriteAheadLog written = ReadLogUnderPageSize(log, log.size() >= LogHeaderSize ? BigEndian(log, 8, 4) : 0);
+    const std::uint32_t pageSize = written.isHeaderSound ? written.pageSize : FilePageSize(file).value_or(0);
+    if (pageSize == 0) return {};
+    const std::string whole = WholePages(file, pageSize);
+    const Pages pages = LayPages(whole, written, pageSize, LogReading::AsSqlite);
+    std::string image;
+    image.reserve(pages.pages.size() * pageSize);
+    for (const std::string_view page : pages.pages) {
+        image.append(page);
+        image.resize(image.size() + pageSize - page.size(), '\0');
+    }
+    if (image.size() < FileHeaderSize || !image.starts_with(FileMagic)) return {};
+    // The image is read with no log, as a file that was never in the log's mode.
+    for (const std::size_t version : {18, 19}) {
+        if (image[version] == 2) image[version] = 1;
+    }
+
+    StoredEntries entries;
+    try {
+        const Database database = Database::ReadOnlyImage(image);
+        Statement rows(database, "SELECT key, value FROM entries");
+        // Pointers that name the same cell would read it again for each: no more than the image's worth is read, each
+        // row counted as at least the four bytes that a cell and its pointer take.
+        std::size_t bytesRead = 0;
+        while (bytesRead <= image.size() && rows.NextRow()) {
+            std::string key = rows.TextAt(0);
+            StoredValue value = rows.ValueAt(1);
+            const std::string* text = std::get_if<std::string>(&value);
+            bytesRead += 4 + key.size() + (text ? text->size() : sizeof(int));
+            entries.emplace(std::move(key), std::move(value));
+        }
+    } catch (const DatabaseError&) {
+        // SQLite's reading ends at the first damage that it finds.
+    }
+    return entries;
+}
+
 /// The page sizes to read the file and its log under: the file's header and the log's are hints, tried first, and
 /// then every other.
 std::vector<std::uint32_t> PageSizesToTry(std::string_view file, std::string_view log) {
@@ -616,10 +672,15 @@ StoredEntries SalvageEntries(std::string_view file, std::string_view log, const 
         newest = std::move(entries);
         consistent = std::move(asSqlite);
     }
-    // Nothing that SQLite reads of the files is lost, not even an entry that a later commit deleted.
-    for (const auto& [key, value] : consistent) newest.try_emplace(key, value);
-    RestorePiecesThatFail(newest, consistent, check);
-    return newest;
+    // What SQLite reads of the files stands, and the readings of the pages add only the entries that it cannot read at
+    // all: those of later commits first, then those of the last consistent one. Those are the keys that the check may
+    // take back to the last consistent commit.
+    StoredEntries salvaged = ReadBySqlite(file, log);
+    for (const auto& [key, value] : salvaged) consistent.insert_or_assign(key, value);
+    for (auto& [key, value] : newest) salvaged.try_emplace(key, std::move(value));
+    for (const auto& [key, value] : consistent) salvaged.try_emplace(key, value);
+    RestorePiecesThatFail(salvaged, consistent, check);
+    return salvaged;
 }
 
 }  // namespace engine

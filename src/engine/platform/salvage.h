@@ -37,9 +37,10 @@ std::string NewestFileHeader(std::string_view fileHeader, std::string_view log);
 /// there: each such key is then taken as the last consistent commit holds it.
 using SalvageCheck = std::function<std::vector<std::string>(const StoredEntries& entries)>;
 
-/// Every entry of the store's table that still reads: the pages of the file with the frames of the log's whole commits
-/// laid over them, past damaged frames too, and everything that SQLite reads of the files, up to the last commit before
-/// the first damaged frame. An entry that cannot be read whole is left out.
+/// Every entry of the store's table that still reads. What SQLite reads of the files stands, with its values: the file
+/// with the log's commits before its first damaged frame. The pages of the file with the log's whole commits laid over
+/// them, past damaged frames too, add only the entries that SQLite cannot read at all; one that cannot be read whole is
+/// left out.
 StoredEntries SalvageEntries(std::string_view file, std::string_view log, const SalvageCheck& check = {});
 
 }  // namespace engine

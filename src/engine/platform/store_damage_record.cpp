@@ -40,11 +40,47 @@ std::vector<StoreDamage> Decode(std::string_view text) {
 }
 
 /// Adds to the damage yet to be told, in memory, and in the file with the next write.
-void RecordDamage(StoreDamage damage) {
-    const std::string* untold = Find<std::string>(DamageKey);
+void RecordDamage(Store& store, StoreDamage damage) {
+    const std::string* untold = store.Find<std::string>(DamageKey);
     store.damage = Decode(untold ? *untold : "");
     store.damage.push_back(std::move(damage));
-    Set(DamageKey, Encode(store.damage));
+    store.Set(DamageKey, Encode(store.damage));
+}
+
+namespace {
+
+/// Empties the record of the damage in place: that changes its leaf alone, one page of the log, for which any log that
+/// the store opened has room, since the start wrote one page.
+void EmptyDamageRecord(Store& store) {
+    store.Execute("BEGIN IMMEDIATE");
+    Statement empty(store.database, "UPDATE entries SET value = '' WHERE key = ?");
+    const std::string key(DamageKey);
+    empty.Bind(1, key);
+    empty.Run();
+    store.Execute("COMMIT");
+}
+
+}  // namespace
+
+void WriteForgottenDamageAlone(Store& store) {
+    const std::string* record = store.Find<std::string>(DamageKey);
+    if (!store.database || !record || !record->empty() || !store.changedKeys.contains(DamageKey)) return;
+    try {
+        WriteInPlaceIfFull(store, EmptyDamageRecord);
+        store.changedKeys.erase(store.changedKeys.find(DamageKey));
+    } catch (const DatabaseError&) {
+        // It waits with the other changes for the next flush.
+    }
+}
+
+/// Forgets the damage that was told, in memory and at once in the file, so that a kill before the next save does not
+/// have it told again. The record is emptied rather than deleted, so that writing it changes one page, and not the
+/// key's index too.
+void ForgetToldDamage(Store& store) {
+    store.damage.clear();
+    if (!store.Find<std::string>(DamageKey)) return;
+    store.Set(DamageKey, std::string());
+    WriteForgottenDamageAlone(store);
 }
 
 }  // namespace engine::store_file

@@ -14,13 +14,28 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/salvage.h"
 
-// What the parts of the key-value store share: its open file and its values in memory, and the steps that each part
-// takes for the others. For the store's own sources.
+// What the parts of the key-value store share: the open store, which each step takes, as it takes a connection, and
+// the steps that each part takes for the others. For the store's own sources.
 
 namespace engine::store_file {
 
-/// The open store.
+/// The open store: its file, its values in memory, and what it was opened with.
 struct Store {
+    /// The name of the store's file in its folder.
+    std::string FileName() const { return file.filename().string(); }
+    /// A file beside the store's, by its name.
+    std::string PathOf(const std::string& name) const { return (file.parent_path() / name).string(); }
+    void Execute(const std::string& sql) const { database.Execute(sql); }
+
+    template <class T>
+    const T* Find(std::string_view key) const {
+        const auto entry = values.find(key);
+        return entry == values.end() ? nullptr : std::get_if<T>(&entry->second);
+    }
+
+    /// Sets a value in memory, to be written by the next flush.
+    void Set(std::string_view key, StoredValue value);
+
     std::filesystem::path file;
     Folder folder;
     Database database;
@@ -32,12 +47,11 @@ struct Store {
     bool holdsEntries = false;
     /// Whether the file says nothing of its entries, as a new one and one of a build before the mark.
     bool isUnmarked = false;
+    /// What a salvage asks of the entries that it read, and the files that only a game which saved writes beside the
+    /// store, as the store was opened with them.
+    SalvageCheck salvageCheck;
+    std::vector<std::string> playedGameFiles;
 };
-
-extern Store store;
-/// Outlive each store, since they are set before the first opens.
-extern SalvageCheck salvageCheck;
-extern std::vector<std::string> playedGameFiles;
 
 /// The header's version for the application's own use, which the store sets while its file holds entries: a table
 /// that is empty under it has lost them, where one that never held any, or that the store emptied itself, as a reset
@@ -50,25 +64,10 @@ constexpr int EmptiedVersion = 2;
 /// Under which the store keeps the damage that is yet to be told.
 constexpr std::string_view DamageKey = "StoreDamage";
 
-/// The name of the store's file in its folder.
-std::string FileName();
-/// A file beside the store's, by its name.
-std::string PathOf(const std::string& name);
-void Execute(const std::string& sql);
-
-template <class T>
-const T* Find(std::string_view key) {
-    const auto entry = store.values.find(key);
-    return entry == store.values.end() ? nullptr : std::get_if<T>(&entry->second);
-}
-
-/// Sets a value in memory, to be written by the next flush.
-void Set(std::string_view key, StoredValue value);
-
 /// Sets the connection up for the store, and refuses a file that SQLite could open only for reading.
-void Configure();
+void Configure(Store& store);
 /// Reads the file's entries into memory; says whether the store's table had to be made.
-bool Read();
+bool Read(Store& store);
 
 // The refusals of what cannot be a file of the store.
 
@@ -78,45 +77,51 @@ struct Refusal : std::runtime_error {
 };
 
 /// Refuses a file of the save that is no plain file of its own, before anything opens it.
-void RefuseOtherThanFiles();
+void RefuseOtherThanFiles(const Store& store);
 /// What keeps the store from being used, naming the one of its files that the system refuses, if any.
-std::string WhyRefused(const std::exception& error);
+std::string WhyRefused(const Store& store, const std::exception& error);
+/// Whether the folder holds a log of the store with anything in it.
+bool HasLog(const Store& store);
+/// Removes the log that a refused start began where there was none, so that the start leaves the files as they were.
+void RemoveLogOfRefusedStart(const Store& store);
 
 // The checks of the log and the header before SQLite opens the file: each names the damage found, or is null.
 
-const char* DamageInLog(const struct stat& file, bool hasFile);
-const char* DamageInHeader(const struct stat& file);
+const char* DamageInLog(const Store& store, const struct stat& file, bool hasFile);
+const char* DamageInHeader(const Store& store, const struct stat& file);
 
-// The salvage.
+// The opening.
 
 /// Loads the file, salvaging it where it is damaged, or begins a new game.
-void LoadOrBeginAnew();
+void LoadOrBeginAnew(Store& store);
 
 // The replacement of a damaged file.
 
 /// Finishes a replacement that a kill cut short once it was whole.
-void FinishCutReplacement();
+void FinishCutReplacement(const Store& store);
 /// Puts a new file with the store's values and the damage in place of the damaged one, which is set aside with its
 /// log, and reads it.
-void Replace(int entriesKept, bool foundWriting);
+void Replace(Store& store, int entriesKept, bool foundWriting);
 
 // The flush.
 
-void WriteChanges();
+void WriteChanges(Store& store);
 /// Runs the write, and once more after the log is copied into the file when the disk is full.
-void WriteInPlaceIfFull(void (*write)());
+void WriteInPlaceIfFull(Store& store, void (*write)(Store&));
 /// Writes the changes, and where that finds the file damaged, writes them once more to a new one.
-void WriteChangesOrBeginAnew();
-/// Where the changes found no room, writes the forgetting of the damage that was told on its own, so that the next
-/// start does not tell it again.
-void WriteForgottenDamageAlone();
+void WriteChangesOrBeginAnew(Store& store);
 /// Logs a trouble when it begins or changes.
-void SetTrouble(StoreTrouble trouble, const DatabaseError* error);
+void SetTrouble(Store& store, StoreTrouble trouble, const DatabaseError* error);
 
 // The record of the damage yet to be told.
 
 std::vector<StoreDamage> Decode(std::string_view text);
 /// Adds to the damage yet to be told, in memory, and in the file with the next write.
-void RecordDamage(StoreDamage damage);
+void RecordDamage(Store& store, StoreDamage damage);
+/// Forgets the damage that was told, and writes that at once on its own.
+void ForgetToldDamage(Store& store);
+/// Writes the forgetting of the damage that was told on its own, so that the next start does not tell it again, where
+/// it waits to be written; where that fails too, it waits with the other changes.
+void WriteForgottenDamageAlone(Store& store);
 
 }  // namespace engine::store_file

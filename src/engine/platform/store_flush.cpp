@@ -10,10 +10,10 @@ namespace {
 /// Sets a file in which a write found damage aside, and puts a new one in its place with all the values in memory,
 /// which are the newest. When that cannot be done, the damaged file is opened again, so that the next flush tries
 /// once more, and a failure of the new file's writing is what the flush tells of.
-bool BeginAnewAfter(const DatabaseError& error) {
+bool BeginAnewAfter(Store& store, const DatabaseError& error) {
     const int entries = static_cast<int>(store.values.size());
     try {
-        Replace(entries, true);
+        Replace(store, entries, true);
         Log::Error(
             "The saved data was found damaged by a write ({}). It was set aside as '{}', and the {} entries in "
             "memory went to a new file.",
@@ -23,7 +23,7 @@ bool BeginAnewAfter(const DatabaseError& error) {
         Log::Error("The saved data that was found damaged could not be begun anew: {}.", failure.what());
         try {
             store.database = Database(store.folder, store.file);
-            Configure();
+            Configure(store);
         } catch (const std::exception&) {
             store.database = {};
         }
@@ -35,12 +35,12 @@ bool BeginAnewAfter(const DatabaseError& error) {
 
 }  // namespace
 
-void WriteChanges() {
-    Execute("BEGIN IMMEDIATE");
+void WriteChanges(Store& store) {
+    store.Execute("BEGIN IMMEDIATE");
     const bool holdsEntries = !store.values.empty();
     const bool marks = holdsEntries != store.holdsEntries;
     if (marks) {
-        Execute(fmt::format("PRAGMA user_version = {}", holdsEntries ? HoldsEntriesVersion : EmptiedVersion));
+        store.Execute(fmt::format("PRAGMA user_version = {}", holdsEntries ? HoldsEntriesVersion : EmptiedVersion));
     }
     Statement replace(store.database, "INSERT OR REPLACE INTO entries VALUES (?, ?)");
     Statement remove(store.database, "DELETE FROM entries WHERE key = ?");
@@ -53,21 +53,21 @@ void WriteChanges() {
         }
         statement.Run();
     }
-    Execute("COMMIT");
+    store.Execute("COMMIT");
     store.holdsEntries = holdsEntries;
     store.isUnmarked = store.isUnmarked && !marks;
 }
 
 /// On a full disk the log is copied into the file and the writing done once more: then it overwrites the log from its
 /// start rather than make it longer, and a save needs no more room than it took before.
-void WriteInPlaceIfFull(void (*write)()) {
+void WriteInPlaceIfFull(Store& store, void (*write)(Store&)) {
     try {
-        write();
+        write(store);
     } catch (const DatabaseError& error) {
         store.database.RollBack();
         if (!error.IsDiskFull() || !store.database.CopyLog()) throw;
         try {
-            write();
+            write(store);
         } catch (const DatabaseError&) {
             store.database.RollBack();
             throw;
@@ -75,30 +75,8 @@ void WriteInPlaceIfFull(void (*write)()) {
     }
 }
 
-/// Empties the record of the damage in place: that changes its leaf alone, one page of the log, for which any log that
-/// the store opened has room, since the start wrote one page.
-void EmptyDamageRecord() {
-    Execute("BEGIN IMMEDIATE");
-    Statement empty(store.database, "UPDATE entries SET value = '' WHERE key = ?");
-    const std::string key(DamageKey);
-    empty.Bind(1, key);
-    empty.Run();
-    Execute("COMMIT");
-}
-
-void WriteForgottenDamageAlone() {
-    const std::string* record = Find<std::string>(DamageKey);
-    if (!record || !record->empty() || !store.changedKeys.contains(DamageKey)) return;
-    try {
-        WriteInPlaceIfFull(EmptyDamageRecord);
-        store.changedKeys.erase(store.changedKeys.find(DamageKey));
-    } catch (const DatabaseError&) {
-        // It waits with the other changes for the next flush.
-    }
-}
-
 /// Logs a trouble when it begins or changes, so that retries on a full disk do not fill the log.
-void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
+void SetTrouble(Store& store, StoreTrouble trouble, const DatabaseError* error) {
     if (trouble == store.trouble) return;
     if (error) {
         Log::Error("The saved data could not be written: {}.",
@@ -111,12 +89,12 @@ void SetTrouble(StoreTrouble trouble, const DatabaseError* error) {
 
 /// Writes the changes, and where that finds the file damaged, writes them once more to a new one. A new file that is
 /// damaged at once is a trouble to tell of.
-void WriteChangesOrBeginAnew() {
+void WriteChangesOrBeginAnew(Store& store) {
     try {
-        WriteInPlaceIfFull(WriteChanges);
+        WriteInPlaceIfFull(store, WriteChanges);
     } catch (const DatabaseError& error) {
-        if (!error.IsDamage() || !BeginAnewAfter(error)) throw;
-        WriteInPlaceIfFull(WriteChanges);
+        if (!error.IsDamage() || !BeginAnewAfter(store, error)) throw;
+        WriteInPlaceIfFull(store, WriteChanges);
     }
 }
 

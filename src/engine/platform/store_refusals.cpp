@@ -14,10 +14,11 @@ namespace engine::store_file {
 
 /// SQLite would wait on a pipe for as long as nothing writes into it, and a set-aside would act on a link beside a file
 /// that lives elsewhere.
-void RefuseOtherThanFiles() {
+void RefuseOtherThanFiles(const Store& store) {
     for (const std::string suffix : {"", "-wal", "-shm"}) {
         struct stat status {};
-        if (fstatat(store.folder.Descriptor(), (FileName() + suffix).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (fstatat(store.folder.Descriptor(), (store.FileName() + suffix).c_str(), &status, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
             S_ISREG(status.st_mode)) {
             continue;
         }
@@ -31,14 +32,26 @@ void RefuseOtherThanFiles() {
     }
 }
 
+bool HasLog(const Store& store) {
+    struct stat log {};
+    return fstatat(store.folder.Descriptor(), (store.FileName() + "-wal").c_str(), &log, AT_SYMLINK_NOFOLLOW) == 0 &&
+           log.st_size > 0;
+}
+
+/// What the start wrote of a log that it began holds nothing that was there before it: a header cut short by a limit
+/// on the size of files would be taken for a log that lost its commits.
+void RemoveLogOfRefusedStart(const Store& store) {
+    unlinkat(store.folder.Descriptor(), (store.FileName() + "-wal").c_str(), 0);
+}
+
 /// What keeps the store from being used, naming the one of its files that the system refuses, if any.
-std::string WhyRefused(const std::exception& error) {
+std::string WhyRefused(const Store& store, const std::exception& error) {
     const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
     if (databaseError && databaseError->IsDiskFull()) {
         return fmt::format("'{}' cannot be written: the disk is full", store.file.string());
     }
     for (const std::string suffix : {"", "-wal"}) {
-        const std::string name = FileName() + suffix;
+        const std::string name = store.FileName() + suffix;
         for (const auto& [flags, deed] : {std::pair(O_RDONLY, "read"), std::pair(O_RDWR, "written")}) {
             const int descriptor = openat(store.folder.Descriptor(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
             if (descriptor >= 0) {

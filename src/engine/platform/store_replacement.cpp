@@ -19,19 +19,19 @@ std::string WaitingName(const std::string& setAside) {
 }
 
 /// A name for the damaged file that neither it nor its log would overwrite anything under.
-std::string SetAsideName() {
+std::string SetAsideName(const Store& store) {
     std::string newName;
     int number = 0;
     do {
-        newName = fmt::format("{}.unreadable-{}", FileName(), ++number);
+        newName = fmt::format("{}.unreadable-{}", store.FileName(), ++number);
     } while (store.folder.Has(newName) || store.folder.Has(newName + "-wal") || store.folder.Has(WaitingName(newName)));
     return newName;
 }
 
 /// Writes the entries into a new file, whole and on disk, under the name where it waits for the damaged file to be set
 /// aside as `setAside`. Nothing of it is left when that fails.
-void WriteReplacement(const StoredEntries& values, const std::string& setAside) {
-    const std::string name = fmt::format("{}{}", AtomicFile::PartialPrefix, FileName());
+void WriteReplacement(const Store& store, const StoredEntries& values, const std::string& setAside) {
+    const std::string name = fmt::format("{}{}", AtomicFile::PartialPrefix, store.FileName());
     const int folder = store.folder.Descriptor();
     unlinkat(folder, name.c_str(), 0);
     try {
@@ -64,9 +64,9 @@ void WriteReplacement(const StoredEntries& values, const std::string& setAside) 
 /// Renames the damaged file and its log to `setAside`, never to overwrite them, and the replacement that waits for
 /// them to the file's name. When a step fails, the ones before it are undone, so that the next start finds the files
 /// as they were.
-void PutInPlace(const std::string& setAside) {
+void PutInPlace(const Store& store, const std::string& setAside) {
     const int folder = store.folder.Descriptor();
-    const std::string name = FileName();
+    const std::string name = store.FileName();
     const std::string replacement = WaitingName(setAside);
     const auto rename = [folder](const std::string& from, const std::string& to) {
         return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
@@ -97,9 +97,9 @@ void PutInPlace(const std::string& setAside) {
 
 /// Finishes a replacement that a kill cut short once it was whole: whatever still stands under the file's names is
 /// the damaged file and its log that it was made of, and goes where its damage says.
-void FinishCutReplacement() {
+void FinishCutReplacement(const Store& store) {
     const int folder = store.folder.Descriptor();
-    const std::string name = FileName();
+    const std::string name = store.FileName();
     const std::string prefix = name + ".unreadable-";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(
@@ -117,7 +117,8 @@ void FinishCutReplacement() {
             throw std::system_error(errno, std::generic_category(), "It cannot be put in place");
         }
         fsync(folder);
-        Log::Info("A replacement of the saved data that was cut short is put in place of '{}'.", PathOf(setAside));
+        Log::Info("A replacement of the saved data that was cut short is put in place of '{}'.",
+                  store.PathOf(setAside));
         return;
     }
 }
@@ -125,16 +126,16 @@ void FinishCutReplacement() {
 /// Puts a new file with the store's values and the damage in place of the damaged one, which is set aside with its
 /// log, and reads it. Until the new file is whole on disk the damaged one stays where it was, and the store's values
 /// and damage as they were.
-void Replace(int entriesKept, bool foundWriting) {
+void Replace(Store& store, int entriesKept, bool foundWriting) {
     if (store.database) store.database.CloseLeavingLog();
-    const std::string newName = SetAsideName();
+    const std::string newName = SetAsideName(store);
     const StoredEntries values = store.values;
     const std::vector<StoreDamage> damage = store.damage;
     const std::set<std::string, std::less<>> changedKeys = store.changedKeys;
     try {
-        RecordDamage({PathOf(newName), entriesKept, foundWriting});
-        WriteReplacement(store.values, newName);
-        PutInPlace(newName);
+        RecordDamage(store, {store.PathOf(newName), entriesKept, foundWriting});
+        WriteReplacement(store, store.values, newName);
+        PutInPlace(store, newName);
     } catch (...) {
         store.values = values;
         store.damage = damage;
@@ -143,7 +144,7 @@ void Replace(int entriesKept, bool foundWriting) {
     }
     store.changedKeys.clear();
     store.database = Database(store.folder, store.file);
-    Read();
+    Read(store);
 }
 
 }  // namespace engine::store_file

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <fmt/core.h>
 
 #include "data/providers/salvage_check.h"
 #include "engine/platform/salvage.h"
@@ -37,15 +40,10 @@ inline std::size_t MostBytes(std::size_t inputSize) {
     return 8 * inputSize + 4096;
 }
 
-/// What a salvage with the game's check of the pieces gave, and how the check was asked.
+/// What a salvage with the game's check of the pieces gave.
 struct Salvaged {
     engine::StoredEntries entries;
-    /// How often the salvage asked the check, and the keys that the check named in all.
-    int rounds = 0;
-    std::set<std::string> named;
 
-    /// Each round but the last restores a key named for the first time, so the rounds are bounded by the keys.
-    bool EndedInItsBound() const { return rounds <= static_cast<int>(named.size()) + 1; }
     /// The bytes that the entries hold.
     std::size_t Bytes() const {
         std::size_t bytes = 0;
@@ -57,16 +55,24 @@ struct Salvaged {
     }
 };
 
-/// Salvages the input. A check that is asked more often than its bound stops the salvage with an exception, so that a
-/// salvage that would not end fails rather than hangs.
+/// A salvage that asked the check more often than its bound.
+struct PastItsBound : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Salvages the input, counting the rounds of the check as they run. Each round but the last restores a key named for
+/// the first time, so the rounds are at most one more than the keys named: one past that stops the salvage with
+/// `PastItsBound`, so that a salvage that would not end fails rather than hangs.
 inline Salvaged Salvage(std::string_view input) {
     Salvaged salvaged;
+    int rounds = 0;
+    std::set<std::string> named;
     const auto [file, log] = Split(input);
     salvaged.entries = engine::SalvageEntries(file, log, [&](const engine::StoredEntries& entries) {
         std::vector<std::string> keys = Halvenir::Data::UnsoundContainerKeys(entries);
-        salvaged.named.insert(keys.begin(), keys.end());
-        if (++salvaged.rounds > static_cast<int>(salvaged.named.size()) + 1) {
-            throw std::runtime_error("the salvage asks the check past its bound");
+        named.insert(keys.begin(), keys.end());
+        if (++rounds > static_cast<int>(named.size()) + 1) {
+            throw PastItsBound(fmt::format("the check was asked {} times for {} keys", rounds, named.size()));
         }
         return keys;
     });

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <limits>
 
+#include <fmt/core.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/platform_system.h"
+#include "engine/platform/salvage.h"
 #include "engine/support/engine_test.h"
 #include "engine/support/full_disk.h"
 
@@ -53,8 +55,8 @@ protected:
     }
 
     /// Saves a level at a time, as a player does, so that a log holds one commit for each.
-    static void PlayLevels(int count) {
-        for (int level = 1; level <= count; ++level) {
+    static void PlayLevels(int count, int first = 1) {
+        for (int level = first; level <= count; ++level) {
             KeyValueStore::SetInt(Level, level);
             KeyValueStore::SetInt(Upgrade, level / 2 + 1);
             KeyValueStore::SetFloat("QN_LIFETIME_REVENUE", 0.01f * static_cast<float>(level));
@@ -154,6 +156,14 @@ TEST_F(StoreDamageTest, AFileDamagedAtOpenIsSetAsideAndWhatStillReadsIsKept) {
              file.insert(leaf + 8, {static_cast<char>((key - 3 - leaf) >> 8), static_cast<char>(key - 3 - leaf)});
              file.erase(leaf + 8 + 2 * (count + 1), 2);
              file[leaf + 4] = static_cast<char>(count + 1);
+         },
+         true},
+        {"header zeroed and every pointer of the entries' leaf a page further, which SQLite reads within the page",
+         [](std::string& file) {
+             std::fill_n(file.begin(), 100, '\0');
+             const std::size_t leaf = PageSize;
+             const auto count = static_cast<std::size_t>(static_cast<std::uint8_t>(file[leaf + 4]));
+             for (std::size_t cell = 0; cell < count; ++cell) file[leaf + 8 + 2 * cell] ^= PageSize >> 8;
          },
          true},
     };
@@ -279,8 +289,9 @@ void ChangeFirstPagesInLog(std::string& log, const std::function<void(std::strin
     RechainLog(log);
 }
 
-/// A file of 64 KiB pages whose second page is a leaf with `pointers` cell pointers that all name one cell, whose
-/// payload runs on through a chain of `chain` overflow pages. The cell holds the key "crafted".
+/// A file of 64 KiB pages whose schema names the store's table, on the second page, a leaf with `pointers` cell
+/// pointers that all name one cell, whose payload runs on through a chain of `chain` overflow pages. The cell holds the
+/// key "crafted".
 std::string CraftedFile(std::size_t pointers, std::size_t chain) {
     constexpr std::size_t Page = 65536;
     constexpr std::size_t LeastLocal = (Page - 12) * 32 / 255 - 23;
@@ -295,8 +306,17 @@ std::string CraftedFile(std::size_t pointers, std::size_t chain) {
     PutBigEndian(file, 44, 4, 4);
     PutBigEndian(file, 56, 1, 4);
     PutBigEndian(file, 92, 1, 4);
-    // The schema's page is an empty leaf.
+    // The schema's page is a leaf with the table's one record.
+    const std::string_view sql = "CREATE TABLE entries (key TEXT, value)";
+    std::string schema = std::string{6, 13 + 2 * 5, 13 + 2 * 7, 13 + 2 * 7, 1} + Varint(13 + 2 * sql.size());
+    schema[0] = static_cast<char>(schema.size());
+    schema += std::string("tableentriesentries") + '\x02' + std::string(sql);
+    const std::string schemaCell = Varint(schema.size()) + Varint(1) + schema;
     file[100] = 0x0D;
+    PutBigEndian(file, 103, 1, 2);
+    PutBigEndian(file, 105, Page - schemaCell.size(), 2);
+    PutBigEndian(file, 108, Page - schemaCell.size(), 2);
+    file.replace(Page - schemaCell.size(), schemaCell.size(), schemaCell);
 
     const std::uint64_t size = LeastLocal + chain * (Page - 4);
     const std::string key = "crafted";
@@ -456,35 +476,44 @@ TEST_F(StoreDamageTest, DamageThatSqliteStopsAtOrMendsInSilenceIsSalvagedAndTold
     }
 }
 
-TEST_F(StoreDamageTest, APieceOfTheNewerCommitsThatIsMissingOrDoesNotCheckOutIsKeptAsTheLastConsistentCommitHoldsIt) {
-    // The level checks out when it is the level whose letters the chunk holds, as a digest matches what it sums.
+TEST_F(StoreDamageTest, WhatSqliteReadsStandsAndTheNewerCommitsAddOnlyTheEntriesThatCheckOut) {
+    // A chunk checks out when the key list names it, as pieces match the list of them.
+    constexpr const char* Unlisted = "chunk_0_1";
+    constexpr const char* Sessions = "UserSessions";
+    constexpr const char* Third = "third";
     const engine::SalvageCheck check = [](const engine::StoredEntries& entries) {
-        const auto chunk = entries.find(Chunk);
-        const auto level = entries.find(Level);
-        const auto* text = chunk == entries.end() ? nullptr : std::get_if<std::string>(&chunk->second);
-        const int* number = level == entries.end() ? nullptr : std::get_if<int>(&level->second);
-        const bool isSound = text && number && !text->empty() && text->front() == 'A' + *number;
-        return isSound ? std::vector<std::string>() : std::vector<std::string>{Level, Chunk};
+        const auto list = entries.find(KeyList);
+        std::vector<std::string> unsound;
+        for (const auto& [key, value] : entries) {
+            if (key.starts_with("chunk_") && (list == entries.end() || list->second != engine::StoredValue(key))) {
+                unsound.push_back(key);
+            }
+        }
+        return unsound;
     };
     struct Case {
         const char* name;
         /// Whether the store is given the check, as the game gives it.
         bool isChecked;
-        int level;
     };
-    for (const Case& damage : {Case{"checked", true, 2}, Case{"unchecked", false, 4}}) {
+    for (const Case& damage : {Case{"checked", true}, Case{"unchecked", false}}) {
         SCOPED_TRACE(damage.name);
         StartAnew();
-        // Three saves, and a fourth of the level alone, whose leaf names the overflow pages of the third's chunk.
+        // Three saves, the third with a new entry on pages of its own, and a fourth of a new level, a chunk that no
+        // list names and a count of sessions.
         Stop();
         if (fork() == 0) {
             KeyValueStore::Open(File());
-            PlayLevels(3);
+            PlayLevels(2);
+            KeyValueStore::SetString(Third, std::string(10'000, 't'));
+            PlayLevels(3, 3);
             KeyValueStore::SetInt(Level, 4);
+            KeyValueStore::SetString(Unlisted, "unlisted");
+            KeyValueStore::SetInt(Sessions, 4);
             _exit(KeyValueStore::Flush() ? 0 : 1);
         }
         wait(nullptr);
-        // The first overflow page of the third save's chunk: a link, and the chunk's letters.
+        // The first overflow page of the third save's chunk, so that SQLite reads the second save.
         Damage("-wal", [](std::string& log) {
             std::size_t at = LogHeaderSize;
             while (at + FrameSize <= log.size() && log.compare(at + 28, 100, std::string(100, 'D')) != 0)
@@ -496,10 +525,14 @@ TEST_F(StoreDamageTest, APieceOfTheNewerCommitsThatIsMissingOrDoesNotCheckOutIsK
         Restart();
         KeyValueStore::SetSalvageCheck({});
         ExpectError("damaged frames before later commits");
-        EXPECT_EQ(KeyValueStore::GetInt(Level), damage.level);
-        // The chunk that the newest commit's leaf names no longer reads whole, and SQLite reads the second's.
+        // The later commits change nothing that SQLite reads, however whole they are, and the damaged one is left
+        // out whole: the fourth names the new entry's pages, which only the third wrote.
+        EXPECT_FALSE(KeyValueStore::HasKey(Third));
+        EXPECT_EQ(KeyValueStore::GetInt(Level), 2);
         EXPECT_TRUE(KeyValueStore::GetString(Chunk) == ChunkOf(2));
         EXPECT_EQ(KeyValueStore::GetString(KeyList), Chunk);
+        EXPECT_EQ(KeyValueStore::GetInt(Sessions), 4);
+        EXPECT_EQ(KeyValueStore::HasKey(Unlisted), !damage.isChecked);
     }
 }
 
@@ -580,15 +613,121 @@ TEST_F(StoreDamageTest, TwoOverflowChainsThatMeetAreEachReadWhole) {
 }
 
 TEST_F(StoreDamageTest, ACraftedFileCostsNoMoreThanItsSizeToSalvage) {
-    // Each of the cell's pointers would read its whole chain again: 4 MB each time.
+    // Each of the cell's pointers would read its whole chain again: 4 MB each time, as many times as SQLite takes cells
+    // on a page.
     Stop();
-    const std::string file = CraftedFile(28'000, 64);
+    const std::string file = CraftedFile(10'000, 64);
     ASSERT_FALSE(engine::WriteFileAtomically(File(), file));
     Restart();
     ExpectError("set aside");
     EXPECT_EQ(OnlyDamage(file).entriesKept, 1);
     // The payload less the key and the record's header of six bytes.
     EXPECT_EQ(KeyValueStore::GetString("crafted"), std::string(8199 + 64 * 65532 - 13, 'v'));
+    ExpectSavedAgain();
+}
+
+/// What SQLite itself reads of the store's table in a file and its log, from a copy that it opens only to read: the
+/// rows up to the first that it finds damaged, the first of each key, as the store reads them.
+engine::StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
+    const TemporaryFolder copy;
+    copy.Write("saves.db", file);
+    if (!log.empty()) copy.Write("saves.db-wal", log);
+    engine::StoredEntries entries;
+    try {
+        const engine::Folder folder(copy.Path());
+        const engine::Database database(folder, copy.Path() / "saves.db", engine::DatabaseAccess::ReadOnly);
+        engine::Statement read(database, "SELECT key, value FROM entries");
+        while (read.NextRow()) entries.emplace(read.TextAt(0), read.ValueAt(1));
+    } catch (const engine::DatabaseError&) {
+        // The reading ends where SQLite finds damage.
+    }
+    return entries;
+}
+
+/// The keys that SQLite reads of the file and its log and that the salvage does not keep with SQLite's value, each
+/// with the name of the damage and whether it was lost or changed.
+std::vector<std::string> LostBySalvage(const std::string& damage, std::string_view file, std::string_view log) {
+    const engine::StoredEntries kept = engine::SalvageEntries(file, log);
+    std::vector<std::string> lost;
+    for (const auto& [key, value] : ReadBySqlite(file, log)) {
+        const auto found = kept.find(key);
+        const float* number = std::get_if<float>(&value);
+        const bool isSame =
+            found != kept.end() && found->second.index() == value.index() &&
+            (number && std::isnan(*number) ? std::isnan(std::get<float>(found->second)) : found->second == value);
+        if (!isSame) lost.push_back(fmt::format("{}: {} {}", damage, key, found == kept.end() ? "lost" : "changed"));
+    }
+    return lost;
+}
+
+TEST_F(StoreDamageTest, ASalvageHoldsEveryEntryThatSqliteReadsOfAFrameWithABitFlippedOrAFileCutShort) {
+    // Six saves that a crash left in the log, with one more entry that the last but one empties again, as the claim of
+    // an offer does.
+    Stop();
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        PlayLevels(4);
+        KeyValueStore::SetInt("offer", 168);
+        PlayLevels(5, 5);
+        KeyValueStore::SetInt("offer", 0);
+        PlayLevels(6, 6);
+        _exit(0);
+    }
+    wait(nullptr);
+    const std::string file = engine::ReadFile(File()).value();
+    const std::string log = engine::ReadFile(File("-wal")).value();
+    std::vector<std::string> lost;
+    std::size_t frames = 0;
+    for (std::size_t at = LogHeaderSize; at + FrameSize <= log.size(); at += FrameSize, ++frames) {
+        // One bit of the page, at another place in each frame.
+        std::string flipped = log;
+        flipped[at + 24 + frames * 1021 % PageSize] ^= static_cast<char>(1 << frames % 8);
+        std::ranges::move(LostBySalvage(fmt::format("frame {}", frames), file, flipped), std::back_inserter(lost));
+    }
+    EXPECT_GE(frames, 20u);
+
+    // The same saves copied into the file by a quit, cut at each quarter of a page, and with a cell pointer of the
+    // entries' leaf one page further, which SQLite reads within the page.
+    Restart();
+    Stop();
+    ASSERT_FALSE(fs::exists(File("-wal")));
+    const std::string quit = engine::ReadFile(File()).value();
+    for (std::size_t size = PageSize / 4; size < quit.size(); size += PageSize / 4) {
+        std::ranges::move(LostBySalvage(fmt::format("cut at {}", size), quit.substr(0, size), ""),
+                          std::back_inserter(lost));
+    }
+    const std::size_t leaf = PageSize;
+    ASSERT_EQ(quit[leaf], '\x0D');
+    const std::size_t cells =
+        static_cast<std::uint8_t>(quit[leaf + 3]) << 8 | static_cast<std::uint8_t>(quit[leaf + 4]);
+    ASSERT_GE(cells, 5u);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        std::string moved = quit;
+        moved[leaf + 8 + 2 * cell] ^= static_cast<char>(PageSize >> 8);
+        std::ranges::move(LostBySalvage(fmt::format("pointer {}", cell), moved, ""), std::back_inserter(lost));
+    }
+    EXPECT_THAT(lost, testing::IsEmpty());
+}
+
+TEST_F(StoreDamageTest, FramesOfOlderSavesPastTheEndOfTheLogAreNotLaidOverItsNewerPages) {
+    PlayLevelsAndCrash(6);
+    // The frames of the log up to a commit in its middle once more past its end, as an older log under the same salts
+    // leaves them: their checksums chain from one another, but the first does not chain from the log's last frame.
+    Damage("-wal", [](std::string& log) {
+        std::vector<std::size_t> commitsEnd;
+        for (std::size_t at = LogHeaderSize; at + FrameSize <= log.size(); at += FrameSize) {
+            if (BigEndianAt(log, at + 4) != 0) commitsEnd.push_back(at + FrameSize);
+        }
+        ASSERT_GE(commitsEnd.size(), 6u);
+        log += log.substr(LogHeaderSize, commitsEnd[commitsEnd.size() / 2] - LogHeaderSize);
+    });
+    const std::string file = engine::ReadFile(File()).value();
+    Restart();
+    ExpectError("damaged frames before later commits");
+    EXPECT_EQ(OnlyDamage(file).entriesKept, 5);
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 6);
+    EXPECT_EQ(KeyValueStore::GetInt(Upgrade), 4);
+    EXPECT_TRUE(KeyValueStore::GetString(Chunk) == ChunkOf(6));
     ExpectSavedAgain();
 }
 
@@ -723,6 +862,25 @@ TEST_F(StoreDamageTest, DamageToldOnADiskWithNoRoomForTheOtherChangesIsNotToldAg
     EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
 }
 
+TEST_F(StoreDamageTest, DamageToldAndForgottenIsNotToldAgainAfterAKillBeforeTheNextSave) {
+    PlayLevelsAndCrash(3);
+    Damage("-wal", [](std::string& log) { log[LogHeaderSize + FrameSize + 24 + 1000] ^= 0x40; });
+    Stop();
+    if (fork() == 0) {
+        KeyValueStore::Open(File());
+        const bool isTold = KeyValueStore::Damage().size() == 1;
+        KeyValueStore::ForgetDamage();
+        _exit(isTold ? 0 : 1);
+    }
+    int status = 0;
+    wait(&status);
+    ASSERT_EQ(status, 0);
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
+    EXPECT_FALSE(fs::exists(File(".unreadable-2")));
+}
+
 TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) {
     const std::string damaged = DamageTheKeyIndex();
     Restart();
@@ -822,6 +980,36 @@ TEST_F(StoreDamageTest, AFirstStartCutShortAtAnyWriteLeavesNothingToTell) {
         }
     }
     KeyValueStore::SetPlayedGameFiles({});
+}
+
+TEST_F(StoreDamageTest, AStartRefusedUnderASizeLimitLeavesTheFilesAsTheyWere) {
+    PlayLevels(3);
+    Stop();
+    const std::string file = engine::ReadFile(File()).value();
+    // Within the log's header, and within its first frame.
+    for (const rlim_t limit : {1, 2, 8, 16, 31, 100}) {
+        SCOPED_TRACE(limit);
+        if (fork() == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limited = {limit, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limited);
+            try {
+                KeyValueStore::Open(File());
+            } catch (const std::exception& error) {
+                _exit(std::string_view(error.what()).find("the disk is full") != std::string_view::npos ? 0 : 2);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        wait(&status);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(engine::ReadFile(File()), file);
+        EXPECT_FALSE(fs::exists(File("-wal")));
+    }
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    EXPECT_FALSE(fs::exists(File(".unreadable-1")));
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 3);
 }
 
 TEST_F(StoreDamageTest, ASaveThatWentMissingEmptyOrRowlessBesideAPlayedGameIsToldAndNoOtherFolderIs) {
