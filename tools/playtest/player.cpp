@@ -9,6 +9,7 @@
 #include "engine/audio/mixer.h"
 #include "engine/audio/synthesiser.h"
 #include "engine/canvas/pointer.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
@@ -37,8 +38,6 @@ constexpr double LongestDrive = 600;
 constexpr double GlanceSeconds = 0.1;
 /// In screen widths.
 constexpr float SwipeLength = 0.3f;
-/// The least time between two taps of a player in a hurry.
-constexpr double HurriedTapSeconds = 0.3;
 
 /// The controls that a player who wants nothing presses: those of popups, of videos, of our campaigns' web views and
 /// of the pit stop.
@@ -54,15 +53,6 @@ std::optional<Vec2> FindTapPoint(std::string_view name) {
     std::optional<Vec2> topmost;
     for (const Ref<engine::Object>& control : engine::PointerRouter::TappableControls()) {
         if (control->Name() == name) topmost = engine::PointerRouter::TapPoint(*control);
-    }
-    return topmost;
-}
-
-/// The topmost control of that name that a tap would reach, were it not held back as a quick one.
-Ref<engine::Object> FindReachable(std::string_view name) {
-    Ref<engine::Object> topmost;
-    for (const auto& [control, center] : engine::PointerRouter::ControlsInSight()) {
-        if (control->Name() == name && engine::PointerRouter::ReachablePoint(*control)) topmost = control;
     }
     return topmost;
 }
@@ -183,36 +173,25 @@ void Player::Tap(const std::string& control, double seconds) {
 
 void Player::Press(const std::string& control, double seconds) {
     using engine::PointerRouter;
-    Ref<engine::Object> target;
-    Vec2 seenAt;
-    double seenSince = 0;
+    using engine::ViewConfiguration;
+    std::optional<Vec2> point;
     const auto isDue = [&] {
-        const Ref<engine::Object> found = FindReachable(control);
-        // What goes and comes back came into sight anew.
-        if (!found) target = nullptr;
-        if (!found) return false;
-        const Vec2 center = PointerRouter::ReachablePoint(*found).value();
-        if (found != target || engine::Distance(center, seenAt) >= 1) {
-            const auto wasThere = [&](const PointerRouter::Sighting& seen) {
-                return seen.control == found && engine::Distance(seen.center, center) < 1;
-            };
-            target = found;
-            seenAt = center;
-            seenSince = std::ranges::any_of(inSightAtLift, wasThere) ? -engine::Infinity : Time::RealNow();
-        }
-        const double now = Time::RealNow() + Time::Tolerance;
-        return now >= lastLift + HurriedTapSeconds && now >= seenSince + PointerRouter::SightSeconds;
+        point = FindTapPoint(control);
+        // A player in a hurry taps again as soon as the tap can no longer be the second half of the last one.
+        return point && Time::RealNow() + Time::Tolerance >= lastLift + ViewConfiguration::DoubleTapSeconds;
     };
-    // A player whose tap did nothing taps again.
+    // A player whose tap did nothing taps again, for as long as they wait.
     for (const double end = Time::ClockNow() + seconds;;) {
         RunUntil(end - Time::ClockNow(), "the control " + control, isDue);
         const std::uint64_t clicks = PointerRouter::ClickCount();
-        TapAt(seenAt);
+        TapAt(*point);
         // A press that comes down while a window comes up over it waits for the window.
-        const double patience = Time::RealNow() + PointerRouter::QuickTapSeconds;
+        const double patience = Time::RealNow() + ViewConfiguration::QuickTapSeconds;
         while (PointerRouter::ClickCount() == clicks && Time::RealNow() < patience) RunFrame();
         if (PointerRouter::ClickCount() != clicks) return;
         observer.NoteLostPress(control);
+        if (Time::ClockNow() >= end)
+            throw Failure(fmt::format("the control {} clicked nothing within {} s", control, seconds));
     }
 }
 
@@ -235,7 +214,6 @@ void Player::DoubleTap(std::string_view control, double gap, int taps) {
 void Player::TapAt(Vec2 pixel) {
     Input::PressTouch(pixel);
     RunFrame();
-    inSightAtLift = engine::PointerRouter::ControlsInSight();
     Input::ReleaseTouch();
     RunFrame();
     lastLift = Time::RealNow();

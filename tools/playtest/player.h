@@ -5,7 +5,6 @@
 
 #include "app/program.h"
 #include "engine/audio/sound_device.h"
-#include "engine/canvas/pointer.h"
 #include "engine/math/random.h"
 #include "engine/runtime/clock.h"
 #include "playtest/lane_planner.h"
@@ -36,9 +35,9 @@ public:
     void Pause(double seconds);
     void WaitForWindow(const std::string& key, double seconds);
     void Tap(const std::string& control, double seconds);
-    /// Taps the control at a fast human pace: as soon as it can act, but no sooner than a moment after the last tap,
-    /// and where it came into sight or moved since that tap, no sooner than a player can have seen it. A press that
-    /// clicks nothing is noted as lost, and made again.
+    /// Taps the control at a fast human pace: as soon as the game would take the tap, but no sooner than a second tap
+    /// on the spot of the last one would be a press of its own. A press that clicks nothing is noted as lost, and made
+    /// again until the time is up.
     void Press(const std::string& control, double seconds);
     /// Taps the control if it can be tapped now, and answers whether it could.
     bool TryTap(std::string_view control);
@@ -102,8 +101,6 @@ private:
     double nextGlance = 0;
     /// In real time.
     double lastLift = -engine::Infinity;
-    /// What could be seen as the last tap lifted.
-    std::vector<engine::PointerRouter::Sighting> inSightAtLift;
 };
 
 }  // namespace playtest

@@ -5,6 +5,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/paint/canvas_walk.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/runtime/log.h"
@@ -14,13 +15,8 @@ namespace engine {
 namespace {
 
 constexpr int RouterOrder = -1000;
-/// The share of the screen's shorter side that a finger may wander before a press becomes a drag.
-constexpr float DragThreshold = 0.02f;
 /// A control fainter than this does not count as visible.
 constexpr float FaintestAlpha = 0.05f;
-/// The share of the screen's shorter side within which a second tap falls on the spot of the first: a fingertip's
-/// play.
-constexpr float SameSpot = 0.05f;
 
 float ShorterSide() {
     return static_cast<float>(std::min(Screen::Size().x, Screen::Size().y));
@@ -167,12 +163,15 @@ void PointerRouter::OnPause(bool paused) {
 }
 
 bool PointerRouter::IsHeldBack(const Object& pressed, Vec2 pixel) const {
-    if (!lastTap || Time::RealNow() - lastTap->liftedAt > QuickTapSeconds) return false;
+    if (!lastTap) return false;
+    const double sinceTap = Time::RealNow() - lastTap->liftedAt;
+    if (sinceTap > ViewConfiguration::QuickTapSeconds) return false;
     // A second tap on the spot of one that pressed something else would fall through to what that uncovered or
-    // brought up there.
-    const bool isOnSameSpot = Distance(pixel, lastTap->pixel) < SameSpot * ShorterSide();
+    // brought up there, for as long as it can be the second half of a double tap.
+    const bool isDoubleTap = sinceTap < ViewConfiguration::DoubleTapSeconds - Time::Tolerance &&
+                             Distance(pixel, lastTap->pixel) < ViewConfiguration::DoubleTapSlop * ShorterSide();
     const bool isNowUnderThatSpot = PressedObject(HitAt(lastTap->pixel)) == &pressed;
-    if (isOnSameSpot && isNowUnderThatSpot && lastTap->pressed && lastTap->pressed->Get() != &pressed) return true;
+    if (isDoubleTap && isNowUnderThatSpot && lastTap->pressed && lastTap->pressed->Get() != &pressed) return true;
     const std::optional<Vec2> center = CenterOnScreen(pressed);
     const auto wasThere = [&](const Sighting& seen) {
         return seen.control.Get() == &pressed && center && Distance(*center, seen.center) < 1;
@@ -180,11 +179,12 @@ bool PointerRouter::IsHeldBack(const Object& pressed, Vec2 pixel) const {
     if (std::ranges::any_of(lastTap->inSight, wasThere)) return false;
     const auto arrival =
         std::ranges::find_if(lastTap->arrivals, [&](const Arrival& came) { return came.control.Get() == &pressed; });
-    return arrival == lastTap->arrivals.end() || Time::RealNow() - arrival->since < SightSeconds - Time::Tolerance;
+    return arrival == lastTap->arrivals.end() ||
+           Time::RealNow() - arrival->since < ViewConfiguration::SightSeconds - Time::Tolerance;
 }
 
 void PointerRouter::NoteArrivals() {
-    if (!lastTap || Time::RealNow() - lastTap->liftedAt > QuickTapSeconds) return;
+    if (!lastTap || Time::RealNow() - lastTap->liftedAt > ViewConfiguration::QuickTapSeconds) return;
     for (const Sighting& seen : ControlsInSight()) {
         const auto isSame = [&](const Sighting& before) {
             return before.control == seen.control && Distance(before.center, seen.center) < 1;
@@ -226,7 +226,7 @@ void PointerRouter::Route(const Touch& touch) {
     press.pointer.delta = touch.position - press.pointer.position;
     press.pointer.position = touch.position;
     const float wandered = Distance(press.pointer.position, press.pointer.pressPosition);
-    press.isSwipe = press.isSwipe || wandered >= DragThreshold * ShorterSide();
+    press.isSwipe = press.isSwipe || wandered >= ViewConfiguration::TouchSlop * ShorterSide();
     if (press.pointer.delta != Vec2(0)) Move(press);
     if (touch.IsLifted() || !IsActiveAndEnabled()) {
         if (touch.phase == TouchPhase::Ended && !press.isDragging && !press.isSwipe) NoteTap(press);
@@ -256,7 +256,7 @@ void PointerRouter::Move(Press& press) {
     if (!press.isDragging) {
         // What was pressed itself follows at once; anything further up must not steal a shaky click.
         if (press.pressed != &press.dragHandler.As<Component>()->Owner()) {
-            const float threshold = DragThreshold * ShorterSide();
+            const float threshold = ViewConfiguration::TouchSlop * ShorterSide();
             if (Distance(press.pointer.position, press.pointer.pressPosition) < threshold) return;
             Release(press);
         }

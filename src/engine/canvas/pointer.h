@@ -48,13 +48,6 @@ public:
 /// without one; of several, the first does the work.
 class PointerRouter final : public Component {
 public:
-    /// How soon after a tap a press may still be meant for what lay there as it lifted: about the time a player needs
-    /// to see that something changed.
-    static constexpr double QuickTapSeconds = 0.5;
-    /// How long a control that came up or moved since the last tap must have been in sight before a quick press on it
-    /// counts as meant for it: about the time a player needs to see it and to move the finger there.
-    static constexpr double SightSeconds = 0.3;
-
     /// A control that a player can see, and where its centre lies.
     struct Sighting {
         Ref<Object> control;
@@ -129,7 +122,8 @@ private:
 
     /// Whether a press at that pixel on the object now comes so soon after the last tap that it must be meant for
     /// something else: the object came up or moved since that tap lifted and has not been in sight long enough to be
-    /// aimed at, or the press falls on the spot of a tap that pressed another object, which the object now lies under.
+    /// aimed at, or the press is the second half of a double tap on the spot of a tap that pressed another object,
+    /// which the object now lies under.
     bool IsHeldBack(const Object& pressed, Vec2 pixel) const;
     /// Notes what has come into sight or moved since the last tap, while a quick press may follow it.
     void NoteArrivals();

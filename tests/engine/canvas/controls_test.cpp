@@ -5,6 +5,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text/text.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/platform/screen.h"
 #include "engine/support/canvas_test.h"
 
@@ -152,7 +153,7 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatThePlayerCouldNotSe
         bool isTaken;
     } cases[] = {
         {"on a button that stays put", [&] { tapAt(play()); }, {}, 0.1, play, &clicks, true},
-        {"on a window that came up", [&] { tapAt(play()); }, openCover, 0.3, play, &coverClicks, false},
+        {"on a window that came up", [&] { tapAt(play()); }, openCover, 0.25, play, &coverClicks, false},
         {"on a window, once it can be seen", [&] { tapAt(play()); }, openCover, 0.6, play, &coverClicks, true},
         {"on a window that came up away from the tap, too soon to be aimed at", [&] { tapAt(besidePlay()); }, openCover,
          0.15, play, &coverClicks, false},
@@ -188,12 +189,28 @@ TEST_F(PointerTest, APressSoonAfterATapIsHeldBackOnlyFromWhatThePlayerCouldNotSe
              tapAt(abovePlay());
          },
          closeCover, 0.3, play, &clicks, true},
-        {"on the spot of the tap that closed the window over it",
+        {"on the spot of the tap that closed the window over it, as its double tap",
          [&] {
              openCover();
              tapAt(play());
          },
-         closeCover, 0.3, play, &clicks, false},
+         closeCover, 0.25, play, &clicks, false},
+        {"on the spot of the tap that closed the window over it, after a double tap's time",
+         [&] {
+             openCover();
+             tapAt(play());
+         },
+         closeCover, 0.32, play, &clicks, true},
+        {"on a button that moved since, too soon to be aimed at", [&] { tapAt(besidePlay()); },
+         [&] {
+             next->SetAnchoredPosition({0, -400});
+         },
+         0.15, [&] { return CenterOf("Group/Next"); }, &nextClicks, false},
+        {"on a button that moved since, once it could be aimed at", [&] { tapAt(besidePlay()); },
+         [&] {
+             next->SetAnchoredPosition({0, -400});
+         },
+         0.35, [&] { return CenterOf("Group/Next"); }, &nextClicks, true},
         {"that was busy as the tap lifted",
          [&] {
              button->SetInteractable(false);
@@ -336,7 +353,7 @@ TEST_F(ControlsTest, ADropdownPicksAnOptionAndCloses) {
     At<Dropdown>("Popup/Content/Dropdown")->ValueChanged.AddUnowned([&](int index) { heard.push_back(index); });
     Tap("Popup/Content/Dropdown");
     // The list came up with that tap, so the player needs a moment to see it.
-    RunFor(PointerRouter::QuickTapSeconds);
+    RunFor(ViewConfiguration::QuickTapSeconds);
     Tap("Popup/Content/Dropdown/List/Harbour");
     EXPECT_THAT(heard, ElementsAre(1));
     EXPECT_EQ(At<Text>("Popup/Content/Dropdown/Body")->GetText(), "Harbour");

@@ -3,8 +3,8 @@
 #include "core/config/config.h"
 #include "core/core.h"
 #include "data/data.h"
-#include "engine/canvas/pointer.h"
 #include "engine/canvas/text/text.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/content/assets.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
@@ -83,7 +83,8 @@ TEST_F(GarageTest, APurchaseThatLeavesOnlyVideosOnTheMainScreenGreysThemOnceItSh
     }
     EXPECT_FALSE(CanTap("UpgradeFuel"));
     WaitFor("the video offer", [] { return CanTap("UpgradeFuel"); });
-    EXPECT_GE(engine::Time::RealNow() - shown, engine::PointerRouter::QuickTapSeconds - engine::Time::Tolerance);
+    EXPECT_GE(engine::Time::RealNow() - shown,
+              engine::ViewConfiguration::ChangedMeaningSeconds - engine::Time::Tolerance);
 }
 
 TEST_F(GarageTest, ASwipeWhileThePitStopSlidesAwayIsTheLaneOfTheNextLap) {

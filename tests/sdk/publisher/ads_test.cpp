@@ -1,4 +1,4 @@
-#include "engine/canvas/pointer.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/reflection/scoped_types.h"
 #include "engine/scene/scenes.h"
 #include "sdk/crosspromo/ad_source.h"
@@ -150,7 +150,7 @@ TEST_F(AdsTest, AdsWaitForWhatTheLocalParametersAskFor) {
 TEST_F(AdsTest, TheBannerMakesWayForFullScreenAdsUnlessItWasHidden) {
     StartAds();
     QNSDK::ShowBanner();
-    RunFor(engine::PointerRouter::QuickTapSeconds);
+    RunFor(engine::ViewConfiguration::QuickTapSeconds);
     EXPECT_TRUE(CanTap("BannerClick"));
     for (const bool isHidden : {false, true}) {
         QNSDK::ShowInterstitial("ANY");
@@ -158,7 +158,7 @@ TEST_F(AdsTest, TheBannerMakesWayForFullScreenAdsUnlessItWasHidden) {
         if (isHidden) QNSDK::HideBanner();
         Tap("AdClose");
         // The banner that comes back takes taps once the player can have seen it.
-        RunFor(engine::PointerRouter::QuickTapSeconds);
+        RunFor(engine::ViewConfiguration::QuickTapSeconds);
         EXPECT_EQ(CanTap("BannerClick"), !isHidden);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
         Campaigns& campaigns = StartCampaigns(
             fmt::format(R"({{"OvraInterstitialInterval": "{0}", "OvraRewardedInterval": "{0}"}})", interval));
         // Past the taps that started it.
-        RunFor(engine::PointerRouter::QuickTapSeconds);
+        RunFor(engine::ViewConfiguration::QuickTapSeconds);
         for (const auto show : {&QNSDK::ShowInterstitial, &QNSDK::ShowRewarded}) {
             std::string turns;
             while (turns.size() < 6) {

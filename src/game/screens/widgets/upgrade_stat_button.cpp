@@ -7,6 +7,7 @@
 #include "engine/async/waits.h"
 #include "engine/canvas/controls/control.h"
 #include "engine/canvas/text/text.h"
+#include "engine/canvas/view_configuration.h"
 #include "engine/content/content_node.h"
 #include "engine/math/scalar.h"
 #include "game/ads/ads_manager.h"
@@ -30,9 +31,6 @@ using Managers::LevelManager;
 namespace {
 
 constexpr float CheckInterval = 1;
-/// How long a video offer that has taken the place of a price takes no tap: a player who buys on one button and then
-/// on the next taps within about a second, on the price that they saw.
-constexpr double OfferSettleSeconds = 1;
 
 const engine::SoundId& UpgradeSound(AttributeType type) {
     const SoundBankSO& bank = *GameManager::Instance->SoundBank();
@@ -192,8 +190,8 @@ engine::Routine UpgradeStatButton::OfferVideoOnceSeen() {
     };
     co_await TaskUtils::WaitUntil(isOnScreen);
     isRevealPending = false;
-    videoFrom = engine::Time::RealNow() + OfferSettleSeconds;
-    co_await engine::RealSeconds(OfferSettleSeconds);
+    videoFrom = engine::Time::RealNow() + engine::ViewConfiguration::ChangedMeaningSeconds;
+    co_await engine::RealSeconds(engine::ViewConfiguration::ChangedMeaningSeconds);
     UpdateButtonState();
 }
 
