@@ -221,7 +221,7 @@ TEST_F(CrossPromotionTest, TheIntervalDecidesWhoseTurnItIs) {
 TEST_F(CrossPromotionTest, AnIntervalThatIsNoNumberLeavesTheOneInForce) {
     Campaigns& campaigns = StartCampaigns(R"({"BannerRefreshTime": "2", "OvraBannerInterval": "1",
                                               "OvraInterstitialInterval": "1", "OvraRewardedInterval": "1"})");
-    RunFor(engine::PointerRouter::QuickTapSeconds);
+    RunFor(engine::ViewConfiguration::QuickTapSeconds);
     QNSDK::ShowBanner();
     RunFor(0.5);
     EXPECT_TRUE(campaigns.Showing());
@@ -255,7 +255,7 @@ TEST_F(CrossPromotionTest, TheBannersPeriodIsItsRemoteRefreshTimeWithinItsRangeE
                                                  {"3601", false, "ccm"}}) {
         Campaigns& campaigns =
             StartCampaigns(fmt::format(R"({{"BannerRefreshTime": "{}", "OvraBannerInterval": "2"}})", refresh));
-        RunFor(engine::PointerRouter::QuickTapSeconds);
+        RunFor(engine::ViewConfiguration::QuickTapSeconds);
         QNSDK::ShowBanner();
         std::string seen;
         for (const double wait : {0.5, 19.0, 1.5}) {
