@@ -662,8 +662,10 @@ StoredEntries SalvageEntries(std::string_view file, std::string_view log, const 
     std::optional<std::size_t> most;
     for (const std::uint32_t size : PageSizesToTry(file, log)) {
         const WriteAheadLog written = ReadLogUnderPageSize(log, size);
-        StoredEntries entries = ReadEntries(LayPages(file, written, size, LogReading::EveryWholeCommit));
-        StoredEntries asSqlite = ReadEntries(LayPages(file, written, size, LogReading::AsSqlite));
+        // A last page cut short still holds the cells before the cut, which SQLite reads as far as it goes.
+        const std::string whole = WholePages(file, size);
+        StoredEntries entries = ReadEntries(LayPages(whole, written, size, LogReading::EveryWholeCommit));
+        StoredEntries asSqlite = ReadEntries(LayPages(whole, written, size, LogReading::AsSqlite));
         const std::size_t count =
             entries.size() + static_cast<std::size_t>(std::ranges::count_if(
                                  asSqlite, [&](const auto& entry) { return !entries.contains(entry.first); }));

@@ -627,7 +627,9 @@ TEST_F(StoreDamageTest, ACraftedFileCostsNoMoreThanItsSizeToSalvage) {
 }
 
 /// What SQLite itself reads of the store's table in a file and its log, from a copy that it opens only to read: the
-/// rows up to the first that it finds damaged, the first of each key, as the store reads them.
+/// rows up to the first that it finds damaged, the first of each key, as the store reads them. It reads as SQLite's own
+/// shell dumps a damaged file, taking a file cut short for as many pages as it holds whatever its header says; a row
+/// without a key is a cell that the cut turned to zeros.
 engine::StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
     const TemporaryFolder copy;
     copy.Write("saves.db", file);
@@ -636,7 +638,8 @@ engine::StoredEntries ReadBySqlite(std::string_view file, std::string_view log) 
     try {
         const engine::Folder folder(copy.Path());
         const engine::Database database(folder, copy.Path() / "saves.db", engine::DatabaseAccess::ReadOnly);
-        engine::Statement read(database, "SELECT key, value FROM entries");
+        database.Execute("PRAGMA writable_schema = ON");
+        engine::Statement read(database, "SELECT key, value FROM entries WHERE key IS NOT NULL");
         while (read.NextRow()) entries.emplace(read.TextAt(0), read.ValueAt(1));
     } catch (const engine::DatabaseError&) {
         // The reading ends where SQLite finds damage.
