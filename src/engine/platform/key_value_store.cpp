@@ -83,7 +83,11 @@ bool Read(Store& store) {
     store.isUnmarked = version == 0;
     store.values.clear();
     Statement entries(store.database, "SELECT key, value FROM entries");
-    while (entries.NextRow()) store.values.emplace(entries.TextAt(0), entries.ValueAt(1));
+    while (entries.NextRow()) {
+        // A key read twice is one that the key index no longer names, so that a write of it added a second row: the
+        // file is damaged, and the salvage keeps the newer row.
+        if (!store.values.emplace(entries.TextAt(0), entries.ValueAt(1)).second) throw DatabaseError(SQLITE_CORRUPT);
+    }
     return isNew;
 }
 

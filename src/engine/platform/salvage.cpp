@@ -552,8 +552,8 @@ std::string WholePages(std::string_view file, std::uint32_t pageSize) {
 
 /// What SQLite itself reads of the store's table, where the file and its log hold it: the file's pages, the last read
 /// as far as it goes, with the log's commits before its first damaged frame, as SQLite takes them, read by SQLite up to
-/// the first row that it finds damaged, and the first row of each key, as the store reads them. What it reads of a
-/// crafted file is bounded by the file's size.
+/// the first row that it finds damaged, and the last row of each key: a key written again past a damaged key index took
+/// a higher row number than its older copy. What it reads of a crafted file is bounded by the file's size.
 StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
     const WriteAheadLog written = ReadLogUnderPageSize(log, log.size() >= LogHeaderSize ? BigEndian(log, 8, 4) : 0);
     const std::uint32_t pageSize = written.isHeaderSound ? written.pageSize : FilePageSize(file).value_or(0);
@@ -575,7 +575,7 @@ StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
     StoredEntries entries;
     try {
         const Database database = Database::ReadOnlyImage(image);
-        Statement rows(database, "SELECT key, value FROM entries");
+        Statement rows(database, "SELECT key, value FROM entries ORDER BY rowid");
         // Pointers that name the same cell would read it again for each: no more than the image's worth is read, each
         // row counted as at least the four bytes that a cell and its pointer take.
         std::size_t bytesRead = 0;
@@ -584,7 +584,7 @@ StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
             StoredValue value = rows.ValueAt(1);
             const std::string* text = std::get_if<std::string>(&value);
             bytesRead += 4 + key.size() + (text ? text->size() : sizeof(int));
-            entries.emplace(std::move(key), std::move(value));
+            entries.insert_or_assign(std::move(key), std::move(value));
         }
     } catch (const DatabaseError&) {
         // SQLite's reading ends at the first damage that it finds.
@@ -662,8 +662,10 @@ StoredEntries SalvageEntries(std::string_view file, std::string_view log, const 
     std::optional<std::size_t> most;
     for (const std::uint32_t size : PageSizesToTry(file, log)) {
         const WriteAheadLog written = ReadLogUnderPageSize(log, size);
-        StoredEntries entries = ReadEntries(LayPages(file, written, size, LogReading::EveryWholeCommit));
-        StoredEntries asSqlite = ReadEntries(LayPages(file, written, size, LogReading::AsSqlite));
+        // A last page cut short still holds the cells before the cut, which SQLite reads as far as it goes.
+        const std::string whole = WholePages(file, size);
+        StoredEntries entries = ReadEntries(LayPages(whole, written, size, LogReading::EveryWholeCommit));
+        StoredEntries asSqlite = ReadEntries(LayPages(whole, written, size, LogReading::AsSqlite));
         const std::size_t count =
             entries.size() + static_cast<std::size_t>(std::ranges::count_if(
                                  asSqlite, [&](const auto& entry) { return !entries.contains(entry.first); }));

@@ -87,7 +87,7 @@ protected:
 
     /// Saves three levels and damages one byte of the key index: the open reads the table, and only a write that looks
     /// a key up finds the damage. Gives the damaged file.
-    std::string DamageTheKeyIndex() {
+    std::string DamageTheKeyIndex(const std::function<void(std::string&, std::size_t)>& change = DamageAnIndexHeader) {
         PlayLevels(3);
         Stop();
         const int indexPage = [&] {
@@ -97,12 +97,15 @@ protected:
                                    "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_entries_1'");
             return root.NextRow() ? root.IntAt(0) : 0;
         }();
-        Damage("", [&](std::string& file) {
-            const std::size_t key = file.find("QN_LIFETIME_REVENUE", (indexPage - 1) * PageSize);
-            ASSERT_EQ(file.at(key - 2), '\x33');
-            file[key - 2] = '\xE7';
-        });
+        Damage("", [&](std::string& file) { change(file, (indexPage - 1) * PageSize); });
         return engine::ReadFile(File()).value();
+    }
+
+    /// The header of a record in the key index, changed so that it no longer matches the record's size.
+    static void DamageAnIndexHeader(std::string& file, std::size_t indexStart) {
+        const std::size_t key = file.find("QN_LIFETIME_REVENUE", indexStart);
+        ASSERT_EQ(file.at(key - 2), '\x33');
+        file[key - 2] = '\xE7';
     }
 
     /// The one damage handled, after a check that its file is as it was found.
@@ -627,7 +630,9 @@ TEST_F(StoreDamageTest, ACraftedFileCostsNoMoreThanItsSizeToSalvage) {
 }
 
 /// What SQLite itself reads of the store's table in a file and its log, from a copy that it opens only to read: the
-/// rows up to the first that it finds damaged, the first of each key, as the store reads them.
+/// rows up to the first that it finds damaged, the first of each key, as the store reads them. It reads as SQLite's own
+/// shell dumps a damaged file, taking a file cut short for as many pages as it holds whatever its header says; a row
+/// without a key is a cell that the cut turned to zeros.
 engine::StoredEntries ReadBySqlite(std::string_view file, std::string_view log) {
     const TemporaryFolder copy;
     copy.Write("saves.db", file);
@@ -636,7 +641,8 @@ engine::StoredEntries ReadBySqlite(std::string_view file, std::string_view log) 
     try {
         const engine::Folder folder(copy.Path());
         const engine::Database database(folder, copy.Path() / "saves.db", engine::DatabaseAccess::ReadOnly);
-        engine::Statement read(database, "SELECT key, value FROM entries");
+        database.Execute("PRAGMA writable_schema = ON");
+        engine::Statement read(database, "SELECT key, value FROM entries WHERE key IS NOT NULL");
         while (read.NextRow()) entries.emplace(read.TextAt(0), read.ValueAt(1));
     } catch (const engine::DatabaseError&) {
         // The reading ends where SQLite finds damage.
@@ -902,6 +908,27 @@ TEST_F(StoreDamageTest, DamageFoundByAWriteSetsTheFileAsideOnceAndSavingGoesOn) 
     EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
     EXPECT_EQ(KeyValueStore::GetInt(Upgrade), 9);
     EXPECT_EQ(KeyValueStore::GetString(Chunk), ChunkOf(3));
+}
+
+TEST_F(StoreDamageTest, AKeyThatTheKeyIndexNoLongerNamesIsKeptAsItsNewestWriteAndTold) {
+    // The level's key in the index with its last letter changed: the index still reads, and a write of the level
+    // finds no row of its key, so it adds a second one.
+    const std::string damaged = DamageTheKeyIndex([](std::string& file, std::size_t indexStart) {
+        const std::size_t key = file.find(Level, indexStart);
+        ASSERT_NE(key, std::string::npos);
+        file[key + std::string_view(Level).size() - 1] ^= 1;
+    });
+    Restart();
+    EXPECT_TRUE(KeyValueStore::Damage().empty());
+    KeyValueStore::SetInt(Level, 4);
+    EXPECT_TRUE(KeyValueStore::Flush());
+
+    Restart();
+    ExpectError("set aside");
+    EXPECT_EQ(KeyValueStore::Damage().size(), 1u);
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
+    ExpectSavedAgain();
+    EXPECT_EQ(KeyValueStore::GetInt(Level), 4);
 }
 
 TEST_F(StoreDamageTest, DamageFoundByAWriteOnAFullDiskIsSetAsideOnceThereIsRoom) {
